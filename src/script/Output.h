@@ -1,0 +1,24 @@
+// The machine's print and error functions: print goes to standard output, opened lazily at
+// the first print; errors go to the report file error.txt, emptied at the first error of the
+// process and appended afterwards, written in Shift_JIS with CR LF line breaks.
+#pragma once
+
+#include <squirrel.h>
+
+#include <filesystem>
+
+namespace Quorvantis::Script {
+
+// Formats printf-style into a buffer that grows to fit, so no message is cut.
+void printFunction(HSQUIRRELVM v, const SQChar* format, ...);
+void errorFunction(HSQUIRRELVM v, const SQChar* format, ...);
+
+// Where error.txt is written (the executable's directory, or --root). Until this is called
+// the report goes to the current directory. Setting it re-arms the first-error rule, so the
+// next error in this directory empties the file.
+void setErrorReportDirectory(const std::filesystem::path& directory);
+std::filesystem::path errorReportPath();
+// True once anything was printed in this process.
+bool hasPrinted();
+
+} // namespace Quorvantis::Script

@@ -1,0 +1,40 @@
+// Script error helpers: text goes through the string boundary, so it is always valid UTF-8.
+#include "script/ScriptError.h"
+
+#include "script/ScriptString.h"
+
+namespace Quorvantis::Script {
+
+SQInteger throwWrongParameters(HSQUIRRELVM v)
+{
+    return sq_throwerror(v, kWrongParameters);
+}
+
+SQInteger throwFailedCreateInstance(HSQUIRRELVM v)
+{
+    return sq_throwerror(v, kFailedCreateInstance);
+}
+
+SQInteger throwNoOverload(HSQUIRRELVM v)
+{
+    return sq_throwerror(v, kNoOverload);
+}
+
+SQInteger throwError(HSQUIRRELVM v, std::u16string_view message)
+{
+    pushString(v, message);
+    return sq_throwobject(v);
+}
+
+SQInteger throwError(HSQUIRRELVM v, const char* message)
+{
+    return sq_throwerror(v, message);
+}
+
+SQInteger throwNotFound(HSQUIRRELVM v)
+{
+    sq_pushnull(v);
+    return sq_throwobject(v);
+}
+
+} // namespace Quorvantis::Script

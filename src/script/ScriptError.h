@@ -1,0 +1,25 @@
+// Script errors raised by the script-facing layer, with the fixed texts every library shares.
+// Each helper throws into the machine and returns the value a native function returns then.
+#pragma once
+
+#include <squirrel.h>
+
+#include <string_view>
+
+namespace Quorvantis::Script {
+
+inline constexpr char kWrongParameters[] = "wrong number of parameters";
+inline constexpr char kFailedCreateInstance[] = "failed create instance";
+inline constexpr char kNoOverload[] = "No overload matching this argument list found";
+
+SQInteger throwWrongParameters(HSQUIRRELVM v);
+SQInteger throwFailedCreateInstance(HSQUIRRELVM v);
+SQInteger throwNoOverload(HSQUIRRELVM v);
+// A message in the runtime's text; the script sees a string exception.
+SQInteger throwError(HSQUIRRELVM v, std::u16string_view message);
+// A plain ASCII text fixed in the code.
+SQInteger throwError(HSQUIRRELVM v, const char* message);
+// Throws null: the machine then reports its own error for a missing index.
+SQInteger throwNotFound(HSQUIRRELVM v);
+
+} // namespace Quorvantis::Script

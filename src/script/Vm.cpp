@@ -1,0 +1,163 @@
+// Machine set-up in the fixed order, the bootstrap text, and compiling and running texts.
+// sq_reseterror comes before every call the host makes, and the last error is read only
+// after a call failed, so a stale error never reaches the caller.
+#include "script/Vm.h"
+
+#include "io/Unicode.h"
+#include "script/Output.h"
+#include "script/ScriptFile.h"
+#include "script/ScriptString.h"
+
+#include <sqstdaux.h>
+#include <sqstdblob.h>
+#include <sqstdio.h>
+#include <sqstdmath.h>
+#include <sqstdstring.h>
+#include <sqstdsystem.h>
+
+#include <string>
+
+namespace Quorvantis::Script {
+
+namespace {
+
+constexpr SQInteger kInitialStack = 1024;
+
+void setError(std::u16string* error, HSQUIRRELVM v)
+{
+    if (error)
+        *error = lastError(v);
+}
+
+} // namespace
+
+HSQUIRRELVM openSetupMachine()
+{
+    return sq_open(kInitialStack);
+}
+
+HSQUIRRELVM openMainMachine()
+{
+    HSQUIRRELVM v = sq_open(kInitialStack);
+    if (!v)
+        return nullptr;
+    sqstd_seterrorhandlers(v);
+    sq_setprintfunc(v, printFunction, errorFunction);
+    const SQInteger top = sq_gettop(v);
+    sq_pushroottable(v);
+    sqstd_register_iolib(v);
+    sqstd_register_bloblib(v);
+    sqstd_register_mathlib(v);
+    sqstd_register_systemlib(v);
+    sqstd_register_stringlib(v);
+    sq_settop(v, top);
+    return v;
+}
+
+void closeMachine(HSQUIRRELVM v)
+{
+    if (v)
+        sq_close(v);
+}
+
+std::u16string bootstrapText(const Bootstrap& bootstrap)
+{
+    std::u16string text = u"const QUORVANTIS_VERSION = 10107;const SQUIRREL_VERSION = 30004;";
+    text += bootstrap.debug ? u"DEBUG <- true;" : u"DEBUG <- false;";
+    text += u"CONSOLE <- false;";
+    if (bootstrap.cmdline) {
+        text += u"cmdline <- [";
+        for (const std::u16string& argument : *bootstrap.cmdline) {
+            text += u"@\"";
+            // Inside a verbatim literal only the double quote needs care: it is doubled.
+            for (char16_t c : argument) {
+                if (c == u'"')
+                    text += u'"';
+                text += c;
+            }
+            text += u"\", ";
+        }
+        text += u"];";
+    }
+    return text;
+}
+
+bool runBootstrap(HSQUIRRELVM v, const Bootstrap& bootstrap)
+{
+    return runText(v, bootstrapText(bootstrap));
+}
+
+std::vector<std::u16string> argumentsFromArgv(int argc, const char* const* argv)
+{
+    std::vector<std::u16string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(QvIO::utf8ToUtf16(argv[i] ? argv[i] : ""));
+    return arguments;
+}
+
+bool compileText(HSQUIRRELVM v, std::u16string_view text, std::u16string_view sourceName,
+                 std::u16string* error)
+{
+    const std::string source = QvIO::utf16ToUtf8(text);
+    const std::string name = QvIO::utf16ToUtf8(sourceName);
+    sq_reseterror(v);
+    if (SQ_FAILED(sq_compilebuffer(v, source.data(), static_cast<SQInteger>(source.size()),
+                                   name.c_str(), SQTrue))) {
+        setError(error, v);
+        return false;
+    }
+    return true;
+}
+
+bool compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_view sourceName,
+                 std::u16string* error)
+{
+    std::optional<std::u16string> text = readScriptFile(path);
+    if (!text) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    return compileText(v, *text, sourceName, error);
+}
+
+bool runClosure(HSQUIRRELVM v, std::u16string* error)
+{
+    // A strong reference keeps the closure alive while it runs, even if it drops its slot.
+    HSQOBJECT closure;
+    sq_resetobject(&closure);
+    sq_getstackobj(v, -1, &closure);
+    sq_addref(v, &closure);
+    sq_pushroottable(v);
+    sq_reseterror(v);
+    const bool ok = SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQTrue));
+    if (!ok)
+        setError(error, v);
+    sq_poptop(v);
+    sq_release(v, &closure);
+    return ok;
+}
+
+bool runText(HSQUIRRELVM v, std::u16string_view text, std::u16string* error)
+{
+    if (!compileText(v, text, u"", error))
+        return false;
+    return runClosure(v, error);
+}
+
+std::u16string lastError(HSQUIRRELVM v)
+{
+    sq_getlasterror(v);
+    std::u16string text;
+    if (sq_gettype(v, -1) != OT_NULL)
+        text = toText(v, -1);
+    sq_poptop(v);
+    return text;
+}
+
+void enableDebugInfo(HSQUIRRELVM v, bool enable)
+{
+    sq_enabledebuginfo(v, enable ? SQTrue : SQFalse);
+}
+
+} // namespace Quorvantis::Script
