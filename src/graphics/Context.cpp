@@ -1,0 +1,140 @@
+// The graphics context: frame start, the per-frame callbacks, and presentation of the screen
+// canvas as one textured quad over the back buffer.
+#include "graphics/Context.h"
+
+#include <string_view>
+
+namespace QvGraphics {
+
+namespace {
+
+// Draws the screen texture; +0.5 moves the integer pixel centres of the quad's coordinates
+// onto this API's centres, so the canvas lands on the back buffer texel for pixel.
+constexpr std::string_view kPresentProgram = R"(
+#pragma qv_pass cull_none
+#ifdef QV_VERTEX_SHADER
+in vec3 aPosition;
+in vec4 aColor;
+in vec2 aTexCoord;
+uniform int nTargetWidth;
+uniform int nTargetHeight;
+out vec4 vColor;
+out vec2 vTexCoord;
+float convertX(float x) { return ((x + 0.5) / float(nTargetWidth)) * 2.0 - 1.0; }
+float convertY(float y) { return ((y + 0.5) / float(nTargetHeight)) * 2.0 - 1.0; }
+void main() {
+    gl_Position = vec4(convertX(aPosition.x), convertY(aPosition.y), 0.0, 1.0);
+    vColor = aColor;
+    vTexCoord = aTexCoord;
+}
+#endif
+#ifdef QV_FRAGMENT_SHADER
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D texBase;
+out vec4 oColor;
+void main() { oColor = texture(texBase, vTexCoord) * vColor; }
+#endif
+)";
+
+enum Phase { FRAME_START = 0, FRAME_END = 1, CONTEXT_END = 2 };
+
+void call(ICallback& callback, int phase) {
+    switch (phase) {
+    case FRAME_START: callback.onFrameStart(); break;
+    case FRAME_END: callback.onFrameEnd(); break;
+    default: callback.onContextEnd(); break;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Context> Context::create(std::shared_ptr<IEngine> engine) {
+    if (!engine) return nullptr;
+    auto caps = engine->getCaps();
+    if (!caps || caps->getShaderLanguage() != "GLSL") return nullptr;
+    auto program = engine->createShader(kPresentProgram.data(), kPresentProgram.size());
+    if (!program) return nullptr;
+    auto buffer = engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT);
+    if (!buffer) return nullptr;
+    return std::unique_ptr<Context>(new Context(std::move(engine), std::move(program), std::move(buffer)));
+}
+
+Context::Context(std::shared_ptr<IEngine> engine, std::shared_ptr<IShader> program, std::shared_ptr<IVertexBuffer> buffer)
+    : engine_(std::move(engine)), program_(std::move(program)), buffer_(std::move(buffer)) {}
+
+Context::~Context() {
+    runCallbacks(CONTEXT_END);
+}
+
+bool Context::addCallback(const std::shared_ptr<ICallback>& callback) {
+    if (!callback) return false;
+    callbacks_.push_back(callback);
+    return true;
+}
+
+bool Context::addWeakCallback(const std::shared_ptr<ICallback>& callback) {
+    if (!callback) return false;
+    weakCallbacks_.push_back(callback);
+    return true;
+}
+
+void Context::runCallbacks(int phase) {
+    // Indices, not iterators: a callback may add callbacks while it runs.
+    for (std::size_t i = 0; i < callbacks_.size();) {
+        auto callback = callbacks_[i];
+        if (callback->isFinished()) {
+            callbacks_.erase(callbacks_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        call(*callback, phase);
+        ++i;
+    }
+    for (std::size_t i = 0; i < weakCallbacks_.size();) {
+        auto callback = weakCallbacks_[i].lock();
+        if (!callback || callback->isFinished()) {
+            weakCallbacks_.erase(weakCallbacks_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        call(*callback, phase);
+        ++i;
+    }
+}
+
+void Context::beginFrame() {
+    runCallbacks(FRAME_START);
+    engine_->beginScene();
+}
+
+bool Context::present(const std::shared_ptr<ITexture>& texture) {
+    runCallbacks(FRAME_END);
+    if (texture) {
+        const float W = engine_->getBackBufferWidth();
+        const float H = engine_->getBackBufferHeight();
+        const float U = texture->toU(texture->getWidth());
+        const float V = texture->toV(texture->getHeight());
+        constexpr Color white = 0xFFFFFFFF;
+        const Vertex2d quad[4] = {
+            {-0.5f, -0.5f, 0.0f, white, 0.0f, 0.0f},
+            {W - 0.5f, -0.5f, 0.0f, white, U, 0.0f},
+            {W - 0.5f, H - 0.5f, 0.0f, white, U, V},
+            {-0.5f, H - 0.5f, 0.0f, white, 0.0f, V},
+        };
+        buffer_->clear();
+        buffer_->append(quad, sizeof(quad));
+        engine_->setTarget(nullptr);
+        program_->setTexture(u"texBase", texture);
+        program_->setInt(u"nTargetWidth", int(W));
+        program_->setInt(u"nTargetHeight", int(H));
+        program_->begin();
+        engine_->setBlendMode(NORMAL);
+        engine_->setVertexBuffer(buffer_);
+        engine_->drawPrimitive(TRIANGLE_FAN, 2, 0);
+        program_->end();
+    }
+    engine_->endScene();
+    engine_->present();
+    return true;
+}
+
+} // namespace QvGraphics

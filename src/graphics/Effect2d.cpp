@@ -1,0 +1,25 @@
+// Compiling the 2D effect programs and setting their common parameters.
+#include "graphics/Effect2d.h"
+
+namespace QvGraphics {
+
+std::shared_ptr<IShader> Effect2d::createShader(IEngine& engine) {
+    auto caps = engine.getCaps();
+    if (!caps || caps->getShaderLanguage() != "GLSL") return {};
+    return engine.createShader(program_.data(), program_.size());
+}
+
+bool Effect2d::apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) {
+    const auto& texture = parameters.textures[0];
+    if (texture) {
+        shader.setInt(u"nTextured", 1);
+        shader.setTexture(u"tBase", texture);
+    } else {
+        shader.setInt(u"nTextured", 0);
+    }
+    shader.setInt(u"nTargetWidth", engine.getTargetWidth());
+    shader.setInt(u"nTargetHeight", engine.getTargetHeight());
+    return true;
+}
+
+} // namespace QvGraphics

@@ -1,0 +1,43 @@
+// Module-level graphics state: the one context and the one screen canvas of the process, and
+// the factories the script libraries use. Every factory returns empty without a context.
+#pragma once
+
+#include <memory>
+
+#include "graphics/Canvas.h"
+#include "graphics/Context.h"
+#include "graphics/IEffect2d.h"
+
+namespace QvGraphics {
+
+// Builds the context on `engine` and the screen canvas of the back-buffer size.
+// False when already started or when the context cannot be built.
+bool startGraphics(std::shared_ptr<IEngine> engine, std::shared_ptr<IFileLoader> fileLoader,
+                   std::shared_ptr<IImageLoader> imageLoader, std::shared_ptr<IVideoLoader> videoLoader,
+                   std::shared_ptr<IModelLoader> modelLoader);
+// Drops the screen canvas, then the context.
+void stopGraphics();
+// The current context, or nullptr.
+Context* getContext();
+// Starts a frame on the context (frame-start callbacks, beginScene); false without a context.
+bool beginFrame();
+// Draws the screen canvas onto the back buffer and presents it.
+bool presentScreen();
+
+std::shared_ptr<IEngine> getEngine();
+std::shared_ptr<IFileLoader> getFileLoader();
+std::shared_ptr<IImageLoader> getImageLoader();
+std::shared_ptr<IVideoLoader> getVideoLoader();
+std::shared_ptr<IModelLoader> getModelLoader();
+std::shared_ptr<Canvas> getScreenCanvas();
+std::shared_ptr<Canvas> createCanvas(std::uint16_t width, std::uint16_t height);
+
+// 2D effect factories: a new effect object each time.
+std::shared_ptr<IEffect2d> createGrayEffect();
+std::shared_ptr<IEffect2d> createNegaEffect();
+std::shared_ptr<IEffect2d> createSepiaEffect();
+std::shared_ptr<IEffect2d> createFillEffect();
+// Empty for an empty mask or a power outside 0 to 1.
+std::shared_ptr<IEffect2d> createAlphamapEffect(std::shared_ptr<ITexture> mask, float power);
+
+} // namespace QvGraphics

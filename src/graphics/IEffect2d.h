@@ -1,0 +1,31 @@
+// A 2D effect: supplies the program a 2D batch is drawn with and sets its parameters.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "graphics/IEngine.h"
+#include "graphics/IShader.h"
+#include "graphics/ITexture.h"
+
+namespace QvGraphics {
+
+// What the renderer hands an effect for one batch: its blend mode and four texture slots,
+// the first holding the batch's texture (empty for untextured drawing).
+struct Effect2dParameters {
+    int blendMode = NONE;
+    std::array<std::shared_ptr<ITexture>, 4> textures;
+};
+
+class IEffect2d {
+public:
+    virtual ~IEffect2d() = default;
+    // Identifies the program; renderers cache one compiled program per type id.
+    virtual int getTypeId() const = 0;
+    // Compiles the effect's program on `engine`; empty when the engine does not speak GLSL.
+    virtual std::shared_ptr<IShader> createShader(IEngine& engine) = 0;
+    // Sets the program's parameters for the next draw.
+    virtual bool apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) = 0;
+};
+
+} // namespace QvGraphics

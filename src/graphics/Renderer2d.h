@@ -1,0 +1,49 @@
+// The batching 2D renderer behind a canvas: consecutive requests with the same texture, blend
+// mode, effect and primitive class merge into one list, drawn with one call at flush.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "graphics/IEffect2d.h"
+#include "graphics/IEngine.h"
+
+namespace QvGraphics {
+
+class Renderer2d {
+public:
+    // Empty when the engine cannot make the batch's vertex buffer.
+    static std::unique_ptr<Renderer2d> create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target);
+
+    // Queues primitives; `bytes` holds 24-byte 2D vertices. False for an unknown type.
+    bool submit(int type, int blend, const std::shared_ptr<IEffect2d>& effect,
+                const std::shared_ptr<ITexture>& texture, const void* vertices, std::size_t byteCount);
+    // Draws the open batch; false (and the batch kept) when no program is available.
+    bool flush();
+
+    const std::shared_ptr<IEngine>& getEngine() const { return engine_; }
+    const std::shared_ptr<ITarget>& getTarget() const { return target_; }
+    // The open batch, for the canvas and for tests.
+    int getBatchType() const { return type_; }
+    std::uint32_t getBatchPrimitives() const { return primitives_; }
+
+private:
+    Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer);
+    std::shared_ptr<IShader> shaderFor(IEffect2d& effect);
+
+    std::shared_ptr<IEngine> engine_;
+    std::shared_ptr<ITarget> target_;
+    int type_ = 0;
+    int blend_ = NONE;
+    std::shared_ptr<IEffect2d> effect_;
+    std::shared_ptr<ITexture> texture_;
+    std::shared_ptr<IVertexBuffer> buffer_;
+    std::uint32_t primitives_ = 0;
+    std::map<int, std::shared_ptr<IShader>> shaders_;
+    Effect2dParameters parameters_;
+};
+
+// The default 2D effect, made on first use and kept for the life of the process.
+std::shared_ptr<IEffect2d> getDefaultEffect2d();
+
+} // namespace QvGraphics

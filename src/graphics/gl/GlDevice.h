@@ -1,0 +1,45 @@
+// State shared by the OpenGL engine and every resource it made: whether the context still
+// exists and is current (resources that outlive the engine or the window must not call into
+// a dead or foreign context), and the bindings that resources change and must put back.
+#pragma once
+
+#include <SDL2/SDL_video.h>
+#include <epoxy/gl.h>
+
+namespace QvGraphics::Gl {
+
+// Texture unit used for uploads and readbacks, so they never disturb a program's samplers.
+inline constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
+
+struct GlDevice {
+    bool alive = true;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0;     // the program in use
+    GLuint framebuffer = 0; // the framebuffer of the current target
+    int cullMode = 0;       // the engine's cull mode, restored after a program's pass
+
+    // Whether GL objects may be deleted now: the engine lives and its context is current (it is
+    // not once the window has gone, and then the objects die with the context anyway).
+    bool usable() const { return alive && SDL_GL_GetCurrentContext() == context; }
+
+    void useProgram(GLuint p) {
+        if (program != p) {
+            glUseProgram(p);
+            program = p;
+        }
+    }
+
+    void applyCull() const {
+        if (cullMode == 0) {
+            glDisable(GL_CULL_FACE);
+            return;
+        }
+        // Targets are stored top row first, which mirrors y: a triangle clockwise on the target
+        // is counter-clockwise (GL's front) in window coordinates.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace(cullMode == 1 ? GL_FRONT : GL_BACK);
+    }
+};
+
+} // namespace QvGraphics::Gl

@@ -1,0 +1,444 @@
+// The OpenGL engine: context creation, render state, targets, drawing from client memory or
+// buffer objects, presentation and the screen-mode switch. Includes SDL video and epoxy.
+#include "graphics/gl/GlEngine.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/gl/GlBuffers.h"
+#include "graphics/gl/GlDevice.h"
+#include "graphics/gl/GlEngineCaps.h"
+#include "graphics/gl/GlShader.h"
+#include "graphics/gl/GlTarget.h"
+#include "graphics/gl/GlTexture.h"
+
+namespace QvGraphics::Gl {
+
+namespace {
+
+enum Attribute : GLuint { A_POSITION, A_NORMAL, A_COLOR, A_TEXCOORD, A_WEIGHTS, A_INDICES, A_COUNT };
+
+bool glMode(int type, GLenum& mode) {
+    switch (type) {
+    case POINT_LIST: mode = GL_POINTS; return true;
+    case LINE_LIST: mode = GL_LINES; return true;
+    case LINE_STRIP: mode = GL_LINE_STRIP; return true;
+    case TRIANGLE_LIST: mode = GL_TRIANGLES; return true;
+    case TRIANGLE_STRIP: mode = GL_TRIANGLE_STRIP; return true;
+    case TRIANGLE_FAN: mode = GL_TRIANGLE_FAN; return true;
+    default: return false;
+    }
+}
+
+std::uint32_t allocSize(std::uint32_t v, bool powerOfTwo) {
+    if (!powerOfTwo) return v;
+    std::uint32_t p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+// The largest index among `count` indices from `at`.
+std::uint32_t maxIndex(const std::uint8_t* at, std::uint32_t count, std::uint32_t size) {
+    std::uint32_t m = 0;
+    if (size == 2) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint16_t v;
+            std::memcpy(&v, at + i * 2, 2);
+            m = std::max<std::uint32_t>(m, v);
+        }
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t v;
+            std::memcpy(&v, at + i * 4, 4);
+            m = std::max(m, v);
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+std::shared_ptr<GlEngine> GlEngine::create(SDL_Window* window, std::uint16_t width, std::uint16_t height, Options options) {
+    if (!window || width == 0 || height == 0) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "OpenGL 3.3 core context not available: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0 || epoxy_gl_version() < 33) {
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    // Frame pacing belongs to the frame timer, not to the display's refresh.
+    SDL_GL_SetSwapInterval(0);
+    std::shared_ptr<GlEngine> engine(new GlEngine(window, context, width, height, options));
+    if (!engine->init()) return nullptr;
+    return engine;
+}
+
+GlEngine::GlEngine(SDL_Window* window, void* context, std::uint16_t width, std::uint16_t height, Options options)
+    : window_(window), context_(context), width_(width), height_(height), options_(options),
+      device_(std::make_shared<GlDevice>()), targetWidth_(width), targetHeight_(height) {
+    device_->context = static_cast<SDL_GLContext>(context);
+}
+
+GlEngine::~GlEngine() {
+    target_.reset();
+    vertices_.reset();
+    indices_.reset();
+    if (!device_->usable()) {
+        // The window went first: the context's objects go with it.
+        device_->alive = false;
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        return;
+    }
+    if (backFramebuffer_) glDeleteFramebuffers(1, &backFramebuffer_);
+    if (backColor_) glDeleteTextures(1, &backColor_);
+    if (backDepth_) glDeleteRenderbuffers(1, &backDepth_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (streamVertices_) glDeleteBuffers(1, &streamVertices_);
+    if (streamIndices_) glDeleteBuffers(1, &streamIndices_);
+    // Resources still held elsewhere must not touch this context (or the next one) any more.
+    device_->alive = false;
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+}
+
+bool GlEngine::init() {
+    glGenTextures(1, &backColor_);
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, backColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &backDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, backDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &backFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    device_->framebuffer = backFramebuffer_;
+    glViewport(0, 0, width_, height_);
+    glDepthRange(0.0, 1.0);
+
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &streamVertices_);
+    glGenBuffers(1, &streamIndices_);
+    // Formats without a colour draw white, as the fixed pipeline's default diffuse would.
+    glVertexAttrib4f(A_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    setBlendMode(NONE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return glGetError() == GL_NO_ERROR;
+}
+
+template <class T> void GlEngine::listen(const std::shared_ptr<T>& listener) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& w) { return w.expired(); }),
+                     listeners_.end());
+    listeners_.push_back(listener);
+}
+
+std::shared_ptr<ITexture> GlEngine::createTexture(std::uint16_t width, std::uint16_t height, int format) {
+    if (width == 0 || height == 0 || format == 0) return nullptr;
+    return GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
+                             allocSize(height, options_.powerOfTwoTextures));
+}
+
+std::shared_ptr<ITarget> GlEngine::createTarget(std::uint16_t width, std::uint16_t height, int format) {
+    if (width == 0 || height == 0 || format == 0) return nullptr;
+    auto texture = GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
+                                     allocSize(height, options_.powerOfTwoTextures));
+    auto target = GlTarget::create(device_, std::move(texture));
+    if (target) listen(target);
+    return target;
+}
+
+std::shared_ptr<IVertexBuffer> GlEngine::createVertexBuffer(int format, int storage) {
+    if (format == 0 || storage == 0) return nullptr;
+    return std::make_shared<GlVertexBuffer>(device_, format, storage);
+}
+
+std::shared_ptr<IIndexBuffer> GlEngine::createIndexBuffer(int format, int storage) {
+    if (format == 0 || storage == 0) return nullptr;
+    return std::make_shared<GlIndexBuffer>(device_, format, storage);
+}
+
+std::shared_ptr<IShader> GlEngine::createShader(const char* source, std::size_t length) {
+    auto shader = GlShader::create(device_, source, length);
+    if (shader) listen(shader);
+    return shader;
+}
+
+std::shared_ptr<IEngineCaps> GlEngine::getCaps() {
+    if (!caps_) {
+        GLint size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        const auto max = std::uint16_t(std::clamp(size, 0, 65535));
+        caps_ = std::make_shared<GlEngineCaps>(max, max);
+    }
+    return caps_;
+}
+
+bool GlEngine::setScreenMode(int mode) {
+    if (mode == 0) return false;
+    if (mode != screenMode_) {
+        screenMode_ = mode;
+        resetPending_ = true;
+    }
+    return true;
+}
+
+bool GlEngine::setBlendMode(int mode) {
+    switch (mode) {
+    case NONE:
+        glDisable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        break;
+    case NORMAL:
+        glEnable(GL_BLEND);
+        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case ADD:
+        glEnable(GL_BLEND);
+        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case SUB:
+        glEnable(GL_BLEND);
+        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case COLORCOPY:
+        glEnable(GL_BLEND);
+        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        break;
+    case ALPHACOPY:
+        glEnable(GL_BLEND);
+        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
+        break;
+    default:
+        return false;
+    }
+    blend_ = mode;
+    return true;
+}
+
+int GlEngine::getCullMode() const { return device_->cullMode; }
+
+bool GlEngine::setCullMode(int mode) {
+    if (mode < CULL_NONE || mode > CULL_CCW) return false;
+    device_->cullMode = mode;
+    device_->applyCull();
+    return true;
+}
+
+void GlEngine::bindTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glDepthRange(0.0, 1.0);
+}
+
+bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
+    if (target == target_) return true;
+    if (!target) {
+        device_->framebuffer = backFramebuffer_;
+        targetWidth_ = width_;
+        targetHeight_ = height_;
+    } else {
+        auto* gl = dynamic_cast<GlTarget*>(target.get());
+        if (!gl || gl->getFramebuffer() == 0) return false;
+        device_->framebuffer = gl->getFramebuffer();
+        targetWidth_ = gl->getWidth();
+        targetHeight_ = gl->getHeight();
+    }
+    target_ = target;
+    bindTarget();
+    return true;
+}
+
+bool GlEngine::clear(Color color) {
+    glClearColor(colorR(color) / 255.0f, colorG(color) / 255.0f, colorB(color) / 255.0f, colorA(color) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+bool GlEngine::clearDepth(float z) {
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    glDepthMask(GL_TRUE);
+    glClearDepth(z);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(mask);
+    return true;
+}
+
+bool GlEngine::beginScene() {
+    if (resetPending_) {
+        // The window covers the desktop; present() scales the back buffer into it.
+        SDL_SetWindowFullscreen(window_, screenMode_ == FULL ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        resetPending_ = false;
+    }
+    return true;
+}
+
+bool GlEngine::endScene() { return true; }
+
+void GlEngine::setLayout(int format, GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (format == layoutFormat_ && buffer == layoutBuffer_) return;
+    const VertexLayout l = vertexLayout(format);
+    auto attribute = [&](GLuint index, int offset, GLint size, GLenum type, GLboolean normalized) {
+        if (offset < 0) {
+            glDisableVertexAttribArray(index);
+            return;
+        }
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalized, l.stride, reinterpret_cast<const void*>(std::uintptr_t(offset)));
+    };
+    attribute(A_POSITION, l.position, 3, GL_FLOAT, GL_FALSE);
+    attribute(A_NORMAL, l.normal, 3, GL_FLOAT, GL_FALSE);
+    // Colours are stored blue, green, red, alpha; GL_BGRA reads them in that order.
+    attribute(A_COLOR, l.color, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    attribute(A_TEXCOORD, l.texCoord, 2, GL_FLOAT, GL_FALSE);
+    attribute(A_WEIGHTS, l.blendWeights, 3, GL_FLOAT, GL_FALSE);
+    attribute(A_INDICES, l.blendIndices, 4, GL_UNSIGNED_BYTE, GL_FALSE);
+    layoutFormat_ = format;
+    layoutBuffer_ = buffer;
+}
+
+bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) {
+    GLenum mode;
+    auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
+    if (!vb || !glMode(type, mode) || vb->getStride() == 0) return false;
+    const std::uint32_t n = verticesForPrimitives(type, primitiveCount);
+    if (n == 0) return true;
+    // Reading past the buffer's vertices is refused rather than left to the driver.
+    if (std::uint64_t(startVertex) + n > vb->getCount()) return false;
+    const std::uint32_t stride = vb->getStride();
+    if (auto* device = dynamic_cast<GlVertexBuffer*>(vb); device && vb->getStorage() == STORAGE_DEVICE) {
+        setLayout(vb->getFormat(), device->deviceBuffer());
+        glDrawArrays(mode, GLint(startVertex), GLsizei(n));
+    } else {
+        setLayout(vb->getFormat(), streamVertices_);
+        // Orphan the old storage so the driver need not wait for the previous draw.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * stride), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(n) * stride), vb->bytes() + std::size_t(startVertex) * stride);
+        glDrawArrays(mode, 0, GLsizei(n));
+    }
+    ++drawCalls_;
+    return true;
+}
+
+bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) {
+    GLenum mode;
+    auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
+    auto* ib = dynamic_cast<IndexBuffer*>(indices_.get());
+    if (!vb || !ib || !glMode(type, mode) || vb->getStride() == 0 || ib->getIndexSize() == 0) return false;
+    const std::uint32_t n = verticesForPrimitives(type, primitiveCount);
+    if (n == 0) return true;
+    if (std::uint64_t(startIndex) + n > ib->getCount()) return false;
+    const std::uint32_t indexSize = ib->getIndexSize();
+    const std::uint8_t* indexBytes = ib->bytes() + std::size_t(startIndex) * indexSize;
+    if (maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
+    const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    auto* deviceVertices = dynamic_cast<GlVertexBuffer*>(vb);
+    auto* deviceIndices = dynamic_cast<GlIndexBuffer*>(ib);
+    if (deviceVertices && deviceIndices && vb->getStorage() == STORAGE_DEVICE && ib->getStorage() == STORAGE_DEVICE) {
+        setLayout(vb->getFormat(), deviceVertices->deviceBuffer());
+        deviceIndices->deviceBuffer();
+        glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
+    } else {
+        setLayout(vb->getFormat(), streamVertices_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * indexSize), indexBytes, GL_STREAM_DRAW);
+        glDrawElements(mode, GLsizei(n), indexType, nullptr);
+    }
+    ++drawCalls_;
+    return true;
+}
+
+bool GlEngine::present() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        // Fit the back buffer into the window, keeping its proportions; bars stay black.
+        const double scale = std::min(double(w) / width_, double(h) / height_);
+        const int dw = int(width_ * scale + 0.5), dh = int(height_ * scale + 0.5);
+        const int dx = (w - dw) / 2, dy = (h - dh) / 2;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+        if (dw != w || dh != h) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        // The back buffer holds its top row first; the window wants its bottom row first.
+        glBlitFramebuffer(0, 0, width_, height_, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
+                          dw == width_ && dh == height_ ? GL_NEAREST : GL_LINEAR);
+        SDL_GL_SwapWindow(window_);
+        bindTarget();
+    }
+    return true;
+}
+
+bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
+                              std::vector<std::uint8_t>& out) {
+    if (width == 0 || height == 0 || x + width > width_ || y + height > height_) return false;
+    out.resize(std::size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
+    return true;
+}
+
+void GlEngine::resetDevice() {
+    setTarget(nullptr);
+    for (std::size_t i = 0; i < listeners_.size();) {
+        if (auto listener = listeners_[i].lock()) {
+            listener->onLostDevice();
+            ++i;
+        } else {
+            listeners_.erase(listeners_.begin() + std::ptrdiff_t(i));
+        }
+    }
+    for (std::size_t i = 0; i < listeners_.size();) {
+        if (auto listener = listeners_[i].lock()) {
+            listener->onResetDevice();
+            ++i;
+        } else {
+            listeners_.erase(listeners_.begin() + std::ptrdiff_t(i));
+        }
+    }
+    bindTarget();
+}
+
+} // namespace QvGraphics::Gl
+
+namespace QvGraphics::Gl {
+
+std::shared_ptr<IEngine> createGlEngine(SDL_Window* window, std::uint16_t width, std::uint16_t height) {
+    return GlEngine::create(window, width, height);
+}
+
+} // namespace QvGraphics::Gl

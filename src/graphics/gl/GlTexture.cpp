@@ -1,0 +1,88 @@
+// OpenGL textures. Every target stores its top row first, so CPU rows, texture rows and
+// v = 0 all mean the top of the image; lock reads level 0 back, unlock uploads it again.
+#include "graphics/gl/GlTexture.h"
+
+#include "graphics/TextureBuffer.h"
+
+namespace QvGraphics::Gl {
+
+std::shared_ptr<GlTexture> GlTexture::create(std::shared_ptr<GlDevice> device, std::uint16_t width, std::uint16_t height,
+                                             int format, std::uint32_t allocWidth, std::uint32_t allocHeight) {
+    if (!device || width == 0 || height == 0 || (format != FORMAT_ARGB && format != FORMAT_XRGB)) return nullptr;
+    std::shared_ptr<GlTexture> texture(new GlTexture(std::move(device), width, height, format, allocWidth, allocHeight));
+    if (!texture->recreate()) return nullptr;
+    return texture;
+}
+
+GlTexture::~GlTexture() { release(); }
+
+bool GlTexture::recreate() {
+    release();
+    glActiveTexture(kScratchUnit);
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    // New textures start transparent black rather than with whatever the driver left there.
+    std::vector<std::uint8_t> zeros(std::size_t(allocWidth_) * allocHeight_ * 4, 0);
+    while (glGetError() != GL_NO_ERROR) {}
+    glTexImage2D(GL_TEXTURE_2D, 0, format_ == FORMAT_XRGB ? GL_RGB8 : GL_RGBA8, GLsizei(allocWidth_),
+                 GLsizei(allocHeight_), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+void GlTexture::release() {
+    if (name_ != 0 && device_->usable()) glDeleteTextures(1, &name_);
+    name_ = 0;
+}
+
+bool GlTexture::read(std::vector<std::uint8_t>& out) const {
+    if (name_ == 0) return false;
+    out.resize(std::size_t(allocWidth_) * allocHeight_ * 4);
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+bool GlTexture::write(const std::vector<std::uint8_t>& pixels) {
+    if (name_ == 0 || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(allocWidth_), GLsizei(allocHeight_), GL_BGRA, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+std::shared_ptr<ITextureBuffer> GlTexture::lock() {
+    if (!isLocked_) {
+        if (!read(locked_)) return nullptr;
+        isLocked_ = true;
+    }
+    return std::make_shared<TextureBuffer>(locked_.data(), std::uint16_t(allocWidth_), std::uint16_t(allocHeight_),
+                                           allocWidth_ * 4, format_);
+}
+
+void GlTexture::unlock() {
+    if (!isLocked_) return;
+    write(locked_);
+    isLocked_ = false;
+    locked_.clear();
+    locked_.shrink_to_fit();
+}
+
+} // namespace QvGraphics::Gl

@@ -1,0 +1,54 @@
+// An OpenGL texture: one level, stored top row first, as BGRA bytes seen from the CPU.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "graphics/ITexture.h"
+#include "graphics/gl/GlDevice.h"
+
+namespace QvGraphics::Gl {
+
+class GlTexture : public ITexture {
+public:
+    // `allocWidth`/`allocHeight` may exceed the requested size; empty on failure.
+    static std::shared_ptr<GlTexture> create(std::shared_ptr<GlDevice> device, std::uint16_t width, std::uint16_t height,
+                                             int format, std::uint32_t allocWidth, std::uint32_t allocHeight);
+    ~GlTexture() override;
+
+    int getFormat() const override { return format_; }
+    std::uint16_t getWidth() const override { return width_; }
+    std::uint16_t getHeight() const override { return height_; }
+    float toU(std::uint16_t x) const override { return float(x) / float(allocWidth_); }
+    float toV(std::uint16_t y) const override { return float(y) / float(allocHeight_); }
+    std::shared_ptr<ITextureBuffer> lock() override;
+    void unlock() override;
+
+    GLuint getName() const { return name_; }
+    std::uint32_t getAllocWidth() const { return allocWidth_; }
+    std::uint32_t getAllocHeight() const { return allocHeight_; }
+    // Level 0 as top-down BGRA rows of the allocated size.
+    bool read(std::vector<std::uint8_t>& out) const;
+    bool write(const std::vector<std::uint8_t>& pixels);
+    // Device-loss handling: drop the device texture, or make a fresh one (contents undefined).
+    void release();
+    bool recreate();
+
+private:
+    GlTexture(std::shared_ptr<GlDevice> device, std::uint16_t width, std::uint16_t height, int format,
+              std::uint32_t allocWidth, std::uint32_t allocHeight)
+        : device_(std::move(device)), width_(width), height_(height), format_(format),
+          allocWidth_(allocWidth), allocHeight_(allocHeight) {}
+
+    std::shared_ptr<GlDevice> device_;
+    std::uint16_t width_;
+    std::uint16_t height_;
+    int format_;
+    std::uint32_t allocWidth_;
+    std::uint32_t allocHeight_;
+    GLuint name_ = 0;
+    std::vector<std::uint8_t> locked_; // the CPU copy between lock and unlock
+    bool isLocked_ = false;
+};
+
+} // namespace QvGraphics::Gl

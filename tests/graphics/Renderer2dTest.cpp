@@ -1,0 +1,141 @@
+// Merging rules and flushing of the 2D renderer, on the null engine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/NullEngine.h"
+#include "graphics/Renderer2d.h"
+
+using namespace QvGraphics;
+
+namespace {
+
+std::vector<Vertex2d> vertices(int n) {
+    std::vector<Vertex2d> v;
+    for (int i = 0; i < n; ++i) v.push_back({float(i), float(i * 10), 0, 0xFFFFFFFF, 0, 0});
+    return v;
+}
+
+class Renderer2dTest : public ::testing::Test {
+protected:
+    bool submit(int type, int n, int blend = NORMAL, std::shared_ptr<IEffect2d> effect = nullptr,
+                std::shared_ptr<ITexture> texture = nullptr) {
+        auto v = vertices(n);
+        return renderer->submit(type, blend, effect, texture, v.data(), v.size() * sizeof(Vertex2d));
+    }
+    // The x of each vertex of a recorded draw, which identifies its source vertex.
+    static std::vector<int> order(const NullEngine::Draw& d) {
+        std::vector<int> xs;
+        for (std::size_t at = 0; at + sizeof(Vertex2d) <= d.vertices.size(); at += sizeof(Vertex2d)) {
+            Vertex2d v;
+            std::memcpy(&v, &d.vertices[at], sizeof(v));
+            xs.push_back(int(v.x));
+        }
+        return xs;
+    }
+
+    std::shared_ptr<NullEngine> engine = std::make_shared<NullEngine>();
+    std::shared_ptr<ITarget> target = engine->createTarget(32, 32, FORMAT_ARGB);
+    std::unique_ptr<Renderer2d> renderer = Renderer2d::create(engine, target);
+    std::shared_ptr<ITexture> texture = engine->createTexture(8, 8, FORMAT_ARGB);
+};
+
+} // namespace
+
+TEST_F(Renderer2dTest, TwoImagesWithTheSameStateAreOneDraw) {
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    EXPECT_TRUE(engine->draws.empty());
+    ASSERT_TRUE(renderer->flush());
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].type, TRIANGLE_LIST);
+    EXPECT_EQ(engine->draws[0].primitives, 4u);
+    EXPECT_EQ(engine->draws[0].blend, NORMAL);
+    EXPECT_EQ(engine->draws[0].target, target);
+    EXPECT_EQ(order(engine->draws[0]), (std::vector<int>{0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3}));
+}
+
+TEST_F(Renderer2dTest, StripsBecomeListsKeepingTheWinding) {
+    ASSERT_TRUE(submit(TRIANGLE_STRIP, 5));
+    ASSERT_TRUE(renderer->flush());
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].primitives, 3u);
+    EXPECT_EQ(order(engine->draws[0]), (std::vector<int>{0, 1, 2, 1, 3, 2, 2, 3, 4}));
+}
+
+TEST_F(Renderer2dTest, LineStripJoinsLineListAndPointsFlush) {
+    ASSERT_TRUE(submit(LINE_STRIP, 3));
+    ASSERT_TRUE(submit(LINE_LIST, 2));
+    EXPECT_EQ(renderer->getBatchType(), LINE_LIST);
+    EXPECT_EQ(renderer->getBatchPrimitives(), 3u);
+    ASSERT_TRUE(submit(POINT_LIST, 2));
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].type, LINE_LIST);
+    EXPECT_EQ(order(engine->draws[0]), (std::vector<int>{0, 1, 1, 2, 0, 1}));
+    ASSERT_TRUE(renderer->flush());
+    ASSERT_EQ(engine->draws.size(), 2u);
+    EXPECT_EQ(engine->draws[1].type, POINT_LIST);
+    EXPECT_EQ(engine->draws[1].primitives, 2u);
+}
+
+TEST_F(Renderer2dTest, AnyChangeOfStateFlushes) {
+    auto gray = createGrayEffect();
+    auto other = engine->createTexture(8, 8, FORMAT_ARGB);
+    struct Case { const char* name; int blend; std::shared_ptr<IEffect2d> effect; std::shared_ptr<ITexture> texture; };
+    const Case cases[] = {
+        {"blend", ADD, nullptr, texture},
+        {"texture", NORMAL, nullptr, other},
+        {"effect", NORMAL, gray, texture},
+        {"another effect of the same class", NORMAL, createGrayEffect(), texture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->draws.clear();
+        ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, c.name == std::string("another effect of the same class") ? gray : nullptr, texture));
+        ASSERT_TRUE(submit(TRIANGLE_FAN, 4, c.blend, c.effect, c.texture));
+        ASSERT_TRUE(renderer->flush());
+        EXPECT_EQ(engine->draws.size(), 2u);
+    }
+}
+
+TEST_F(Renderer2dTest, ProgramsAreCompiledOncePerEffectType) {
+    auto a = createGrayEffect(), b = createGrayEffect();
+    submit(TRIANGLE_FAN, 4, NORMAL, a);
+    submit(TRIANGLE_FAN, 4, NORMAL, b);
+    submit(TRIANGLE_FAN, 4, NORMAL, nullptr);
+    renderer->flush();
+    EXPECT_EQ(engine->draws.size(), 3u);
+    EXPECT_EQ(engine->shadersCreated, 2); // gray and the default effect
+}
+
+TEST_F(Renderer2dTest, FlushWithoutAProgramKeepsTheBatch) {
+    engine->failShaders = true;
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4));
+    EXPECT_FALSE(renderer->flush());
+    EXPECT_EQ(renderer->getBatchPrimitives(), 2u);
+    engine->failShaders = false;
+    EXPECT_TRUE(renderer->flush());
+    EXPECT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(renderer->getBatchPrimitives(), 0u);
+    EXPECT_EQ(renderer->getBatchType(), 0);
+}
+
+TEST_F(Renderer2dTest, AnUndrawableBatchIsNotMixedWithTheNextState) {
+    engine->failShaders = true;
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL));
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 3, ADD)); // the first batch cannot be drawn and is dropped
+    engine->failShaders = false;
+    ASSERT_TRUE(renderer->flush());
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].primitives, 1u);
+    EXPECT_EQ(engine->draws[0].blend, ADD);
+}
+
+TEST_F(Renderer2dTest, UnknownTypesAndEmptyFlushes) {
+    EXPECT_FALSE(submit(7, 3));
+    EXPECT_FALSE(submit(0, 3));
+    EXPECT_TRUE(renderer->flush());
+    EXPECT_TRUE(engine->draws.empty());
+}
