@@ -1,0 +1,1 @@
+::count <- ("count" in getroottable()) ? ::count + 1 : 1;

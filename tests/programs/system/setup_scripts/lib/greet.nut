@@ -1,0 +1,1 @@
+::greeting <- "hi from " + include("name.nut");
