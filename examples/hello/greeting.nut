@@ -1,0 +1,5 @@
+// Included once by start.nut: builds the greeting.
+function greeting(name)
+{
+    return "Hello, " + name + "!";
+}

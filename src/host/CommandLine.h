@@ -1,0 +1,19 @@
+// The command line: `quorvantis [ARG...]` runs the program beside the executable,
+// `quorvantis --root DIR [ARG...]` runs the program in DIR. Scripts see the program name
+// followed by the ARGs as `cmdline`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Quorvantis {
+
+struct CommandLine {
+    std::string root;                     // empty: the executable's directory
+    std::vector<std::u16string> cmdline;  // program name first, then the ARGs
+    bool valid = true;                    // false for --root without a directory
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+} // namespace Quorvantis

@@ -1,0 +1,59 @@
+// The script run from opening the main machine to closing it. A failure at any step skips to
+// the matching teardown step, so a library is always unloaded before the machine closes.
+#include "host/ScriptRun.h"
+
+#include "host/FrameLoop.h"
+#include "host/HostState.h"
+#include "host/ScriptThread.h"
+#include "script/Vm.h"
+
+namespace Quorvantis {
+
+std::u16string startupChunk(const SetupConfig& config)
+{
+    std::u16string chunk;
+    for (const std::u16string& plugin : config.plugins)
+        chunk += u"import(\"" + plugin + u"\");";
+    for (const std::u16string& script : config.scripts)
+        chunk += u"include(\"" + script + u"\");";
+    return chunk;
+}
+
+namespace {
+
+// Steps from the native libraries to the exit hook, on an equipped machine.
+void runWithLibraries(HSQUIRRELVM vm, const ScriptRunSettings& settings, IMessagePump& pump)
+{
+    LibraryList libraries(vm);
+    for (const LibraryFactory& factory : settings.libraries)
+        libraries.load(factory(settings.environment));
+
+    Script::enableDebugInfo(vm, settings.config.debug);
+
+    ScriptThread thread(vm);
+    if (Script::runText(vm, startupChunk(settings.config)) && thread.load(u"start.nut")) {
+        if (pump.pump())
+            runFrameLoop(thread, libraries, pump);
+        // Errors of the hook are reported by the machine and change nothing else.
+        Script::runText(vm, ExitHookText);
+    }
+    thread.release();
+    libraries.unload();
+}
+
+} // namespace
+
+int32_t performScriptRun(const ScriptRunSettings& settings, IMessagePump& pump)
+{
+    HSQUIRRELVM vm = Script::openMainMachine();
+    if (!vm)
+        return pump.exitCode();
+    setCurrentVM(vm);
+    if (Script::runBootstrap(vm, Script::Bootstrap{settings.config.debug, settings.cmdline}))
+        runWithLibraries(vm, settings, pump);
+    Script::closeMachine(vm);
+    setCurrentVM(nullptr);
+    return pump.exitCode();
+}
+
+} // namespace Quorvantis

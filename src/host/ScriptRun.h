@@ -1,0 +1,41 @@
+// The script run: the main machine, the native libraries in registration order, the start-up
+// chunk of plug-ins and scripts, start.nut through the frame loop, the exit hook, and the
+// teardown in reverse dependency order (libraries before the machine).
+#pragma once
+
+#include "host/IMessagePump.h"
+#include "host/SetupConfig.h"
+#include "script/Library.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quorvantis {
+
+// What a library may be given when it is made: the main window and its client size.
+struct LibraryEnvironment {
+    void* nativeWindow = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Makes one library; an empty handle counts as a library that failed to load.
+using LibraryFactory = std::function<std::shared_ptr<Library>(const LibraryEnvironment&)>;
+
+struct ScriptRunSettings {
+    SetupConfig config;
+    std::vector<std::u16string> cmdline; // program name first
+    LibraryEnvironment environment;
+    std::vector<LibraryFactory> libraries; // in registration order
+};
+
+// The start-up chunk: import of every plug-in, then include of every script, in order.
+// Names are put into the literals as they are, so a backslash acts as an escape.
+std::u16string startupChunk(const SetupConfig& config);
+
+// Performs the run; the exit code is the one the pump's end request carried (0 if none).
+int32_t performScriptRun(const ScriptRunSettings& settings, IMessagePump& pump);
+
+} // namespace Quorvantis

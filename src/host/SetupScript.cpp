@@ -1,0 +1,135 @@
+// The setup machine: pre-set keys, run setup.nut, read the keys back with their conversions.
+// The machine has no error handlers or print function, so nothing about a failure is reported.
+#include "host/SetupScript.h"
+
+#include "host/HostState.h"
+#include "script/ScriptFile.h"
+#include "script/ScriptString.h"
+#include "script/Vm.h"
+
+#include <cmath>
+
+namespace Quorvantis {
+
+namespace {
+
+// Adds root-table slot key with the value that push leaves on the stack (root table at -1).
+template <typename Push> void newSlot(HSQUIRRELVM vm, const char* key, Push push)
+{
+    sq_pushstring(vm, key, -1);
+    push();
+    sq_newslot(vm, -3, SQFalse);
+}
+
+// Pushes the root table's slot; false (nothing pushed) when the script deleted it.
+bool pushSlot(HSQUIRRELVM vm, const char* key)
+{
+    sq_pushroottable(vm);
+    sq_pushstring(vm, key, -1);
+    if (SQ_FAILED(sq_rawget(vm, -2))) {
+        sq_pop(vm, 1);
+        return false;
+    }
+    sq_remove(vm, -2);
+    return true;
+}
+
+void readText(HSQUIRRELVM vm, const char* key, std::u16string& field)
+{
+    if (!pushSlot(vm, key))
+        return;
+    field = Script::toText(vm, -1);
+    sq_pop(vm, 1);
+}
+
+// Integers wrap to 16 bits; floats are truncated first. A float outside the integer range
+// (or not a number) has no integer value, so the default stays.
+void readSize(HSQUIRRELVM vm, const char* key, uint16_t& field)
+{
+    if (!pushSlot(vm, key))
+        return;
+    SQInteger value = 0;
+    SQFloat real = 0;
+    if (sq_gettype(vm, -1) == OT_INTEGER && SQ_SUCCEEDED(sq_getinteger(vm, -1, &value))) {
+        field = static_cast<uint16_t>(value);
+    } else if (sq_gettype(vm, -1) == OT_FLOAT && SQ_SUCCEEDED(sq_getfloat(vm, -1, &real))) {
+        double truncated = std::trunc(static_cast<double>(real));
+        if (std::isfinite(truncated) && truncated > -9.2e18 && truncated < 9.2e18)
+            field = static_cast<uint16_t>(static_cast<int64_t>(truncated));
+    }
+    sq_pop(vm, 1);
+}
+
+void readFlag(HSQUIRRELVM vm, const char* key, bool& field)
+{
+    if (!pushSlot(vm, key))
+        return;
+    SQBool value = SQFalse;
+    if (sq_gettype(vm, -1) == OT_BOOL && SQ_SUCCEEDED(sq_getbool(vm, -1, &value)))
+        field = value != SQFalse;
+    sq_pop(vm, 1);
+}
+
+// Only an array counts; its string elements are appended in order, anything else is skipped.
+void readList(HSQUIRRELVM vm, const char* key, std::vector<std::u16string>& field)
+{
+    if (!pushSlot(vm, key))
+        return;
+    if (sq_gettype(vm, -1) == OT_ARRAY) {
+        sq_pushnull(vm);
+        while (SQ_SUCCEEDED(sq_next(vm, -2))) {
+            std::u16string text;
+            if (Script::getString(vm, -1, text))
+                field.push_back(std::move(text));
+            sq_pop(vm, 2);
+        }
+        sq_pop(vm, 1);
+    }
+    sq_pop(vm, 1);
+}
+
+void presetKeys(HSQUIRRELVM vm)
+{
+    sq_pushroottable(vm);
+    newSlot(vm, "ID", [&] { sq_pushstring(vm, "Quorvantis", -1); });
+    newSlot(vm, "title", [&] { sq_pushstring(vm, "Quorvantis", -1); });
+    newSlot(vm, "width", [&] { sq_pushinteger(vm, 640); });
+    newSlot(vm, "height", [&] { sq_pushinteger(vm, 480); });
+    newSlot(vm, "single", [&] { sq_pushbool(vm, SQFalse); });
+    newSlot(vm, "debug", [&] { sq_pushbool(vm, SQFalse); });
+    newSlot(vm, "scripts", [&] { sq_pushinteger(vm, 0); });
+    newSlot(vm, "plugins", [&] { sq_pushinteger(vm, 0); });
+    sq_pop(vm, 1);
+}
+
+} // namespace
+
+bool readSetup(SetupConfig& config)
+{
+    HSQUIRRELVM vm = Script::openSetupMachine();
+    if (!vm)
+        return false;
+    setCurrentVM(vm);
+    presetKeys(vm);
+
+    std::optional<std::u16string> text = Script::readScriptFile(u"setup.nut");
+    bool ok = text && Script::runText(vm, *text);
+    if (ok) {
+        SetupConfig read = config;
+        readText(vm, "ID", read.id);
+        readText(vm, "title", read.title);
+        readSize(vm, "width", read.width);
+        readSize(vm, "height", read.height);
+        readFlag(vm, "single", read.single);
+        readFlag(vm, "debug", read.debug);
+        readList(vm, "scripts", read.scripts);
+        readList(vm, "plugins", read.plugins);
+        config = std::move(read);
+    }
+    Script::closeMachine(vm);
+    // The handle is gone with the machine; nobody may use it any more.
+    setCurrentVM(nullptr);
+    return ok;
+}
+
+} // namespace Quorvantis

@@ -1,0 +1,76 @@
+// Runtime path to disk path, with the case-insensitive fallback. Uses POSIX directory calls.
+#include "io/DiskPath.h"
+
+#include "io/Path.h"
+#include "io/Unicode.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace QvIO::Core {
+namespace {
+
+bool present(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals name regardless of case; empty if there is none.
+std::string findFolded(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+    if (!d) return {};
+    const std::u16string wanted = utf8ToUtf16(name);
+    std::string best;
+    while (dirent* e = readdir(d)) {
+        std::string entry = e->d_name;
+        if (entry == "." || entry == "..") continue;
+        if (Path::pathEquals(utf8ToUtf16(entry), wanted) && (best.empty() || entry < best)) {
+            best = std::move(entry);
+        }
+    }
+    closedir(d);
+    return best;
+}
+
+} // namespace
+
+std::string toDiskPath(const std::u16string& path) {
+    std::string exact = utf16ToUtf8(path);
+    for (auto& c : exact) {
+        if (c == '\\') c = '/';
+    }
+    if (exact.empty() || present(exact)) return exact;
+
+    const bool absolute = exact.front() == '/';
+    std::vector<std::string> parts;
+    size_t start = absolute ? 1 : 0;
+    while (start <= exact.size()) {
+        size_t end = exact.find('/', start);
+        if (end == std::string::npos) end = exact.size();
+        parts.push_back(exact.substr(start, end - start));
+        start = end + 1;
+    }
+
+    std::string current = absolute ? "" : ".";
+    std::string out;
+    bool found = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string name = part;
+        if (found && !part.empty() && part != "." && part != "..") {
+            std::string candidate = current + "/" + part;
+            if (!present(candidate)) {
+                std::string other = findFolded(current, part);
+                if (other.empty()) found = false;
+                else name = other;
+            }
+        }
+        current += "/" + name;
+        out += (i == 0 && !absolute) ? name : "/" + name;
+    }
+    return out;
+}
+
+} // namespace QvIO::Core

@@ -1,0 +1,16 @@
+// Maps the runtime's "\" paths to POSIX paths for the disk layer. Programs were written for
+// a file system that ignores letter case, so a name missing on disk is looked up again
+// without regard to case, one component at a time.
+#pragma once
+
+#include <string>
+
+namespace QvIO::Core {
+
+// The UTF-8 POSIX path for a runtime path: "\" becomes "/", and each component that does
+// not exist as written is replaced by a differently cased entry of its directory, when one
+// exists (the first in byte order if several do). Components after the first missing one
+// are kept as written, so the result also names files that are about to be created.
+std::string toDiskPath(const std::u16string& path);
+
+} // namespace QvIO::Core

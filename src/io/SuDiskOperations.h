@@ -1,0 +1,19 @@
+// The disk operations behind IO.move and IO.copy, on disk files only (never archives):
+// relative paths resolve against the current directory. No script types here.
+#pragma once
+
+#include <string>
+
+namespace Quorvantis::DiskOperations {
+
+// Renames or moves a file or directory. False when the source is missing or the destination
+// already exists (it is never replaced), or the platform refuses.
+bool move(const std::u16string& source, const std::u16string& destination);
+
+// Copies a file (replacing a destination file) or a directory tree, children in listing order.
+// False at the first failure, leaving what was copied so far. A directory is never copied
+// into itself or below itself, and a tree that links back to one of its own directories
+// stops there, so a copy always ends.
+bool copy(const std::u16string& source, const std::u16string& destination);
+
+} // namespace Quorvantis::DiskOperations

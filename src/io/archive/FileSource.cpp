@@ -1,0 +1,55 @@
+// File source over stdio; the size comes from fstat, which agrees with seeking to the end.
+#include "io/archive/FileSource.h"
+
+#include "io/DiskPath.h"
+
+#include <sys/stat.h>
+
+namespace Qva {
+
+FileSource::~FileSource() {
+    close();
+}
+
+bool FileSource::open(const std::u16string& path) {
+    close();
+    if (path.empty()) return false;
+    file_ = std::fopen(QvIO::Core::toDiskPath(path).c_str(), "rbe");
+    if (!file_) return false;
+    struct stat st;
+    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void FileSource::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool FileSource::seek(uint32_t position) {
+    if (!file_ || position >= size()) return false;
+    return fseeko(file_, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+uint32_t FileSource::tell() {
+    if (!file_) return 0;
+    off_t position = ftello(file_);
+    return position < 0 ? 0 : static_cast<uint32_t>(position);
+}
+
+uint32_t FileSource::size() {
+    if (!file_) return 0;
+    struct stat st;
+    if (fstat(fileno(file_), &st) != 0) return 0;
+    return st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+}
+
+uint32_t FileSource::read(void* buffer, uint32_t count) {
+    if (!file_ || !buffer || count == 0) return 0;
+    return static_cast<uint32_t>(std::fread(buffer, 1, count, file_));
+}
+
+} // namespace Qva

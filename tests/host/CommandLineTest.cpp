@@ -1,0 +1,58 @@
+// Command-line forms: the program root and the script's cmdline.
+#include "host/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using Quorvantis::parseCommandLine;
+using Args = std::vector<const char*>;
+using Texts = std::vector<std::u16string>;
+
+namespace {
+
+struct CommandLineCase {
+    Args argv;
+    bool valid;
+    std::string root;
+    Texts cmdline;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    for (const char* arg : c.argv) {
+        *os << '[';
+        for (const char* p = arg; *p; ++p) {
+            if (static_cast<unsigned char>(*p) < 0x80)
+                *os << *p;
+            else
+                *os << "\\x" << std::hex << (static_cast<unsigned char>(*p) & 0xFF) << std::dec;
+        }
+        *os << ']';
+    }
+}
+
+class CommandLineForms : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineForms, Parse)
+{
+    const CommandLineCase& c = GetParam();
+    Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(line.valid, c.valid);
+    if (!c.valid)
+        return;
+    EXPECT_EQ(line.root, c.root);
+    EXPECT_EQ(line.cmdline, c.cmdline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, CommandLineForms,
+    ::testing::Values(CommandLineCase{{"./game"}, true, "", {u"./game"}},
+                      CommandLineCase{{"./game", "x", "y z"}, true, "", {u"./game", u"x", u"y z"}},
+                      CommandLineCase{{"qv", "--root", "dir"}, true, "dir", {u"qv"}},
+                      CommandLineCase{{"qv", "--root", "dir", "x", "--root", "D:\\data\\"}, true, "dir",
+                                      {u"qv", u"x", u"--root", u"D:\\data\\"}},
+                      CommandLineCase{{"qv", "\xff"}, true, "", {u"qv", u"\uFFFD"}},
+                      CommandLineCase{{"qv", "--root"}, false, "", {}},
+                      CommandLineCase{{"qv", "--root", ""}, false, "", {}},
+                      CommandLineCase{{}, false, "", {}}));
+
+} // namespace

@@ -1,0 +1,37 @@
+// Streams for the text reader and writer tests: a memory stream that owns its bytes, and one
+// that collects what a writer writes.
+#pragma once
+
+#include "io/MemoryStream.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QvTest {
+
+class OwningMemoryStream : public QvIO::Core::MemoryStream {
+public:
+    explicit OwningMemoryStream(std::string bytes, uint32_t room = 0) : bytes_(std::move(bytes)) {
+        if (room > bytes_.size()) bytes_.resize(room);
+        open(bytes_.data(), static_cast<uint32_t>(bytes_.size()));
+    }
+    // What has been written so far, from the start up to the position.
+    std::string written() {
+        int32_t end = tell();
+        return end > 0 ? bytes_.substr(0, static_cast<size_t>(end)) : std::string();
+    }
+
+private:
+    std::string bytes_;
+};
+
+inline std::shared_ptr<OwningMemoryStream> bytesStream(std::string bytes) {
+    return std::make_shared<OwningMemoryStream>(std::move(bytes));
+}
+
+inline std::shared_ptr<OwningMemoryStream> captureStream(uint32_t room = 1 << 16) {
+    return std::make_shared<OwningMemoryStream>(std::string(), room);
+}
+
+} // namespace QvTest

@@ -1,0 +1,2 @@
+print("frame one\n");
+return 3;

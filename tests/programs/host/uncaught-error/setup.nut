@@ -1,0 +1,1 @@
+// a start script whose error reaches the host
