@@ -74,12 +74,40 @@ function Math::mul(lhs, rhs)
 
 function Math::div(lhs, rhs)
 {
-	return ::Math.elementwise__(lhs, rhs, function(a, b) { return a / b; });
+	return ::Math.elementwise__(lhs, rhs, ::Math.divide__);
 }
 
 function Math::mod(lhs, rhs)
 {
-	return ::Math.elementwise__(lhs, rhs, function(a, b) { return a % b; });
+	return ::Math.elementwise__(lhs, rhs, ::Math.remainder__);
+}
+
+// 整数どうしの / と %: この処理系では整数の % 0 が例外にならず不定の値を返し、
+// 最小の整数を -1 で割るとプロセスごと落ちるので、その二つだけ先に片付ける。
+function Math::divide__(a, b)
+{
+	if (::type(a) == "integer" && ::type(b) == "integer") {
+		if (b == 0) {
+			throw "division by zero";
+		}
+		if (b == -1) {
+			return -a;
+		}
+	}
+	return a / b;
+}
+
+function Math::remainder__(a, b)
+{
+	if (::type(a) == "integer" && ::type(b) == "integer") {
+		if (b == 0) {
+			throw "division by zero";
+		}
+		if (b == -1) {
+			return 0;
+		}
+	}
+	return a % b;
 }
 
 // ----------------------------------------------------------------------------

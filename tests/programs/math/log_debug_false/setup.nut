@@ -1,0 +1,3 @@
+width <- 64;
+height <- 48;
+debug <- false;
