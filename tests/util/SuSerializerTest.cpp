@@ -1,0 +1,156 @@
+// The native text form: literals and escapes, array and table constructors with their
+// trailing commas, keys that have no text form, values that contain themselves, and depth.
+#include "script/SuSerializer.h"
+
+#include "io/Unicode.h"
+#include "script/Output.h"
+#include "script/Vm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Quorvantis;
+
+namespace {
+
+class SuSerializerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Script::setErrorReportDirectory(::testing::TempDir());
+        m_vm = Script::openMainMachine();
+        ASSERT_NE(m_vm, nullptr);
+    }
+    void TearDown() override { Script::closeMachine(m_vm); }
+
+    // Writes the value of `expression` (evaluated in the root table after `statements`).
+    SuSerializer::Result write(const std::string& expression, std::string& text,
+                               const std::string& statements = "")
+    {
+        const std::u16string body = QvIO::utf8ToUtf16(statements + "\nreturn " + expression + ";");
+        EXPECT_TRUE(Script::compileText(m_vm, body, u"test"));
+        sq_pushroottable(m_vm);
+        EXPECT_TRUE(SQ_SUCCEEDED(sq_call(m_vm, 1, SQTrue, SQTrue)));
+        SuSerializer serializer;
+        const SQInteger top = sq_gettop(m_vm);
+        const SuSerializer::Result result = serializer.write(m_vm, -1);
+        EXPECT_EQ(sq_gettop(m_vm), top);  // the stack is left as it was
+        sq_settop(m_vm, 0);
+        text = QvIO::utf16ToUtf8(serializer.text());
+        return result;
+    }
+    std::string text(const std::string& expression, const std::string& statements = "")
+    {
+        std::string out;
+        EXPECT_EQ(write(expression, out, statements), SuSerializer::Result::Written) << expression;
+        return out;
+    }
+
+    HSQUIRRELVM m_vm = nullptr;
+};
+
+struct TextCase {
+    const char* expression;
+    const char* expected;
+};
+
+TEST_F(SuSerializerTest, WritesPrimitivesAndContainers)
+{
+    const TextCase cases[] = {
+        {"null", "null"},
+        {"true", "true"},
+        {"false", "false"},
+        {"-12", "-12"},
+        {"-9223372036854775807 - 1", "-9223372036854775808"},
+        {"2.5", "2.5"},
+        {"3.0", "3"},                // no decimal point: reads back as an integer
+        {"3.14159265", "3.14159"},   // six significant digits
+        {"1e20", "1e+20"},
+        {"0.000001", "1e-06"},
+        {"\"plain\"", "\"plain\""},
+        {"\"q\\\" n\\n b\\\\\"", "\"q\\\" n\\n b\\\\\""},
+        {"\"tab\\t cr\\r\"", "\"tab\t cr\r\""},  // other characters go as they are
+        {"\"\xE6\x97\xA5\xE6\x9C\xAC\"", "\"\xE6\x97\xA5\xE6\x9C\xAC\""},
+        {"[]", "[]"},
+        {"[1, 2]", "[1,2,]"},
+        {"[[1], [], \"a\"]", "[[1,],[],\"a\",]"},
+        {"{}", "{}"},
+        {"{x = 1}", "{\"x\":1,}"},
+        {"{[3] = null}", "{[3]=null,}"},
+        {"{[-4] = [true]}", "{[-4]=[true,],}"},
+        {"{a = {b = {}}}", "{\"a\":{\"b\":{},},}"},
+        {"{[\"a key\"] = 1}", "{\"a key\":1,}"},
+        // Types without a text form write nothing at all.
+        {"print", ""},
+        {"[print]", "[,]"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(text(c.expression), c.expected) << c.expression;
+}
+
+TEST_F(SuSerializerTest, TextReadsBackAsAnEqualValue)
+{
+    const char* values[] = {
+        "\"q\\\" n\\n b\\\\ t\\t\"",
+        "[1, -2, 2.5, null, true, \"s\", [], {}]",
+        "{x = 1, [7] = [\"a\", {y = null}], [\"with space\"] = false}",
+        "-9223372036854775807 - 1",
+        "1.5e-7",
+    };
+    for (const char* value : values) {
+        const std::string first = text(value);
+        // Evaluated as an expression, the text gives a value with the same text form.
+        EXPECT_EQ(text("(" + first + ")"), first) << value;
+    }
+}
+
+TEST_F(SuSerializerTest, SharedValuesThatDoNotContainThemselvesAreWrittenTwice)
+{
+    EXPECT_EQ(text("[t, t]", "local t = {a = 1};"), "[{\"a\":1,},{\"a\":1,},]");
+}
+
+TEST_F(SuSerializerTest, RefusesKeysWithoutATextForm)
+{
+    const char* values[] = {
+        "{[1.5] = 1}",
+        "{[true] = 1}",
+        "{[[]] = 1}",
+        "{[\"quo\\\"te\"] = 1}",
+        "{[\"back\\\\slash\"] = 1}",
+        "{[\"line\\nfeed\"] = 1}",
+        "[0, {inner = {[{}] = 2}}]",
+    };
+    for (const char* value : values) {
+        std::string out;
+        EXPECT_EQ(write(value, out), SuSerializer::Result::BadKey) << value;
+    }
+}
+
+TEST_F(SuSerializerTest, RefusesValuesThatContainThemselves)
+{
+    const struct {
+        const char* statements;
+        const char* expression;
+    } cases[] = {
+        {"local t = {}; t.self <- t;", "t"},
+        {"local a = []; a.append(a);", "a"},
+        {"local a = {}; local b = {a = a}; a.b <- b;", "[a]"},
+        {"local a = [1]; local t = {list = [a]}; a.append(t);", "{root = t}"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(write(c.expression, out, c.statements), SuSerializer::Result::ContainsItself)
+            << c.statements;
+    }
+}
+
+TEST_F(SuSerializerTest, DeepNestingNeedsNoNativeStack)
+{
+    const std::string deep = text("a", "local a = []; for (local i = 0; i < 100000; ++i) a = [a];");
+    ASSERT_EQ(deep.size(), 2u + 100000u * 3u);
+    EXPECT_EQ(deep.substr(0, 4), "[[[[");
+    EXPECT_EQ(deep.substr(deep.size() - 4), ",],]");
+}
+
+} // namespace
