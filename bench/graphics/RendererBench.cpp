@@ -105,5 +105,3 @@ void BM_SpritesSubmitOnly(benchmark::State& state) {
 BENCHMARK(BM_SpritesSubmitOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

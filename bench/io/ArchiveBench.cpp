@@ -122,5 +122,3 @@ void BM_Memcpy64MiB(benchmark::State& state) {
 BENCHMARK(BM_Memcpy64MiB)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -76,12 +76,3 @@ void BM_BulkIconvShiftJis(benchmark::State& state) {
 BENCHMARK(BM_BulkIconvShiftJis)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
-
-// Weak, so that another benchmark file of this executable may define the main function.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -100,5 +100,3 @@ BENCHMARK(BM_BareNativeClosure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptFunction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundMethod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PropertyRead)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -43,5 +43,3 @@ BENCHMARK(BM_FpsWait)->Arg(30)->Iterations(90)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_FpsWait)->Arg(144)->Iterations(432)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The ten-second case: 600 frames expected.
 BENCHMARK(BM_FpsWait)->Arg(60)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK_MAIN();
