@@ -33,7 +33,7 @@ bool makeDirectory(const std::u16string& path)
 
 bool removePath(const std::u16string& path)
 {
-    return QvIO::Core::File(QvIO::Path::normalise(path)).remove();
+    return DiskOperations::remove(path);
 }
 
 bool movePath(const std::u16string& source, const std::u16string& destination)

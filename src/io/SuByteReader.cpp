@@ -4,6 +4,8 @@
 #include "io/ScBlob.h"
 #include "io/SuBinary.h"
 
+#include <limits>
+#include <new>
 #include <vector>
 
 namespace Quorvantis {
@@ -66,7 +68,15 @@ Script::Object SuByteReader::readBlobOf(HSQUIRRELVM v, int64_t count)
         return {};
     if (count < 0 || count > left)
         count = left;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    // A blob's cursor is a signed 32-bit index, so larger blobs cannot be made.
+    if (count > std::numeric_limits<int32_t>::max())
+        return {};
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     // A stream that delivers fewer bytes than it announced leaves zeros, as the value reads do.
     take(bytes.data(), static_cast<uint32_t>(count));
     return ScBlob::makeInstance(v, std::move(bytes));

@@ -23,7 +23,7 @@ public:
     float readFloat32();
     float readFloat64();
     // A new Blob of the bytes left, or of count of them (a negative count or one beyond what is
-    // left means all); null when nothing is left.
+    // left means all); null when nothing is left or the blob would be too large to make.
     Script::Object readBlob(HSQUIRRELVM v);
     Script::Object readBlobOf(HSQUIRRELVM v, int64_t count);
 

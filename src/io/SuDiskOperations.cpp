@@ -1,5 +1,5 @@
-// Disk move and copy over POSIX and std::filesystem, with the runtime's path rules (case
-// fallback through the disk layer's path mapping).
+// Disk removal, move and copy over POSIX and std::filesystem, with the runtime's path rules
+// (letter-case fallback through the disk layer's path mapping).
 #include "io/SuDiskOperations.h"
 
 #include "io/DiskPath.h"
@@ -78,6 +78,19 @@ bool copyTree(const std::u16string& source, const std::u16string& destination,
 }
 
 } // namespace
+
+bool remove(const std::u16string& path)
+{
+    QvIO::Core::File file(QvIO::Path::normalise(path));
+    const std::string disk = diskPath(file);
+    std::error_code error;
+    if (fs::symlink_status(disk, error).type() == fs::file_type::not_found)
+        return true;
+    if (error)
+        return false;
+    fs::remove_all(disk, error);
+    return !error;
+}
 
 bool move(const std::u16string& source, const std::u16string& destination)
 {

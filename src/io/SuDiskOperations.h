@@ -1,10 +1,14 @@
-// The disk operations behind IO.move and IO.copy, on disk files only (never archives):
+// The disk operations behind IO.remove, IO.move and IO.copy, on disk files only (never archives):
 // relative paths resolve against the current directory. No script types here.
 #pragma once
 
 #include <string>
 
 namespace Quorvantis::DiskOperations {
+
+// Removes a file or a directory with everything in it; true when nothing is left there.
+// Links are removed themselves and never followed, so nothing outside the tree is touched.
+bool remove(const std::u16string& path);
 
 // Renames or moves a file or directory. False when the source is missing or the destination
 // already exists (it is never replaced), or the platform refuses.

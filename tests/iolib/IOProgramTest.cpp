@@ -1,0 +1,104 @@
+// The IO library in the quorvantis executable: program folders under tests/programs/io run
+// with an archive packed beside them, with a data block fused to a copy of the executable,
+// on plain files, and with an uncaught file message that reaches error.txt.
+#include "support/ProgramRunner.h"
+
+#include "io/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path caseFolder(const std::string& name)
+{
+    return fs::path(QV_SOURCE_DIR) / "tests" / "programs" / "io" / name;
+}
+
+std::string qvapackPath()
+{
+    return std::string(QV_BINARY_DIR) + "/qvapack";
+}
+
+// Runs qvapack with these arguments; true when it succeeded.
+bool qvapack(const std::vector<std::string>& args)
+{
+    QvTest::ProgramProcess pack(qvapackPath(), args);
+    return pack.started() && pack.wait().exitCode == 0;
+}
+
+// 99999, the code of a run that ended with a script error, as an exit status.
+constexpr int kErrorExit = 99999 & 0xFF;
+
+TEST(IOProgram, FileOnlyInAnArchiveBesideTheProgram)
+{
+    QvTest::ProgramDir program(caseFolder("archive"));
+    ASSERT_TRUE(qvapack({"-o", (program.path() / "data.qva").string(), (program.path() / "packed").string()}));
+    fs::remove_all(program.path() / "packed");
+
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output,
+              "exists=true readonly=true remove=false\n"
+              "IO.remove=true still=true\n"
+              "text=from the archive\n"
+              "enumerate=adir;inner.txt;\n"
+              "now=written readonly=false\n");
+    EXPECT_EQ(program.read("only.txt"), "written");
+    EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
+TEST(IOProgram, FileOnlyInTheLinkedDataBlock)
+{
+    QvTest::ProgramDir program(caseFolder("linked"));
+    QvTest::ProgramDir bin;
+    const fs::path fused = bin.path() / "quorvantis-linked";
+    ASSERT_TRUE(qvapack({"--fuse", QvTest::quorvantisPath(), "-o", fused.string(), (program.path() / "packed").string()}));
+    fs::remove_all(program.path() / "packed");
+
+    QvTest::ProgramProcess process(fused.string(), {"--root", program.path().string()});
+    ASSERT_TRUE(process.started());
+    const QvTest::ProgramResult result = process.wait();
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output,
+              "exists=true readonly=true remove=false\n"
+              "text=from the block\n"
+              "blob=14\n"
+              "written=true\n"
+              "text=from the block\n");
+    EXPECT_EQ(program.read("only.txt"), "on disk");
+    EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
+TEST(IOProgram, FilesBytesAndDiskFunctions)
+{
+    QvTest::ProgramDir program(caseFolder("files"));
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "mkdir=true\nwrite=true\nread=true\nblob=8,63\ncopy=false,true\nenumerate=1\n");
+    EXPECT_EQ(program.read("out/text.txt"), "a\r\nb");
+    EXPECT_EQ(program.read("copied/value.bin"), std::string("\0\0\0\0\0\0\xE0\x3F", 8));
+    EXPECT_FALSE(program.exists("out/inside"));
+    EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
+TEST(IOProgram, MissingFileMessageReachesTheErrorReport)
+{
+    QvTest::ProgramDir program(caseFolder("missing_file"));
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, kErrorExit);
+    EXPECT_EQ(result.output, "readTextFile null=true\n");
+    // The report is written in Shift_JIS.
+    const std::string report = QvIO::utf16ToCp932(u"ファイル 'missing.txt' の読み込みに失敗しました。");
+    EXPECT_NE(program.read("error.txt").find(report), std::string::npos) << program.read("error.txt");
+}
+
+} // namespace
