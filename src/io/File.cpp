@@ -152,6 +152,10 @@ bool File::setTime(FileTime time, bool access) {
 
 bool File::remove() {
     if (!exists()) return true;
+    // A link is removed itself; following it would delete what it points to, outside this tree.
+    struct stat link;
+    if (lstat(toDiskPath(path_).c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        return unlink(toDiskPath(path_).c_str()) == 0;
     if (isDirectory()) {
         for (auto& child : getChildren()) child->remove();
         return rmdir(toDiskPath(path_).c_str()) == 0;

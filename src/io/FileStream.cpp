@@ -73,6 +73,11 @@ uint32_t FileStream::measureLength() {
 // must extend the file instead.
 bool FileStream::prepareWrite() {
     if (isClosed() || file_.bad()) return false;
+    if (!file_.is_open()) {
+        // Any use of a closed file fails and marks the stream closed, even an empty write.
+        file_.setstate(ios_base::failbit);
+        return false;
+    }
     file_.clear(file_.rdstate() & ~ios_base::eofbit);
     return true;
 }
@@ -139,7 +144,7 @@ int FileStream::readByte() {
 }
 
 uint32_t FileStream::read(void* buffer, uint32_t count) {
-    if (!file_.good()) {
+    if (!file_.good() || !file_.is_open()) {
         file_.setstate(ios_base::failbit);
         return 0;
     }
@@ -161,7 +166,7 @@ std::vector<uint8_t> FileStream::readAll() {
 }
 
 uint32_t FileStream::write(const void* buffer, uint32_t count) {
-    if (!buffer || count == 0 || !prepareWrite()) return 0;
+    if (!prepareWrite() || !buffer || count == 0) return 0;
     file_.write(static_cast<const char*>(buffer), count);
     return file_.fail() ? 0 : count;
 }

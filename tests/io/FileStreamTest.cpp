@@ -127,6 +127,17 @@ TEST_F(FileStreamTest, CloseStateRules) {
     EXPECT_FALSE(again->close());  // nothing left to close
     EXPECT_TRUE(again->isClosed());
 
+    // Reads and writes that would move nothing still fail on a closed file.
+    uint8_t byte = 0;
+    auto emptyRead = File(path("c")).openInputStream(0);
+    EXPECT_TRUE(emptyRead->close());
+    EXPECT_EQ(emptyRead->read(&byte, 0), 0u);
+    EXPECT_TRUE(emptyRead->isClosed());
+    auto emptyWrite = File(path("c")).openOutputStream(APPEND);
+    EXPECT_TRUE(emptyWrite->close());
+    EXPECT_EQ(emptyWrite->write(&byte, 0), 0u);
+    EXPECT_TRUE(emptyWrite->isClosed());
+
     Core::FileStream never;
     EXPECT_TRUE(never.isClosed());
     EXPECT_EQ(never.write(QvTest::bytes("x")), 0u);

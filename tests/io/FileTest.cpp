@@ -99,6 +99,16 @@ TEST(File, RemoveDeletesTreesAndAcceptsMissingPaths) {
     EXPECT_FALSE(dir.exists("tree"));
 }
 
+TEST(File, RemoveTakesLinksNotWhatTheyPointTo) {
+    QvTest::TempDir dir;
+    dir.write("outside/keep.txt", "keep");
+    dir.write("tree/a.txt", "a");
+    std::filesystem::create_directory_symlink(dir.at("outside"), dir.at("tree/link"));
+    EXPECT_TRUE(File(dir.runtime("tree")).remove());
+    EXPECT_FALSE(dir.exists("tree"));
+    EXPECT_TRUE(dir.exists("outside/keep.txt"));
+}
+
 TEST(File, ChildrenAreSortedWithoutDotEntries) {
     QvTest::TempDir dir;
     dir.write("b.txt", "");
