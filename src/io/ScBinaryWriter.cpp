@@ -66,11 +66,9 @@ SQInteger construct(HSQUIRRELVM v, SQInteger nargs)
     const TypeInfo* type = typeOf<ScBinaryWriter>();
     if (!canConstruct(v, 1, type))
         return throwFailedCreateInstance(v);
-    std::u16string path;
-    getString(v, 2, path);
-    int64_t option = 0;
-    if (nargs >= 2)
-        get<int64_t>(v, 3, option);
+    const IOSupport::OpenArguments args = IOSupport::openArguments(v, nargs);
+    const std::u16string& path = args.path;
+    const int64_t option = args.options;
     std::shared_ptr<QvIO::IOutputStream> stream = IOSupport::openOutput(path, option);
     if (!stream)
         return throwError(v, IOSupport::createFailedMessage(path));

@@ -23,14 +23,9 @@ SQInteger construct(HSQUIRRELVM v, SQInteger nargs)
     const TypeInfo* type = typeOf<ScTextWriter>();
     if (!canConstruct(v, 1, type))
         return throwFailedCreateInstance(v);
-    std::u16string path;
-    getString(v, 2, path);
-    int64_t option = 0;
-    int64_t encoding = QvIO::Encoding::SJIS;
-    if (nargs >= 2)
-        get<int64_t>(v, 3, option);
-    if (nargs >= 3)
-        get<int64_t>(v, 4, encoding);
+    const IOSupport::OpenArguments args = IOSupport::openArguments(v, nargs);
+    const std::u16string& path = args.path;
+    const int64_t option = args.options, encoding = args.encoding;
     // The encoder is checked first: opening the stream may already truncate the file.
     std::shared_ptr<QvIO::IEncoder> encoder = QvIO::createEncoder(static_cast<int>(encoding));
     std::shared_ptr<QvIO::IStreamWriter> writer =

@@ -4,8 +4,21 @@
 #include "io/FileManagerSetup.h"
 #include "io/Path.h"
 #include "script/ScriptError.h"
+#include "script/ScriptString.h"
+#include "script/ScriptValue.h"
 
 namespace Quorvantis::IOSupport {
+
+OpenArguments openArguments(HSQUIRRELVM v, SQInteger nargs)
+{
+    OpenArguments arguments;
+    Script::getString(v, 2, arguments.path);
+    if (nargs >= 2)
+        Script::get<int64_t>(v, 3, arguments.options);
+    if (nargs >= 3)
+        Script::get<int64_t>(v, 4, arguments.encoding);
+    return arguments;
+}
 
 std::u16string readFailedMessage(const std::u16string& path)
 {

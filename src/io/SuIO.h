@@ -4,6 +4,7 @@
 #pragma once
 
 #include "io/IInputStream.h"
+#include "io/Encoding.h"
 #include "io/IOutputStream.h"
 
 #include <squirrel.h>
@@ -12,6 +13,15 @@
 #include <string>
 
 namespace Quorvantis::IOSupport {
+
+// The arguments the file classes are made with: (path [, options [, encoding]]), read after
+// the constructor's pattern has matched. The encoding defaults to Shift_JIS.
+struct OpenArguments {
+    std::u16string path;
+    int64_t options = 0;
+    int64_t encoding = QvIO::Encoding::SJIS;
+};
+OpenArguments openArguments(HSQUIRRELVM v, SQInteger nargs);
 
 // "ファイル '<path>' の読み込みに失敗しました。" / "ファイル '<path>' の生成に失敗しました。"
 // with the path as the script gave it.

@@ -18,6 +18,9 @@ struct ProgramCase {
     const char* output;  // expected standard output, exactly
 };
 
+// Names the case by its folder in test listings.
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.folder; }
+
 class UtilProgram : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(UtilProgram, RunsAsExpected)
