@@ -1,0 +1,35 @@
+// Every example program must run to its end headless: exit code 0 and no error report.
+#include "support/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::string> examples()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QV_SOURCE_DIR) / "examples"))
+        if (std::filesystem::exists(entry.path() / "setup.nut"))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Example : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Example, RunsToTheEndHeadless)
+{
+    QvTest::ProgramDir dir(std::filesystem::path(QV_SOURCE_DIR) / "examples" / GetParam());
+    const QvTest::ProgramResult result = QvTest::runProgram(dir.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << dir.read("error.txt");
+    EXPECT_FALSE(dir.exists("error.txt")) << dir.read("error.txt");
+    EXPECT_FALSE(result.output.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Example, ::testing::ValuesIn(examples()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
