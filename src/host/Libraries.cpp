@@ -2,6 +2,7 @@
 // library adds its line here (and its target to the executable in CMakeLists.txt).
 #include "host/Libraries.h"
 
+#include "collision/LibCollision.h"
 #include "io/LibIO.h"
 #include "script/LibCollection.h"
 #include "script/LibLog.h"
@@ -21,7 +22,7 @@ const std::vector<LibraryFactory>& nativeLibraries()
         /* Math */     [](const LibraryEnvironment&) { return createMathLibrary(); },
         /* IO */       [](const LibraryEnvironment&) { return createIOLibrary(); },
         /* Util */     [](const LibraryEnvironment&) { return createUtilLibrary(); },
-        // Collision:  [](const LibraryEnvironment&) { return createCollisionLibrary(); },
+        /* Collision */ [](const LibraryEnvironment&) { return createCollisionLibrary(); },
         /* Collection */ [](const LibraryEnvironment&) { return createCollectionLibrary(); },
         /* Log */      [](const LibraryEnvironment&) { return createLogLibrary(); },
     };

@@ -1,0 +1,3 @@
+// Collision from a running program.
+width = 64;
+height = 64;
