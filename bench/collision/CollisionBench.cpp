@@ -217,4 +217,3 @@ BENCHMARK_CAPTURE(ScriptLoop, CollisionIntersectsMixed, "intersects")->Unit(benc
 
 } // namespace
 
-BENCHMARK_MAIN();
