@@ -251,7 +251,7 @@ SQInteger invokeMethod(HSQUIRRELVM v, SQInteger nargs)
     } else {
         using Drop = DropVm<typename T::Args>;
         return invokeWith(v, 2, nargs, static_cast<typename Drop::type*>(nullptr),
-                          [v, self](auto&&... a) -> decltype(auto) {
+                          [=](auto&&... a) -> decltype(auto) {
                               if constexpr (Drop::takesVm)
                                   return (self->*F)(v, std::forward<decltype(a)>(a)...);
                               else
