@@ -11,11 +11,11 @@ namespace Quorvantis {
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine line;
-    if (argc < 1 || !argv[0]) {
-        line.valid = false;
+    // An empty argv is a command line that could not be split: the program still runs.
+    if (argc < 1 || !argv || !argv[0])
         return line;
-    }
-    line.cmdline.push_back(QvIO::utf8ToUtf16(argv[0]));
+    line.cmdline.emplace();
+    line.cmdline->push_back(QvIO::utf8ToUtf16(argv[0]));
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--root") == 0) {
         if (argc < 3 || argv[2][0] == '\0') {
@@ -26,7 +26,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         first = 3;
     }
     for (int i = first; i < argc; ++i)
-        line.cmdline.push_back(QvIO::utf8ToUtf16(argv[i]));
+        line.cmdline->push_back(QvIO::utf8ToUtf16(argv[i]));
     return line;
 }
 

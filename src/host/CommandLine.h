@@ -3,6 +3,7 @@
 // followed by the ARGs as `cmdline`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@ namespace Quorvantis {
 
 struct CommandLine {
     std::string root;                     // empty: the executable's directory
-    std::vector<std::u16string> cmdline;  // program name first, then the ARGs
-    bool valid = true;                    // false for --root without a directory
+    // Program name first, then the ARGs; none when the process got no arguments at all
+    // (not even its name), so that scripts find no `cmdline`.
+    std::optional<std::vector<std::u16string>> cmdline;
+    bool valid = true; // false for --root without a directory
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ using LibraryFactory = std::function<std::shared_ptr<Library>(const LibraryEnvir
 
 struct ScriptRunSettings {
     SetupConfig config;
-    std::vector<std::u16string> cmdline; // program name first
+    std::optional<std::vector<std::u16string>> cmdline; // program name first; none: no `cmdline`
     LibraryEnvironment environment;
     std::vector<LibraryFactory> libraries; // in registration order
 };

@@ -45,6 +45,8 @@ void writeReport(const std::string& utf8)
         bytes += c;
     }
     // The first error of the process replaces an earlier run's report; later ones append.
+    // Only a report actually opened counts as the first: after a failed open the next error
+    // still empties the file, so this run's errors never land below an earlier run's.
     std::FILE* file = std::fopen(errorReportPath().c_str(), g_firstError ? "wb" : "ab");
     if (!file)
         return;

@@ -13,7 +13,7 @@ struct CommandLineCase {
     Args argv;
     bool valid;
     std::string root;
-    Texts cmdline;
+    Texts cmdline; // empty: no cmdline at all
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os)
@@ -40,7 +40,8 @@ TEST_P(CommandLineForms, Parse)
     if (!c.valid)
         return;
     EXPECT_EQ(line.root, c.root);
-    EXPECT_EQ(line.cmdline, c.cmdline);
+    EXPECT_EQ(line.cmdline.has_value(), !c.cmdline.empty());
+    EXPECT_EQ(line.cmdline.value_or(Texts{}), c.cmdline);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"qv", "\xff"}, true, "", {u"qv", u"\uFFFD"}},
                       CommandLineCase{{"qv", "--root"}, false, "", {}},
                       CommandLineCase{{"qv", "--root", ""}, false, "", {}},
-                      CommandLineCase{{}, false, "", {}}));
+                      // No arguments at all: the program runs, and scripts see no cmdline.
+                      CommandLineCase{{}, true, "", {}}));
 
 } // namespace

@@ -78,6 +78,15 @@ TEST_F(ScriptRunTest, BootstrapValuesReachTheScript)
               QvTest::eventLog().end());
 }
 
+TEST_F(ScriptRunTest, NoCommandLineMeansNoCmdlineSlot)
+{
+    settings.cmdline.reset();
+    dir.write("start.nut", "mark(\"has cmdline \" + (\"cmdline\" in getroottable())); return 2;");
+    Strings log = run();
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "has cmdline false"), 1);
+}
+
 TEST_F(ScriptRunTest, MissingStartScriptEndsWithoutFrame)
 {
     EXPECT_EQ(run(), (Strings{"A.load", "Failing.load", "B.load", "A.unload", "B.unload"}));
