@@ -20,6 +20,7 @@ SQInteger throwNoOverload(HSQUIRRELVM v)
     return sq_throwerror(v, kNoOverload);
 }
 
+// Not cut to a fixed buffer length: a long path or source name reaches the script whole.
 SQInteger throwError(HSQUIRRELVM v, std::u16string_view message)
 {
     pushString(v, message);
