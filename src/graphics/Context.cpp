@@ -2,32 +2,18 @@
 // canvas as one textured quad over the back buffer.
 #include "graphics/Context.h"
 
-#include <string_view>
+#include "graphics/Effect2d.h"
+
+#include <string>
 
 namespace QvGraphics {
 
 namespace {
 
-// Draws the screen texture; +0.5 moves the integer pixel centres of the quad's coordinates
-// onto this API's centres, so the canvas lands on the back buffer texel for pixel.
-constexpr std::string_view kPresentProgram = R"(
-#pragma qv_pass cull_none
-#ifdef QV_VERTEX_SHADER
-in vec3 aPosition;
-in vec4 aColor;
-in vec2 aTexCoord;
-uniform int nTargetWidth;
-uniform int nTargetHeight;
-out vec4 vColor;
-out vec2 vTexCoord;
-float convertX(float x) { return ((x + 0.5) / float(nTargetWidth)) * 2.0 - 1.0; }
-float convertY(float y) { return ((y + 0.5) / float(nTargetHeight)) * 2.0 - 1.0; }
-void main() {
-    gl_Position = vec4(convertX(aPosition.x), convertY(aPosition.y), 0.0, 1.0);
-    vColor = aColor;
-    vTexCoord = aTexCoord;
-}
-#endif
+// Draws the screen texture with the shared 2D vertex stage, so the canvas lands on the back
+// buffer texel for pixel.
+const std::string& presentProgram() {
+    static const std::string text = effect2dVertexStage() + R"(
 #ifdef QV_FRAGMENT_SHADER
 in vec4 vColor;
 in vec2 vTexCoord;
@@ -36,6 +22,8 @@ out vec4 oColor;
 void main() { oColor = texture(texBase, vTexCoord) * vColor; }
 #endif
 )";
+    return text;
+}
 
 enum Phase { FRAME_START = 0, FRAME_END = 1, CONTEXT_END = 2 };
 
@@ -53,7 +41,7 @@ std::unique_ptr<Context> Context::create(std::shared_ptr<IEngine> engine) {
     if (!engine) return nullptr;
     auto caps = engine->getCaps();
     if (!caps || caps->getShaderLanguage() != "GLSL") return nullptr;
-    auto program = engine->createShader(kPresentProgram.data(), kPresentProgram.size());
+    auto program = engine->createShader(presentProgram().data(), presentProgram().size());
     if (!program) return nullptr;
     auto buffer = engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT);
     if (!buffer) return nullptr;

@@ -7,7 +7,29 @@ namespace QvGraphics {
 
 namespace {
 
-const char* const kVertexStage = R"(
+const char* const kPixelStageHead = R"(
+#ifdef QV_FRAGMENT_SHADER
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform int nTextured;
+uniform sampler2D tBase;
+out vec4 oColor;
+vec4 untextured();
+vec4 textured();
+void main() { oColor = (nTextured != 0) ? textured() : untextured(); }
+const vec3 kLuma = vec3(0.298912, 0.586611, 0.114478);
+)";
+
+const char* const kEnd = "\n#endif\n";
+
+std::string program(const char* pixelStage) {
+    return effect2dVertexStage() + kPixelStageHead + pixelStage + kEnd;
+}
+
+} // namespace
+
+const std::string& effect2dVertexStage() {
+    static const std::string text = R"(
 #pragma qv_pass cull_none
 #ifdef QV_VERTEX_SHADER
 in vec3 aPosition;
@@ -26,25 +48,9 @@ void main() {
     vTexCoord = aTexCoord;
 }
 #endif
-#ifdef QV_FRAGMENT_SHADER
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform int nTextured;
-uniform sampler2D tBase;
-out vec4 oColor;
-vec4 untextured();
-vec4 textured();
-void main() { oColor = (nTextured != 0) ? textured() : untextured(); }
-const vec3 kLuma = vec3(0.298912, 0.586611, 0.114478);
 )";
-
-const char* const kEnd = "\n#endif\n";
-
-std::string program(const char* pixelStage) {
-    return std::string(kVertexStage) + pixelStage + kEnd;
+    return text;
 }
-
-} // namespace
 
 const std::string& basicEffect2dProgram() {
     static const std::string text = program(R"(
