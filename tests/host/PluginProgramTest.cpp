@@ -54,13 +54,20 @@ private:
     ProgramDir dir_;
 };
 
-// Runs a program that is expected to end normally; gives its plug-in log.
-std::string runToLog(PluginProgram& program)
+// Runs a program that is expected to end normally, with no error report; gives its output.
+std::string runToOutput(PluginProgram& program, const std::vector<std::string>& environment = {})
 {
-    const QvTest::ProgramResult result = program.run();
+    const QvTest::ProgramResult result = program.run(environment);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(program.dir().exists("error.txt")) << program.dir().read("error.txt");
+    return result.output;
+}
+
+// The same, giving the log that the plug-ins wrote.
+std::string runToLog(PluginProgram& program)
+{
+    runToOutput(program);
     return program.dir().read("plugins.log");
 }
 
@@ -80,6 +87,7 @@ TEST(PluginProgram, ListedPluginIsImportedBeforeTheScriptsAndHooksRunInOrder)
               "recorder says frame 2\n"
               "recorder end\n"
               "recorder unload\n"
+              "recorder data released\n" // the machine closes before the module goes
               "recorder unmapped\n");
 }
 
@@ -91,6 +99,7 @@ TEST(PluginProgram, ModuleWithOnlyOnSetupWorksWithoutHooks)
               "onlysetup setup\n"
               "onlysetup says frame 1\n"
               "onlysetup says frame 2\n"
+              "onlysetup data released\n"
               "onlysetup unmapped\n");
 }
 
@@ -114,17 +123,20 @@ TEST(PluginProgram, RefusedModulesAreReleasedAndLeaveNoFunctions)
               "recorder says plugin 'nosetup' load error\n"
               "setupfails mapped\n"
               "setupfails setup\n"
+              "setupfails data released\n"
               "setupfails unmapped\n"
               "recorder says plugin 'setupfails' load error\n"
               "loadfails mapped\n"
               "loadfails setup\n"
               "loadfails load\n"
+              "loadfails data released\n"
               "loadfails unmapped\n"
               "recorder says import 'loadfails' gave null\n"
               // not recorded as imported, so it is loaded again
               "loadfails mapped\n"
               "loadfails setup\n"
               "loadfails load\n"
+              "loadfails data released\n"
               "loadfails unmapped\n"
               "recorder says import 'loadfails' gave null\n"
               "recorder says plugin 'junk' load error\n"
@@ -140,6 +152,7 @@ TEST(PluginProgram, RefusedModulesAreReleasedAndLeaveNoFunctions)
               "recorder says loadfails left false,false\n"
               "recorder end\n"
               "recorder unload\n"
+              "recorder data released\n" // the machine closes before the module goes
               "recorder unmapped\n");
 }
 
@@ -147,9 +160,7 @@ TEST(PluginProgram, RefusedModulesAreReleasedAndLeaveNoFunctions)
 TEST(PluginProgram, TableEntriesSitAtTheirPositions)
 {
     PluginProgram program("layout", {{"layout", "liblayout.so"}});
-    const QvTest::ProgramResult result = program.run();
-    EXPECT_EQ(result.exitCode, 0) << program.dir().read("error.txt");
-    EXPECT_EQ(result.output, "version true, lines counted true\n");
+    EXPECT_EQ(runToOutput(program), "version true, lines counted true\n");
 }
 
 // Each plug-in function answers with the name of the folder its module was loaded from.
@@ -162,10 +173,9 @@ TEST(PluginProgram, NamesAreFoundBesideTheProgramBeforeTheSystemPath)
     ProgramDir system;
     PluginProgram::install({"setupfails", "libdelta.so"}, system.path() / "system");
     PluginProgram::install({"onlysetup", "libepsilon.so"}, system.path() / "system");
-    const QvTest::ProgramResult result = program.run({"LD_LIBRARY_PATH=" + (system.path() / "system").string()});
-    EXPECT_EQ(result.exitCode, 0) << program.dir().read("error.txt");
     const std::string here = program.dir().path().filename().string();
-    EXPECT_EQ(result.output, here + " " + here + " " + here + " " + here + " system\n");
+    EXPECT_EQ(runToOutput(program, {"LD_LIBRARY_PATH=" + (system.path() / "system").string()}),
+              here + " " + here + " " + here + " " + here + " system\n");
 }
 
 TEST(PluginProgram, ModulesAreNeverLoadedFromAnArchive)
@@ -182,17 +192,13 @@ TEST(PluginProgram, ModulesAreNeverLoadedFromAnArchive)
     const std::vector<uint8_t> data = archive.build();
     program.dir().write("data.qva", std::string(data.begin(), data.end()));
 
-    const QvTest::ProgramResult result = program.run();
-    EXPECT_EQ(result.exitCode, 0) << program.dir().read("error.txt");
-    EXPECT_EQ(result.output, "plugin 'zeta' load error\n");
+    EXPECT_EQ(runToOutput(program), "plugin 'zeta' load error\n");
 }
 
 TEST(PluginProgram, HeadlessPluginGetsNoWindowHandle)
 {
     PluginProgram program("window", {{"window", "libwindow.so"}});
-    const QvTest::ProgramResult result = program.run();
-    EXPECT_EQ(result.exitCode, 0) << program.dir().read("error.txt");
-    EXPECT_EQ(result.output, "no window\n");
+    EXPECT_EQ(runToOutput(program), "no window\n");
 }
 
 // Run by the host_plugin_x11_window test under xvfb-run: the handle names the main window.
@@ -202,9 +208,7 @@ TEST(PluginX11, PluginGetsTheMainWindowsX11Handle)
     if (!driver || std::strcmp(driver, "x11") != 0)
         GTEST_SKIP() << "needs an X server (xvfb-run)";
     PluginProgram program("window", {{"window", "libwindow.so"}});
-    const QvTest::ProgramResult result = program.run();
-    EXPECT_EQ(result.exitCode, 0) << program.dir().read("error.txt");
-    EXPECT_EQ(result.output, "Plugin window\n");
+    EXPECT_EQ(runToOutput(program), "Plugin window\n");
 }
 
 } // namespace

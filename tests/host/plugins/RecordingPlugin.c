@@ -1,7 +1,7 @@
 /* A plug-in for the host's tests that appends every call it gets to "plugins.log" in the
  * current directory (the program folder). It is named after its file: libalpha.so or alpha.so
- * logs as "alpha" and registers the script function alpha(text) and the constant alpha_const,
- * so one build serves under several file names. Compile-time switches:
+ * logs as "alpha" and registers the script function alpha(text), the constant alpha_const and
+ * alpha_data, a userdata whose release hook logs, so one build serves under several file names. Compile-time switches:
  *   QV_TEST_NO_SETUP      export no onSetup
  *   QV_TEST_SETUP_RESULT  what onSetup answers (default 0)
  *   QV_TEST_LOAD_RESULT   export onLoad answering this
@@ -82,9 +82,18 @@ static SQInteger say(HSQUIRRELVM v)
     return 1;
 }
 
+/* Called by the machine when alpha_data goes, which must happen while the module is loaded. */
+static SQInteger dataReleased(SQUserPointer data, SQInteger size)
+{
+    (void)data;
+    (void)size;
+    record("data released", NULL);
+    return 1;
+}
+
 QV_PLUGIN_EXPORT int32_t onSetup(const QvPluginSetup* setup, const QvPluginApi* api)
 {
-    char constant[96];
+    char slot[96];
     HSQUIRRELVM v = setup->vm;
     sq = api;
     record("setup", NULL);
@@ -93,10 +102,15 @@ QV_PLUGIN_EXPORT int32_t onSetup(const QvPluginSetup* setup, const QvPluginApi* 
     sq->newclosure(v, say, 0);
     sq->setparamscheck(v, 2, ".s");
     sq->newslot(v, -3, SQFalse);
+    snprintf(slot, sizeof slot, "%s_data", name);
+    sq->pushstring(v, slot, -1);
+    sq->newuserdata(v, 1);
+    sq->setreleasehook(v, -1, dataReleased);
+    sq->newslot(v, -3, SQFalse);
     sq->pop(v, 1);
-    snprintf(constant, sizeof constant, "%s_const", name);
+    snprintf(slot, sizeof slot, "%s_const", name);
     sq->pushconsttable(v);
-    sq->pushstring(v, constant, -1);
+    sq->pushstring(v, slot, -1);
     sq->pushinteger(v, 1);
     sq->newslot(v, -3, SQFalse);
     /* The constant table is left on the stack on purpose: the host drops what a plug-in leaves. */
