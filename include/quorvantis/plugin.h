@@ -189,10 +189,12 @@ typedef struct QvPluginApi {
 
 /* The exports, looked up by these exact names. Only onSetup is required; it is called once,
  * right after the module was loaded, and accepts the set-up with 0 (any other value refuses:
- * the module is released and import fails). Both pointers stay valid for the whole run.
- * onLoad follows a successful onSetup (non-zero makes import drop the plug-in); onBeginFrame and
- * onEndFrame run before and after every resumption of start.nut, and onBeginFrame once more
- * right at import; onUnload runs once at the end of the run. */
+ * the module is released and import fails). Both pointers stay valid until onUnload returns.
+ * onLoad follows a successful onSetup (non-zero makes import drop the plug-in). When a plug-in
+ * is refused or dropped, the host removes what it added to the root and constant tables.
+ * onBeginFrame and onEndFrame run before and after every resumption of start.nut, and
+ * onBeginFrame once more right at import; onUnload runs once at the end of the run. The module
+ * stays loaded until the machine is closed, so release hooks it installed are still called. */
 #define QV_PLUGIN_EXPORT __attribute__((visibility("default")))
 
 typedef int32_t (*QvPluginOnSetup)(const QvPluginSetup* setup, const QvPluginApi* api);

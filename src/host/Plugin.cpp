@@ -60,10 +60,10 @@ std::shared_ptr<SharedModule> openModule(const std::u16string& name, const std::
 
 Plugin::Plugin(std::shared_ptr<SharedModule> module, HSQUIRRELVM vm) : module_(std::move(module)), vm_(vm)
 {
-    onLoad_ = exported<LoadHook>(*module_, "onLoad");
-    onUnload_ = exported<Hook>(*module_, "onUnload");
-    onBeginFrame_ = exported<Hook>(*module_, "onBeginFrame");
-    onEndFrame_ = exported<Hook>(*module_, "onEndFrame");
+    onLoad_ = exported<QvPluginOnLoad>(*module_, "onLoad");
+    onUnload_ = exported<QvPluginHook>(*module_, "onUnload");
+    onBeginFrame_ = exported<QvPluginHook>(*module_, "onBeginFrame");
+    onEndFrame_ = exported<QvPluginHook>(*module_, "onEndFrame");
 }
 
 std::shared_ptr<Plugin> Plugin::load(const std::u16string& name, const std::filesystem::path& programFolder)
@@ -119,7 +119,7 @@ void Plugin::onUnload() { call(onUnload_); }
 void Plugin::onBeginFrame() { call(onBeginFrame_); }
 void Plugin::onEndFrame() { call(onEndFrame_); }
 
-void Plugin::call(Hook hook) const
+void Plugin::call(QvPluginHook hook) const
 {
     if (!hook)
         return;

@@ -36,12 +36,9 @@ public:
     void onEndFrame() override;
 
 private:
-    using LoadHook = int32_t (*)();
-    using Hook = void (*)();
-
     Plugin(std::shared_ptr<SharedModule> module, HSQUIRRELVM vm);
     // Calls a hook, dropping whatever it left on the machine's stack.
-    void call(Hook hook) const;
+    void call(QvPluginHook hook) const;
     // Puts the global tables back as they were before onSetup.
     void undoSetup();
 
@@ -50,10 +47,10 @@ private:
     QvPluginSetup setup_{};
     std::unique_ptr<GlobalTablesSnapshot> beforeSetup_; // until onLoad has answered
     bool accepted_ = false;
-    LoadHook onLoad_ = nullptr;
-    Hook onUnload_ = nullptr;
-    Hook onBeginFrame_ = nullptr;
-    Hook onEndFrame_ = nullptr;
+    QvPluginOnLoad onLoad_ = nullptr;
+    QvPluginHook onUnload_ = nullptr;
+    QvPluginHook onBeginFrame_ = nullptr;
+    QvPluginHook onEndFrame_ = nullptr;
 };
 
 // Makes import load plug-ins with Plugin::load, looking first in this program folder.
