@@ -130,8 +130,22 @@ inline std::shared_ptr<QvSound::FileData> fileData(Bytes bytes)
     return std::make_shared<QvSound::FileData>(u"test", std::move(bytes));
 }
 
-// Encodes a WAV with oggenc (vorbis-tools); empty when the encoder is missing or fails.
-inline Bytes encodeOgg(const Bytes& wav, int quality = 4)
+// Pseudo-random 16-bit noise at a quarter of full scale: it compresses badly, so an encoded
+// stream spans many pages.
+inline Bytes noisePcm16(std::uint32_t frames, std::uint32_t channels)
+{
+    Bytes b;
+    std::uint32_t state = 12345;
+    for (std::uint32_t i = 0; i < frames * channels; ++i) {
+        state = state * 1664525u + 1013904223u;
+        putU16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int32_t>(state >> 16) / 4 - 8192)));
+    }
+    return b;
+}
+
+// Encodes a WAV with oggenc (vorbis-tools) under the given stream serial number; empty when
+// the encoder is missing or fails.
+inline Bytes encodeOgg(const Bytes& wav, int serial = 1, int quality = 4)
 {
     char pattern[] = "/tmp/qv_sound_XXXXXX";
     if (!mkdtemp(pattern))
@@ -140,7 +154,7 @@ inline Bytes encodeOgg(const Bytes& wav, int quality = 4)
     const auto in = dir / "in.wav";
     const auto out = dir / "out.ogg";
     std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-    const std::string command = "oggenc -Q -q " + std::to_string(quality) + " -o '" + out.string() + "' '" + in.string() + "' 2>/dev/null";
+    const std::string command = "oggenc -Q -q " + std::to_string(quality) + " -s " + std::to_string(serial) + " -o '" + out.string() + "' '" + in.string() + "' 2>/dev/null";
     Bytes ogg;
     if (std::system(command.c_str()) == 0) {
         std::ifstream file(out, std::ios::binary);

@@ -88,6 +88,9 @@ std::shared_ptr<SoundData> SoundData::open(std::shared_ptr<IFileData> file)
     if (total < 0)
         return {};
     data->length_ = static_cast<std::uint32_t>(std::min<ogg_int64_t>(total, UINT32_MAX));
+    // Scanning a chain leaves the decoder at its last link.
+    if (ov_streams(&data->decoder_) > 1 && ov_pcm_seek(&data->decoder_, 0) != 0)
+        return {};
     return data;
 }
 
@@ -99,13 +102,10 @@ SoundData::~SoundData()
 
 bool SoundData::seek(std::uint32_t frame)
 {
-    return frame < length_ && ov_pcm_seek(&decoder_, frame) == 0;
-}
-
-std::uint32_t SoundData::tell() const
-{
-    const ogg_int64_t position = ov_pcm_tell(const_cast<OggVorbis_File*>(&decoder_));
-    return static_cast<std::uint32_t>(std::clamp<ogg_int64_t>(position, 0, UINT32_MAX));
+    if (frame >= length_ || ov_pcm_seek(&decoder_, frame) != 0)
+        return false;
+    position_ = frame;
+    return true;
 }
 
 std::uint32_t SoundData::read(void* dest, std::uint32_t byteCount)
@@ -113,7 +113,7 @@ std::uint32_t SoundData::read(void* dest, std::uint32_t byteCount)
     if (!dest)
         return 0;
     // Never past the length, so that a chain's later links with another format stay unread.
-    const std::uint64_t left = length_ - std::min(tell(), length_);
+    const std::uint64_t left = length_ - std::min(position_, length_);
     const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(byteCount, left * format_.frameBytes()));
     auto* out = static_cast<char*>(dest);
     std::uint32_t got = 0;
@@ -129,6 +129,7 @@ std::uint32_t SoundData::read(void* dest, std::uint32_t byteCount)
         holes = 0;
         got += static_cast<std::uint32_t>(n);
     }
+    position_ += got / format_.frameBytes();
     return got;
 }
 

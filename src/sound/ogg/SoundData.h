@@ -21,7 +21,7 @@ public:
     std::shared_ptr<IFileData> getFileData() const override { return file_; }
     std::uint32_t getLength() const override { return length_; }
     bool seek(std::uint32_t frame) override;
-    std::uint32_t tell() const override;
+    std::uint32_t tell() const override { return position_; }
     std::uint32_t read(void* dest, std::uint32_t byteCount) override;
     std::shared_ptr<ISoundData> clone() const override;
 
@@ -33,6 +33,8 @@ private:
     std::shared_ptr<IFileData> file_;
     SoundFormat format_;
     std::uint32_t length_ = 0;
+    // Counted here: libvorbisfile's own answer is wrong in chains until decoding starts.
+    std::uint32_t position_ = 0;
 };
 
 } // namespace QvSound::Ogg
