@@ -47,9 +47,9 @@ void Mixer::setClock(std::function<std::uint64_t()> microseconds)
 
 void Mixer::catchUp()
 {
-    std::lock_guard lock(mutex_);
     if (!clock_)
-        return;
+        return; // a device drives the mix: buffer operations never wait for a pass here
+    std::lock_guard lock(mutex_);
     const std::uint64_t now = std::max(clock_(), clockOrigin_);
     const std::uint64_t due = (now - clockOrigin_) * rate_ / 1000000u;
     while (framesMixed_ < due) {

@@ -30,8 +30,8 @@ public:
     // Audio thread: writes frames stereo frames, the sum of every playing voice.
     void mix(float* out, std::uint32_t frames);
 
-    // Makes this a clock-driven mixer: catchUp() mixes the time elapsed since construction.
-    // microseconds must be monotonic.
+    // Makes this a clock-driven mixer: catchUp() mixes the time elapsed since this call.
+    // Called once, before any voice exists; microseconds must be monotonic.
     void setClock(std::function<std::uint64_t()> microseconds);
     // Script thread, before any buffer operation; does nothing without a clock.
     void catchUp();
