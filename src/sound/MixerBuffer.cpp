@@ -50,7 +50,7 @@ bool MixerBuffer::create(std::shared_ptr<Mixer> mixer, std::shared_ptr<ISoundDat
     length_ = data->getLength();
     frameBytes_ = format.frameBytes();
     raw_.assign(static_cast<std::size_t>(Mixer::SLICE_FRAMES) * frameBytes_, 0);
-    input_.assign(static_cast<std::size_t>(Mixer::SLICE_FRAMES) * format.channels, 0.0f);
+    input_.assign(static_cast<std::size_t>(Mixer::SLICE_FRAMES + 1) * format.channels, 0.0f);
     mixer_ = std::move(mixer);
     data_ = std::move(data);
     return true;
@@ -234,13 +234,21 @@ std::uint32_t MixerBuffer::fill(std::uint8_t* dest, std::uint32_t byteCount)
     return got;
 }
 
+// input_ starts with one frame of history: libsamplerate's linear converter, given a single
+// frame at the start of a block, reads the frame before it (after a reset: the first frame).
 bool MixerBuffer::refill(std::uint32_t frames)
 {
     frames = std::clamp<std::uint32_t>(frames, 1, Mixer::SLICE_FRAMES);
     const std::uint32_t got = fill(raw_.data(), frames * frameBytes_) / frameBytes_;
     if (got == 0)
         return false;
-    pcmToFloat(raw_.data(), input_.data(), got * format_.channels, format_.bitsPerSample / 8);
+    const std::uint32_t channels = format_.channels;
+    const bool fresh = inputFrames_ == 0; // after a start or a seek
+    if (!fresh)
+        std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(inputFrames_ * channels), channels, input_.begin());
+    pcmToFloat(raw_.data(), input_.data() + channels, got * channels, format_.bitsPerSample / 8);
+    if (fresh)
+        std::copy_n(input_.begin() + channels, channels, input_.begin());
     inputPosition_ = 0;
     inputFrames_ = got;
     return true;
@@ -283,14 +291,14 @@ bool MixerBuffer::render(float* out, std::uint32_t frames, float* scratch)
         if (bypass) {
             const std::uint32_t n = std::min(frames - produced, available);
             std::memcpy(scratch + static_cast<std::size_t>(produced) * channels,
-                        input_.data() + static_cast<std::size_t>(inputPosition_) * channels,
+                        input_.data() + static_cast<std::size_t>(inputPosition_ + 1) * channels,
                         static_cast<std::size_t>(n) * channels * sizeof(float));
             inputPosition_ += n;
             produced += n;
             continue;
         }
         SRC_DATA step{};
-        step.data_in = input_.data() + static_cast<std::size_t>(inputPosition_) * channels;
+        step.data_in = input_.data() + static_cast<std::size_t>(inputPosition_ + 1) * channels;
         step.input_frames = available;
         step.data_out = scratch + static_cast<std::size_t>(produced) * channels;
         step.output_frames = frames - produced;

@@ -72,7 +72,7 @@ private:
     std::uint32_t loopStart_ = 0;
     std::int32_t loopCount_ = 0;
     std::vector<std::uint8_t> raw_;  // bytes of the frames pulled for this pass
-    std::vector<float> input_;       // the same frames as float, waiting to be resampled
+    std::vector<float> input_;       // a frame of history, then those frames as float
     std::uint32_t inputPosition_ = 0;
     std::uint32_t inputFrames_ = 0;
     SRC_STATE* resampler_ = nullptr;

@@ -335,6 +335,27 @@ TEST(MixerBuffer, ConvertsEverySampleWidthAndMonoGoesToBothSides)
     EXPECT_FALSE(engine.createBuffer(nullptr));
 }
 
+TEST(MixerBuffer, ResamplesShortBlocksFromTheirOwnSamplesOnly)
+{
+    // Upsampling a constant gives the constant. Blocks of one frame (a sound of one frame, the
+    // data's last frame) must not pull in anything from outside the block.
+    const float c = 0x4040 / 32768.0f;
+    for (std::uint32_t length : {1u, 2u, 3u, 7u, 40u}) {
+        for (bool looping : {false, true}) {
+            NullEngine engine(48000);
+            auto buffer = engine.createBuffer(std::make_shared<ConstantData>(SoundFormat{1, 8000, 16}, length));
+            ASSERT_TRUE(looping ? buffer->loop(0, 2, length - 1) : buffer->play(0));
+            Output out;
+            renderUntilStopped(engine, *buffer, out, 10);
+            const std::size_t frames = 6u * (looping ? length + 2 : length);
+            for (std::size_t i = 0; i + 6 < frames; ++i)
+                ASSERT_FLOAT_EQ(out.left(i), c) << "length " << length << ", frame " << i;
+            for (std::size_t i = 0; i < out.frames(); ++i)
+                ASSERT_TRUE(out.left(i) == 0.0f || out.left(i) == c) << "length " << length << ", frame " << i;
+        }
+    }
+}
+
 TEST(MixerBuffer, EndsInsteadOfSpinningWhenTheLoopGivesNothing)
 {
     NullEngine engine(RATE);
