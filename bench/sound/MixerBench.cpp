@@ -1,7 +1,8 @@
 // CPU time to mix one second of audio (48 kHz float stereo, 512-frame device periods) from
 // 1, 16 and 64 voices of 16-bit stereo 44.1 kHz sound, WAV or Ogg Vorbis, at speed 1.0 and
 // 1.5. One iteration is one second of audio, so the time per iteration is the share of one
-// core the mixing takes. The Ogg stream is made with oggenc (vorbis-tools) at start.
+// core the mixing takes; allocs/s counts heap allocations once warm (none expected). The
+// Ogg stream is made with oggenc (vorbis-tools) at start.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include "sound/NullEngine.h"
 #include "sound/WavSoundLoader.h"
 #include "sound/ogg/SoundLoader.h"
+
+std::uint64_t mallocCount(); // MallocCounter.cpp
 
 namespace {
 
@@ -100,11 +103,17 @@ void mixOneSecond(benchmark::State& state)
         buffers.push_back(buffer);
     }
     std::vector<float> out(2 * PERIOD);
+    for (int warmUp = 0; warmUp < 100; ++warmUp) // decoders settle their buffers
+        engine.render(out.data(), PERIOD);
+    const std::uint64_t allocationsBefore = mallocCount();
     for (auto _ : state) {
         for (std::uint32_t done = 0; done < rate; done += PERIOD)
             engine.render(out.data(), PERIOD);
         benchmark::DoNotOptimize(out.data());
     }
+    // Heap allocations (malloc, calloc, realloc, new) per second of audio once warm.
+    state.counters["allocs/s"] = static_cast<double>(mallocCount() - allocationsBefore) /
+                                 static_cast<double>(state.iterations());
     // Percent of one core: CPU seconds per second of audio, times 100.
     state.counters["core%"] = benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
