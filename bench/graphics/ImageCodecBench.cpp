@@ -1,5 +1,5 @@
 // Decoding and saving speed of the image codec on a 512 x 512 picture: PNG, JPEG and 24-bit
-// BMP through the library decoders, 32-bit BMP through our own reader, and each encoder.
+// BMP through the library decoders, 32-bit BMP and TGA through our own readers, and each encoder.
 // Reports pixels per second.
 #include <benchmark/benchmark.h>
 
@@ -58,6 +58,15 @@ std::vector<std::uint8_t> bmp32() {
     return out;
 }
 
+// An uncompressed 32-bit TGA with alpha, rows top first: read by our own TGA reader.
+std::vector<std::uint8_t> tga32() {
+    std::vector<std::uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    out.insert(out.end(), {std::uint8_t(kSide), std::uint8_t(kSide >> 8), std::uint8_t(kSide), std::uint8_t(kSide >> 8),
+                           32, 0x28});
+    out.insert(out.end(), picture().begin(), picture().end());
+    return out;
+}
+
 void decode(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     if (file.empty()) {
         state.SkipWithError("no file");
@@ -79,6 +88,7 @@ void BM_DecodePng(benchmark::State& state) { decode(state, encoded("a.png")); }
 void BM_DecodeJpeg(benchmark::State& state) { decode(state, encoded("a.jpg")); }
 void BM_DecodeBmp24(benchmark::State& state) { decode(state, encoded("a.bmp")); }
 void BM_DecodeBmp32(benchmark::State& state) { decode(state, bmp32()); }
+void BM_DecodeTga32(benchmark::State& state) { decode(state, tga32()); }
 
 void encode(benchmark::State& state, const std::string& name) {
     const std::string path = temporaryPath(name);
@@ -102,6 +112,7 @@ BENCHMARK(BM_DecodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBmp32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTga32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
