@@ -144,7 +144,7 @@ TEST(ImageCodec, EachEncoderRoundTripsWithoutAlpha) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at()), {}), 4);
 }
 
-TEST(ImageCodec, EncoderHonoursThePitchAndReplacesAnExistingFile) {
+TEST(ImageCodec, EncoderHonoursThePitchReplacesAnExistingFileAndTakesLongNames) {
     QvTest::TempDir dir;
     dir.write("shot.png", "old contents");
     // Rows 20 bytes apart; the padding must not leak into the image.
@@ -161,7 +161,9 @@ TEST(ImageCodec, EncoderHonoursThePitchAndReplacesAnExistingFile) {
     ASSERT_TRUE(image);
     EXPECT_EQ(pixelOf(*image, 3, 1), (Bgra{0, 0, 0, 255}));
     EXPECT_EQ(pixelOf(*image, 0, 1), (Bgra{200, 150, 100, 255}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at()), {}), 1);
+    // A name near the file system's limit leaves no room for a longer temporary name.
+    EXPECT_TRUE(encodeImage(dir.at(std::string(250, 'n') + ".png"), 4, 2, source.data(), 20));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at()), {}), 2);
 }
 
 TEST(ImageCodec, EncoderFailuresLeaveNoFileBehind) {
