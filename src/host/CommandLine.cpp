@@ -1,5 +1,6 @@
-// Splitting argv into the program root and the script's cmdline. Arguments are taken as the
-// shell passed them; bytes that are not UTF-8 become U+FFFD on the way to the script.
+// Splitting argv into the runtime's options and the script's cmdline, and the usage text.
+// Arguments are taken as the shell passed them; bytes that are not UTF-8 become U+FFFD on the
+// way to the script.
 #include "host/CommandLine.h"
 
 #include "io/Unicode.h"
@@ -8,7 +9,21 @@
 
 namespace Quorvantis {
 
-CommandLine parseCommandLine(int argc, const char* const* argv)
+const char* usageText()
+{
+    return "usage: quorvantis [--root DIR] [ARG...]\n"
+           "       quorvantis --help | --version\n"
+           "Runs the program in the executable's folder (setup.nut, start.nut and their files,\n"
+           "loose or in .qva archives), or the one in DIR with --root. The ARGs are the program's\n"
+           "own: scripts find them in `cmdline` after the executable's name.\n"
+           "An executable with a program beside it or inside it (qvapack --fuse) reads no\n"
+           "options: every argument goes to the program.\n"
+           "Exit code: the script's exit code, 0 when the window was closed, 99999 (159 in a\n"
+           "shell) after a script error (see error.txt in the program's folder), 1 when\n"
+           "start-up failed (the reason is on standard error).\n";
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, Options options)
 {
     CommandLine line;
     // An empty argv is a command line that could not be split: the program still runs.
@@ -17,9 +32,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     line.cmdline.emplace();
     line.cmdline->push_back(QvIO::utf8ToUtf16(argv[0]));
     int first = 1;
-    if (argc > 1 && std::strcmp(argv[1], "--root") == 0) {
+    if (options == Options::Read && argc > 1) {
+        line.help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+        line.version = std::strcmp(argv[1], "--version") == 0;
+    }
+    if (options == Options::Read && argc > 1 && std::strcmp(argv[1], "--root") == 0) {
         if (argc < 3 || argv[2][0] == '\0') {
             line.valid = false;
+            line.error = "--root needs a directory";
             return line;
         }
         line.root = argv[2];
