@@ -60,14 +60,19 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
 // are relative to where the program was started from. Problems are told on standard error.
 bool openRecordAndReplay(const CommandLine& line)
 {
-    std::string error = "--record and --replay name the same file";
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "quorvantis: %s\n", why.c_str());
+        return false;
+    };
+    std::string error;
     std::error_code ignored;
-    bool ok = line.record.empty() || line.replay.empty() || !std::filesystem::equivalent(line.record, line.replay, ignored);
-    ok = ok && (line.replay.empty() || QvInput::frameInput().replay(line.replay, error));
-    ok = ok && (line.record.empty() || QvInput::frameInput().record(line.record, error));
-    if (!ok)
-        std::fprintf(stderr, "quorvantis: %s\n", error.c_str());
-    return ok;
+    if (!line.record.empty() && !line.replay.empty() && std::filesystem::equivalent(line.record, line.replay, ignored))
+        return refuse("--record and --replay name the same file");
+    if (!line.replay.empty() && !QvInput::frameInput().replay(line.replay, error))
+        return refuse(error);
+    if (!line.record.empty() && !QvInput::frameInput().record(line.record, error))
+        return refuse(error);
+    return true;
 }
 
 } // namespace

@@ -87,16 +87,10 @@ void SdlDevices::take(const SDL_Event& e)
             const uint32_t bit = 1u << (e.button.button - 1);
             buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit;
         }
-        cursorWindow_ = e.button.windowID;
-        cursorX_ = e.button.x;
-        cursorY_ = e.button.y;
-        cursorTracked_ = true;
+        trackCursor(e.button.windowID, e.button.x, e.button.y);
         break;
     case SDL_MOUSEMOTION:
-        cursorWindow_ = e.motion.windowID;
-        cursorX_ = e.motion.x;
-        cursorY_ = e.motion.y;
-        cursorTracked_ = true;
+        trackCursor(e.motion.windowID, e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEWHEEL:
         takeWheel(e.wheel);
@@ -130,6 +124,14 @@ void SdlDevices::take(const SDL_Event& e)
     default:
         break;
     }
+}
+
+void SdlDevices::trackCursor(Uint32 windowId, int x, int y)
+{
+    cursorWindow_ = windowId;
+    cursorX_ = x;
+    cursorY_ = y;
+    cursorTracked_ = true;
 }
 
 // A high-resolution wheel reports parts of a notch; they add up, and only whole notches count.

@@ -31,6 +31,7 @@ private:
     static int SDLCALL watch(void* self, SDL_Event* event);
     void take(const SDL_Event& event);
     void takeWheel(const SDL_MouseWheelEvent& wheel);
+    void trackCursor(Uint32 windowId, int x, int y);
     void readCursor(SDL_Window* window, InputState& state) const;
     // Closes unplugged joysticks and gives new ones the lowest free slot.
     void updateJoysticks();
