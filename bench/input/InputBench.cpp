@@ -7,7 +7,9 @@
 #include "input/FrameInput.h"
 #include "input/FrameText.h"
 #include "input/InputNames.h"
+#include "input/LibInput.h"
 #include "input/VolatileComponent.h"
+#include "script/Vm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +81,26 @@ void BM_TakeFrameFromSdl(benchmark::State& state)
     QvInput::frameInput().reset();
 }
 BENCHMARK(BM_TakeFrameFromSdl);
+
+// What the Input library adds to start-up: its table and class, built-in script with the
+// ready-made controllers (173 inputs bound), and the devices with SDL's joystick subsystem.
+void BM_LoadInputLibrary(benchmark::State& state)
+{
+    auto window = QvFrame::createWindow(u"bench", 64, 48);
+    for (auto _ : state) {
+        state.PauseTiming();
+        HSQUIRRELVM vm = Quorvantis::Script::openMainMachine();
+        auto library = Quorvantis::createInputLibrary();
+        state.ResumeTiming();
+        if (!library->onLoad(vm))
+            state.SkipWithError("the library did not load");
+        library->onUnload(vm);
+        state.PauseTiming();
+        Quorvantis::Script::closeMachine(vm);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadInputLibrary)->Unit(benchmark::kMillisecond);
 
 QvInput::InputState busyFrame()
 {
