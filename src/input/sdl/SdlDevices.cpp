@@ -42,9 +42,18 @@ uint16_t readJoystick(SDL_Joystick* joystick)
 
 SdlDevices::SdlDevices()
 {
+    // What SDL saw before the watch existed: the focus, keys and buttons held, the cursor.
     SDL_Window* focus = SDL_GetKeyboardFocus();
     focus_ = focus ? SDL_GetWindowID(focus) : 0;
-    cursorTracked_ = SDL_GetMouseFocus() != nullptr;
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    for (int code = 0; held && code < std::min(count, static_cast<int>(SDL_NUM_SCANCODES)); ++code)
+        keys_.set(static_cast<size_t>(code), held[code] != 0);
+    if (SDL_Window* over = SDL_GetMouseFocus()) {
+        buttons_ = SDL_GetMouseState(&cursorX_, &cursorY_);
+        cursorWindow_ = SDL_GetWindowID(over);
+        cursorTracked_ = true;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     globalCursor_ = driver && std::strcmp(driver, "x11") == 0;
     // Joysticks read the same with or without the focus; controllers decide what that means.
