@@ -16,6 +16,8 @@ struct CommandLineCase {
     bool valid;
     std::string root;
     Texts cmdline; // empty: no cmdline at all
+    std::string record = "";
+    std::string replay = "";
     Options options = Options::Read;
     bool help = false;
     bool version = false;
@@ -48,6 +50,8 @@ TEST_P(CommandLineForms, Parse)
     EXPECT_EQ(line.help, c.help);
     EXPECT_EQ(line.version, c.version);
     EXPECT_EQ(line.root, c.root);
+    EXPECT_EQ(line.record, c.record);
+    EXPECT_EQ(line.replay, c.replay);
     EXPECT_EQ(line.cmdline.has_value(), !c.cmdline.empty());
     EXPECT_EQ(line.cmdline.value_or(Texts{}), c.cmdline);
 }
@@ -62,17 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"qv", "\xff"}, true, "", {u"qv", u"\uFFFD"}},
                       CommandLineCase{{"qv", "--root"}, false, "", {}},
                       CommandLineCase{{"qv", "--root", ""}, false, "", {}},
-                      CommandLineCase{{"qv", "--help"}, true, "", {u"qv", u"--help"}, Options::Read, true},
-                      CommandLineCase{{"qv", "-h"}, true, "", {u"qv", u"-h"}, Options::Read, true},
-                      CommandLineCase{{"qv", "--version", "x"}, true, "", {u"qv", u"--version", u"x"}, Options::Read, false, true},
+                      CommandLineCase{{"qv", "--help"}, true, "", {u"qv", u"--help"}, "", "", Options::Read, true},
+                      CommandLineCase{{"qv", "-h"}, true, "", {u"qv", u"-h"}, "", "", Options::Read, true},
+                      CommandLineCase{{"qv", "--version", "x"}, true, "", {u"qv", u"--version", u"x"}, "", "", Options::Read, false, true},
                       // Only as the first argument; after it everything is the program's.
                       CommandLineCase{{"qv", "--root", "dir", "--help"}, true, "dir", {u"qv", u"--help"}},
                       CommandLineCase{{"qv", "x", "--version"}, true, "", {u"qv", u"x", u"--version"}},
                       // A program beside the executable reads no options at all.
-                      CommandLineCase{{"game", "--root", "dir", "--help"}, true, "", {u"game", u"--root", u"dir", u"--help"}, Options::None},
-                      CommandLineCase{{"game", "--version"}, true, "", {u"game", u"--version"}, Options::None},
-                      CommandLineCase{{"game", "--root"}, true, "", {u"game", u"--root"}, Options::None},
+                      CommandLineCase{{"game", "--root", "dir", "--help"}, true, "", {u"game", u"--root", u"dir", u"--help"}, "", "", Options::None},
+                      CommandLineCase{{"game", "--version"}, true, "", {u"game", u"--version"}, "", "", Options::None},
+                      CommandLineCase{{"game", "--root"}, true, "", {u"game", u"--root"}, "", "", Options::None},
+                      CommandLineCase{{"game", "--replay", "r", "--"}, true, "", {u"game", u"--replay", u"r", u"--"}, "", "", Options::None},
                       // No arguments at all: the program runs, and scripts see no cmdline.
-                      CommandLineCase{{}, true, "", {}}));
+                      CommandLineCase{{}, true, "", {}},
+                      // Options in any order before the program's own arguments, each once.
+                      CommandLineCase{{"qv", "--record", "r.txt", "x"}, true, "", {u"qv", u"x"}, "r.txt"},
+                      CommandLineCase{{"qv", "--replay", "p", "--root", "dir", "--record", "r", "a"}, true, "dir",
+                                      {u"qv", u"a"}, "r", "p"},
+                      CommandLineCase{{"qv", "x", "--record", "r"}, true, "", {u"qv", u"x", u"--record", u"r"}},
+                      // `--` ends the options and is dropped; only the first one.
+                      CommandLineCase{{"qv", "--", "--root", "d"}, true, "", {u"qv", u"--root", u"d"}},
+                      CommandLineCase{{"qv", "--root", "d", "--", "--"}, true, "d", {u"qv", u"--"}},
+                      CommandLineCase{{"qv", "--record", "a", "--record", "b"}, false, "", {}},
+                      CommandLineCase{{"qv", "--root", "a", "--root", "b"}, false, "", {}},
+                      CommandLineCase{{"qv", "--replay"}, false, "", {}},
+                      CommandLineCase{{"qv", "--record", ""}, false, "", {}}));
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(Startup, MissingRootDirectoryEndsWithOne)
     QvTest::ProgramProcess noDir(QvTest::quorvantisPath(), {"--root"});
     QvTest::ProgramResult result = noDir.wait();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "quorvantis: --root needs a directory (quorvantis --help shows the usage)\n");
+    EXPECT_EQ(result.errors, "quorvantis: --root needs a value (quorvantis --help shows the usage)\n");
 }
 
 TEST(Startup, WithoutAProgramHelpAndVersionAnswer)
