@@ -44,7 +44,8 @@ TEST(Ship, PlayersFolderRunsOnItsOwn)
         std::vector<uint8_t> bytes = archive.build();
         program.write("data.qva", std::string(bytes.begin(), bytes.end()));
 
-        ProgramResult shipped = ship({"--name", "mygame", program.path().string(), game.string()});
+        ProgramResult shipped = ship({"--name", "mygame", "--package", "fonts-ipafont-gothic", program.path().string(),
+                                      game.string()});
         ASSERT_EQ(shipped.exitCode, 0) << shipped.errors;
     }
 
@@ -55,6 +56,7 @@ TEST(Ship, PlayersFolderRunsOnItsOwn)
     const std::string packages = QvTest::readFileBytes(game / "PACKAGES.txt");
     EXPECT_NE(packages.find("\nlibc6\n"), std::string::npos) << packages;
     EXPECT_NE(packages.find("\nlibgl1-mesa-dri\n"), std::string::npos) << "OpenGL drivers are loaded at run time";
+    EXPECT_NE(packages.find("\nfonts-ipafont-gothic\n"), std::string::npos) << "asked for with --package";
     EXPECT_TRUE(std::filesystem::exists(game / "lib" / "libSDL2-2.0.so.0"));
     EXPECT_FALSE(std::filesystem::exists(game / "lib" / "libc.so.6")) << "the C library comes from the system";
 
