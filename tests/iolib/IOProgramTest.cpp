@@ -89,6 +89,38 @@ TEST(IOProgram, FilesBytesAndDiskFunctions)
     EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
 }
 
+// Packs the case's packed/ folder into data.qva beside the program and runs it from there.
+QvTest::ProgramResult runPacked(const QvTest::ProgramDir& program)
+{
+    if (!qvapack({"-o", (program.path() / "data.qva").string(), (program.path() / "packed").string()}))
+        return {};
+    fs::remove_all(program.path() / "packed");
+    return QvTest::runProgram(program.path());
+}
+
+// Zero-byte files inside an archive exist and read as empty text, as they do on disk.
+TEST(IOProgram, EmptyPackedFilesReadAsEmpty)
+{
+    QvTest::ProgramDir program(caseFolder("empty_packed"));
+    const QvTest::ProgramResult result = runPacked(program);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 3) << program.read("error.txt");
+    EXPECT_EQ(result.output,
+              "include=true exec=true\n"
+              "text closed=false all=[] file=[]\n"
+              "binary closed=false length=0 blob=true\n");
+}
+
+TEST(IOProgram, EmptyPackedStartScriptRuns)
+{
+    QvTest::ProgramDir program(caseFolder("empty_start"));
+    const QvTest::ProgramResult result = runPacked(program);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "exit hook ran\n");
+    EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
 TEST(IOProgram, MissingFileMessageReachesTheErrorReport)
 {
     QvTest::ProgramDir program(caseFolder("missing_file"));
