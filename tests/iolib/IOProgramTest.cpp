@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -119,6 +121,19 @@ TEST(IOProgram, EmptyPackedStartScriptRuns)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "exit hook ran\n");
     EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
+// Only regular files are opened as archives: a pipe named *.qva beside the program is passed
+// over without being opened, since opening it would wait for a writer for ever.
+TEST(IOProgram, PipeNamedLikeAnArchiveIsPassedOver)
+{
+    QvTest::ProgramDir program;
+    program.write("setup.nut", "");
+    program.write("start.nut", "return 5;");
+    ASSERT_EQ(mkfifo((program.path() / "data.qva").c_str(), 0600), 0);
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path(), {}, std::chrono::seconds(20));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 5);
 }
 
 TEST(IOProgram, MissingFileMessageReachesTheErrorReport)
