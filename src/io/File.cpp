@@ -213,17 +213,16 @@ std::vector<std::shared_ptr<IFile>> File::getChildren() {
     if (!d) return children;
     std::vector<std::u16string> names;
     while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        names.push_back(utf8ToUtf16(name));
+        // A disk name is one component. One that no runtime path can name ("\\" or ":"
+        // inside, bytes that are not UTF-8) is left out: joined to a path it would be split
+        // at its "\\" and resolved, and a tree operation could reach outside the tree.
+        const std::string name = e->d_name;
+        std::u16string wide = utf8ToUtf16(name);
+        if (Path::isPlainName(wide) && utf16ToUtf8(wide) == name) names.push_back(std::move(wide));
     }
     closedir(d);
     std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
-        // A name with ":" has no combined path; the file cannot be named, so it is left out.
-        std::u16string childPath = Path::combine(path_, Path::normalise(name));
-        if (!childPath.empty()) children.push_back(std::make_shared<File>(childPath));
-    }
+    for (const auto& name : names) children.push_back(std::make_shared<File>(Path::combine(path_, name)));
     return children;
 }
 

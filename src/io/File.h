@@ -34,7 +34,8 @@ public:
     std::shared_ptr<IInputStream> openInputStream(int options) override;
     std::shared_ptr<IOutputStream> openOutputStream(int options) override;
     std::shared_ptr<IFile> getParent() override;
-    // Sorted by name: the disk's own enumeration order is arbitrary on this platform.
+    // Sorted by name: the disk's own enumeration order is arbitrary on this platform. Entries
+    // that no runtime path can name are left out (see Path::isPlainName).
     std::vector<std::shared_ptr<IFile>> getChildren() override;
 
 private:

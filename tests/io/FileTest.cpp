@@ -121,6 +121,24 @@ TEST(File, ChildrenAreSortedWithoutDotEntries) {
     EXPECT_TRUE(File(dir.runtime("b.txt")).getChildren().empty());
 }
 
+// A name read from a directory is one path component. Names that a runtime path cannot
+// name (a "\\" inside, bytes that are not UTF-8) are left out, so nothing is ever resolved
+// through them: removing the tree keeps what lies outside and leaves the odd entry alone.
+TEST(File, NamesThatNoPathCanNameAreLeftOut) {
+    QvTest::TempDir dir;
+    dir.write("outside/victim.txt", "keep");
+    dir.write("box/plain.txt", "p");
+    dir.write("box/..\\..\\outside\\victim.txt", "odd");
+    dir.write("box/a\\b", "odd");
+    dir.write("box/bad\xFFname", "odd");
+    File box(dir.runtime("box"));
+    EXPECT_EQ(names(box.getChildren()), (std::vector<std::u16string>{u"plain.txt"}));
+    EXPECT_FALSE(box.remove());  // the odd entries keep the directory from going
+    EXPECT_FALSE(dir.exists("box/plain.txt"));
+    EXPECT_TRUE(dir.exists("box/..\\..\\outside\\victim.txt"));
+    EXPECT_EQ(dir.read("outside/victim.txt"), "keep");
+}
+
 TEST(File, ParentStopsAtTheRoot) {
     QvTest::TempDir dir;
     auto parent = File(dir.runtime("a.txt")).getParent();
