@@ -93,12 +93,14 @@ std::u16string File::getPath() {
 
 uint32_t File::getSize() {
     if (!isFile()) return 0;
-    int fd = open(toDiskPath(path_).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, in case the name is a pipe.
+    int fd = open(toDiskPath(path_).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st;
-    uint32_t size = fstat(fd, &st) == 0 ? static_cast<uint32_t>(st.st_size) : 0;
+    const int64_t size = fstat(fd, &st) == 0 ? st.st_size : 0;
     close(fd);
-    return size;
+    // 4 GiB and more do not fit: the largest size stands for them, never a wrapped one.
+    return static_cast<uint32_t>(std::clamp<int64_t>(size, 0, 0xFFFFFFFF));
 }
 
 bool File::setCreationTime(FileTime) {
@@ -151,6 +153,7 @@ bool File::setTime(FileTime time, bool access) {
 }
 
 bool File::remove() {
+    if (!namesDiskFile(path_)) return false;
     if (!exists()) return true;
     // A link is removed itself; following it would delete what it points to, outside this tree.
     struct stat link;

@@ -19,6 +19,7 @@ public:
     // No write permission for this process.
     bool isReadOnly() override;
     std::u16string getPath() override;
+    // 0xFFFFFFFF for a file of 4 GiB or more.
     uint32_t getSize() override;
     // The disk keeps no settable creation time, so this reports false.
     bool setCreationTime(FileTime time) override;

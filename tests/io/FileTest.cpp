@@ -139,6 +139,23 @@ TEST(File, NamesThatNoPathCanNameAreLeftOut) {
     EXPECT_EQ(dir.read("outside/victim.txt"), "keep");
 }
 
+// A zero unit would cut the path short at the platform's calls and name another file, so a
+// path holding one names nothing: it does not exist, cannot be made, opened or removed.
+TEST(File, PathsWithAZeroUnitNameNothing) {
+    QvTest::TempDir dir;
+    dir.write("keep", "k");
+    const std::u16string zero = dir.runtime("keep") + std::u16string(1, u'\0') + u"tail";
+    File file(zero);
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(file.remove());
+    EXPECT_FALSE(file.makeFile());
+    EXPECT_FALSE(file.makeDirectory());
+    EXPECT_FALSE(file.openOutputStream(0));
+    EXPECT_FALSE(file.openInputStream(0));
+    EXPECT_FALSE(Core::FileStorage().getFile(zero));
+    EXPECT_EQ(dir.read("keep"), "k");
+}
+
 TEST(File, ParentStopsAtTheRoot) {
     QvTest::TempDir dir;
     auto parent = File(dir.runtime("a.txt")).getParent();
