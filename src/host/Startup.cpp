@@ -7,6 +7,7 @@
 #include "host/CommandLine.h"
 #include "host/ExitConfirmation.h"
 #include "host/HostState.h"
+#include "host/InterruptSignals.h"
 #include "host/SetupScript.h"
 #include "host/WindowPump.h"
 #include "io/FileManagerSetup.h"
@@ -39,6 +40,7 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
         return StartupFailureExitCode;
     // No application icon is carried in the executable; a missing icon is no failure.
     addExitConfirmation(*window);
+    installInterruptHandling();
 
     ScriptRunSettings settings;
     settings.config = config;
