@@ -4,8 +4,7 @@
 #include "script/SuDeserializer.h"
 #include "script/SuSerializer.h"
 
-#include "script/Output.h"
-#include "script/Vm.h"
+#include "UtilTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +14,8 @@ using namespace Quorvantis;
 
 namespace {
 
-class SuDeserializerTest : public ::testing::Test {
+class SuDeserializerTest : public QvTest::BareMachine {
 protected:
-    void SetUp() override
-    {
-        Script::setErrorReportDirectory(::testing::TempDir());
-        m_vm = Script::openMainMachine();
-        ASSERT_NE(m_vm, nullptr);
-    }
-    void TearDown() override { Script::closeMachine(m_vm); }
-
     // The value read, written again; or "error at N".
     std::string reread(std::string_view text)
     {
@@ -40,8 +31,6 @@ protected:
         sq_settop(m_vm, top);
         return serializer.text();
     }
-
-    HSQUIRRELVM m_vm = nullptr;
 };
 
 struct Case {

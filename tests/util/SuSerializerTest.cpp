@@ -2,9 +2,9 @@
 // trailing commas, keys that have no text form, values that contain themselves, and depth.
 #include "script/SuSerializer.h"
 
+#include "UtilTestSupport.h"
+
 #include "io/Unicode.h"
-#include "script/Output.h"
-#include "script/Vm.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,8 @@ using namespace Quorvantis;
 
 namespace {
 
-class SuSerializerTest : public ::testing::Test {
+class SuSerializerTest : public QvTest::BareMachine {
 protected:
-    void SetUp() override
-    {
-        Script::setErrorReportDirectory(::testing::TempDir());
-        m_vm = Script::openMainMachine();
-        ASSERT_NE(m_vm, nullptr);
-    }
-    void TearDown() override { Script::closeMachine(m_vm); }
-
     // Writes the value of `expression` (evaluated in the root table after `statements`).
     SuSerializer::Result write(const std::string& expression, std::string& text,
                                const std::string& statements = "")
@@ -46,8 +38,6 @@ protected:
         EXPECT_EQ(write(expression, out, statements), SuSerializer::Result::Written) << expression;
         return out;
     }
-
-    HSQUIRRELVM m_vm = nullptr;
 };
 
 struct TextCase {
