@@ -163,18 +163,32 @@ namespace {
 using StartCall = bool (*)(HSQUIRRELVM, void*, SQInteger, SQInteger, SQInteger, bool);
 constexpr char kStartCall[] = "_ZN4SQVM9StartCallEP9SQClosurexxxb";
 
+// Found at the first call: a plain pointer keeps the path of every call a few instructions.
+std::atomic<StartCall> g_libraryStartCall{nullptr};
+
 StartCall libraryStartCall()
 {
-    static const StartCall call = reinterpret_cast<StartCall>(dlsym(RTLD_NEXT, kStartCall));
+    StartCall call = g_libraryStartCall.load(std::memory_order_relaxed);
+    if (!call) {
+        call = reinterpret_cast<StartCall>(dlsym(RTLD_NEXT, kStartCall));
+        g_libraryStartCall.store(call, std::memory_order_relaxed);
+    }
     return call;
 }
 
-StartCall checkedStartCall()
+[[gnu::cold, gnu::noinline]] bool overflow(HSQUIRRELVM v)
+{
+    sq_throwerror(v, "stack overflow");
+    return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool firstStartCall(HSQUIRRELVM v, void* closure, SQInteger target, SQInteger args,
+                                                 SQInteger stackbase, bool tailcall)
 {
     const StartCall call = libraryStartCall();
     if (!call)
         endWithFatalError("the script library has no SQVM::StartCall");
-    return call;
+    return call(v, closure, target, args, stackbase, tailcall);
 }
 
 } // namespace
@@ -187,11 +201,11 @@ bool guardedStartCall(HSQUIRRELVM v, void* closure, SQInteger target, SQInteger 
 bool guardedStartCall(HSQUIRRELVM v, void* closure, SQInteger target, SQInteger args, SQInteger stackbase,
                       bool tailcall)
 {
-    if (stackbase > kMaxStackSlots) {
-        sq_throwerror(v, "stack overflow");
-        return false;
-    }
-    static const StartCall call = checkedStartCall();
+    if (stackbase > kMaxStackSlots) [[unlikely]]
+        return overflow(v);
+    const StartCall call = g_libraryStartCall.load(std::memory_order_relaxed);
+    if (!call) [[unlikely]]
+        return firstStartCall(v, closure, target, args, stackbase, tailcall);
     return call(v, closure, target, args, stackbase, tailcall);
 }
 
