@@ -53,7 +53,7 @@ size_t memoryInUse()
     return g_inUse.load(std::memory_order_relaxed);
 }
 
-namespace Detail {
+namespace {
 
 // Counts bytes the machines take; false (and nothing counted) past the limit.
 bool take(size_t bytes)
@@ -75,7 +75,7 @@ void give(size_t bytes)
     endWithFatalError("out of memory");
 }
 
-} // namespace Detail
+} // namespace
 
 } // namespace Quorvantis::Script
 
@@ -88,11 +88,11 @@ using namespace Quorvantis::Script;
 // the process ends with its report.
 void* sq_vm_malloc(SQUnsignedInteger size)
 {
-    if (!Detail::take(size))
-        Detail::outOfMemory();
+    if (!take(size))
+        outOfMemory();
     void* p = std::malloc(size);
     if (!p && size)
-        Detail::outOfMemory();
+        outOfMemory();
     return p;
 }
 
@@ -119,14 +119,14 @@ Rooms& rooms()
 
 void* sq_vm_realloc(void* p, SQUnsignedInteger oldsize, SQUnsignedInteger size)
 {
-    if (size > oldsize && !Detail::take(size - oldsize))
-        Detail::outOfMemory();
+    if (size > oldsize && !take(size - oldsize))
+        outOfMemory();
     if (size < oldsize)
-        Detail::give(oldsize - size);
+        give(oldsize - size);
     if (oldsize < kRoomFrom && size < kRoomFrom) {
         void* moved = std::realloc(p, size);
         if (!moved && size)
-            Detail::outOfMemory();
+            outOfMemory();
         return moved;
     }
     Rooms& r = rooms();
@@ -137,7 +137,7 @@ void* sq_vm_realloc(void* p, SQUnsignedInteger oldsize, SQUnsignedInteger size)
     const size_t capacity = size >= kRoomFrom ? size + size / 2 : size;
     void* moved = std::realloc(p, capacity);
     if (!moved && capacity)
-        Detail::outOfMemory();
+        outOfMemory();
     if (it != r.capacity.end())
         r.capacity.erase(it);
     if (capacity != size)
@@ -147,7 +147,7 @@ void* sq_vm_realloc(void* p, SQUnsignedInteger oldsize, SQUnsignedInteger size)
 
 void sq_vm_free(void* p, SQUnsignedInteger size)
 {
-    Detail::give(size);
+    give(size);
     if (size >= kRoomFrom) {
         Rooms& r = rooms();
         std::lock_guard<std::mutex> lock(r.mutex);
