@@ -9,6 +9,7 @@
 #include "host/ExitConfirmation.h"
 #include "host/HostState.h"
 #include "host/InputPump.h"
+#include "host/InterruptSignals.h"
 #include "host/NativeWindow.h"
 #include "host/Plugin.h"
 #include "host/SetupScript.h"
@@ -78,6 +79,7 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
         return startupFailure(windowFailure(config));
     // No application icon is carried in the executable; a missing icon is no failure.
     addExitConfirmation(*window);
+    installInterruptHandling();
 
     ScriptRunSettings settings;
     settings.config = config;
