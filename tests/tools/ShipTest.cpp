@@ -37,8 +37,10 @@ TEST(Ship, PlayersFolderRunsOnItsOwn)
         ProgramDir program;
         program.write("setup.nut", "title = \"Shipped\";");
         program.write("start.nut",
-                      "print(cmdline.len() - 1 + \" \" + cmdline[1] + \" \" + IO.readTextFile(\"level.txt\") + \"\\n\");"
+                      "print(cmdline.len() - 1 + \" \" + cmdline[1] + \" \" + IO.readTextFile(\"level.txt\") + \" \""
+                      "      + IO.exists(\"log.txt\") + \"\\n\");"
                       "IO.writeTextFile(\"saved.txt\", \"kept\"); return 7;");
+        program.write("log.txt", "an earlier run's log");
         Qva::ArchiveWriter archive;
         archive.addFile(u"level.txt", {'o', 'n', 'e'});
         std::vector<uint8_t> bytes = archive.build();
@@ -64,7 +66,7 @@ TEST(Ship, PlayersFolderRunsOnItsOwn)
     ProgramProcess run((game / "mygame").string(), {"--root", "/nonexistent"}, {"SDL_VIDEODRIVER=offscreen"});
     ProgramResult result = run.wait();
     EXPECT_EQ(result.exitCode, 7) << result.errors;
-    EXPECT_EQ(result.output, "2 --root one\n");
+    EXPECT_EQ(result.output, "2 --root one false\n") << "an earlier run's log is not shipped";
     EXPECT_EQ(QvTest::readFileBytes(game / "saved.txt"), "kept");
 }
 
