@@ -15,7 +15,7 @@ public:
 
     explicit ScCanvas(std::shared_ptr<QvGraphics::ICanvas> canvas) : SuImage(canvas), canvas_(std::move(canvas)) {}
 
-    QvGraphics::ICanvas& canvas() const { return *canvas_; }
+    // The wrapped canvas; never empty for instances made by the constructors.
     const std::shared_ptr<QvGraphics::ICanvas>& getCanvas() const { return canvas_; }
 
     SQInteger clear(HSQUIRRELVM v);
