@@ -26,7 +26,7 @@ std::unique_ptr<Context> Context::create(std::shared_ptr<IEngine> engine) {
     if (!caps || caps->getShaderLanguage() != "GLSL") return nullptr;
     // The plain 2D program draws the screen too (texel times white), so the device compiles
     // and prepares one program for both.
-    auto program = effectShader(engine, *getDefaultEffect2d());
+    auto program = effectShader(engine, *getDefaultEffect2d(), true);
     if (!program) return nullptr;
     auto buffer = engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT);
     if (!buffer) return nullptr;

@@ -11,7 +11,7 @@ namespace QvGraphics {
 class Effect2d : public IEffect2d {
 public:
     int getTypeId() const override { return typeId_; }
-    std::shared_ptr<IShader> createShader(IEngine& engine) override;
+    std::shared_ptr<IShader> createShader(IEngine& engine, bool textured) override;
     bool apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) override;
 
 protected:

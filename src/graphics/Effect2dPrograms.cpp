@@ -1,5 +1,5 @@
-// GLSL texts of the 2D effects. Every effect shares the vertex stage; `nTextured` picks the
-// textured or untextured pixel function. Vertices arrive with pixel centres on integer
+// GLSL texts of the 2D effects. Every effect shares the vertex stage; each is compiled twice,
+// with QV_TEXTURED defined for batches with a texture and without it for untextured ones. Vertices arrive with pixel centres on integer
 // coordinates, so +0.5 puts them on this API's centres and images land texel for pixel.
 #include "graphics/Effect2d.h"
 
@@ -37,12 +37,15 @@ const char* const kPixelStageHead = R"(
 #ifdef QV_FRAGMENT_SHADER
 in vec4 vColor;
 in vec2 vTexCoord;
-uniform int nTextured;
 uniform sampler2D tBase;
 out vec4 oColor;
 vec4 untextured();
 vec4 textured();
-void main() { oColor = (nTextured != 0) ? textured() : untextured(); }
+#ifdef QV_TEXTURED
+void main() { oColor = textured(); }
+#else
+void main() { oColor = untextured(); }
+#endif
 const vec3 kLuma = vec3(0.298912, 0.586611, 0.114478);
 )";
 

@@ -100,14 +100,23 @@ TEST_F(Renderer2dTest, AnyChangeOfStateFlushes) {
     }
 }
 
-TEST_F(Renderer2dTest, ProgramsAreCompiledOncePerEffectType) {
+TEST_F(Renderer2dTest, ProgramsAreCompiledOncePerEffectTypeAndTexturing) {
     auto a = createGrayEffect(), b = createGrayEffect();
     submit(TRIANGLE_FAN, 4, NORMAL, a);
     submit(TRIANGLE_FAN, 4, NORMAL, b);
     submit(TRIANGLE_FAN, 4, NORMAL, nullptr);
     renderer->flush();
     EXPECT_EQ(engine->draws.size(), 3u);
-    EXPECT_EQ(engine->shadersCreated, 2); // gray and the default effect
+    EXPECT_EQ(engine->shadersCreated, 2); // gray and the default effect, untextured
+    submit(TRIANGLE_FAN, 4, NORMAL, a, texture);
+    submit(TRIANGLE_FAN, 4, NORMAL, b, texture);
+    renderer->flush();
+    EXPECT_EQ(engine->shadersCreated, 3); // and gray's textured program
+    // Another canvas on the same engine compiles nothing again.
+    auto other = Renderer2d::create(engine, target);
+    other->submit(TRIANGLE_LIST, NORMAL, a, texture, vertices(3).data(), 3 * sizeof(Vertex2d));
+    other->flush();
+    EXPECT_EQ(engine->shadersCreated, 3);
 }
 
 TEST_F(Renderer2dTest, FlushWithoutAProgramKeepsTheBatch) {
