@@ -2,6 +2,8 @@
 // and the back buffer, lock/unlock, over-allocated textures, buffers, culling and backups.
 #include "GlFixture.h"
 
+#include <epoxy/gl.h>
+
 #include "graphics/Canvas.h"
 #include "graphics/Context.h"
 #include "graphics/Image.h"
@@ -453,4 +455,26 @@ TEST_F(GlEngineTest, EveryVertexFormatDraws) {
             EXPECT_EQ(backPixel(12, 12), hasColor ? orange : 0xFFFFFFFFu);
         }
     }
+}
+
+// What reaches the window: the back buffer upright, its top-left pixel at the window's top left
+// (the window's rows run bottom up in OpenGL).
+TEST_F(GlEngineTest, PresentShowsTheBackBufferUpright) {
+    engine->setTarget(nullptr);
+    engine->clear(0xFF0000FF);
+    ASSERT_TRUE(draw(nullptr, quad(0, 0, 8, 4, 0xFFFF0000), NONE));
+    ASSERT_TRUE(engine->present());
+    std::vector<std::uint8_t> window(std::size_t(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, window.data());
+    auto at = [&](int x, int yFromTop) {
+        Color c;
+        std::memcpy(&c, &window[(std::size_t(kHeight - 1 - yFromTop) * kWidth + std::size_t(x)) * 4], 4);
+        return c | 0xFF000000u;
+    };
+    EXPECT_EQ(at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(7, 3), 0xFFFF0000u);
+    EXPECT_EQ(at(8, 0), 0xFF0000FFu);
+    EXPECT_EQ(at(0, 4), 0xFF0000FFu);
+    EXPECT_EQ(at(0, kHeight - 1), 0xFF0000FFu);
 }

@@ -1,11 +1,11 @@
-// startup: one frame drawn and presented, then the marker line, then the end. (The peer draws
-// "Hello World" in its default font; fonts are not part of this runtime's build yet, so this
-// frame draws a filled rectangle and a line instead.)
+// startup: one frame drawn and presented, then the marker line, then the end. The peer draws
+// "Hello World" from its default font (glyph images from a font file); fonts are not part of
+// this runtime's build yet, so this frame draws an image from a file where the text would be.
 local screen = Graphics.getScreenCanvas();
+local hello = Graphics.Image("sprite32.png");
 screen.begin();
 screen.clear([255, 0, 0, 0]);
-screen.drawRectangle([280, 230, 360, 246], Graphics.Paint.FILL, [255, 255, 255]);
-screen.drawLines([[280, 250], [360, 250]]);
+screen.drawImage(hello, [280, 230]);
 screen.end();
 halt();
 // The frame above was presented when the script got the next one.

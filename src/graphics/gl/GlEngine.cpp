@@ -18,6 +18,25 @@ namespace QvGraphics::Gl {
 
 namespace {
 
+// Draws the back buffer over the viewport: a strip from gl_VertexID, the back buffer's top row
+// (its first row in memory) at the top of the window.
+constexpr char kPresentProgram[] = R"(
+#ifdef QV_VERTEX_SHADER
+out vec2 vTexCoord;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vTexCoord = vec2(corner.x, 1.0 - corner.y);
+}
+#endif
+#ifdef QV_FRAGMENT_SHADER
+in vec2 vTexCoord;
+uniform sampler2D tBack;
+out vec4 oColor;
+void main() { oColor = vec4(texture(tBack, vTexCoord).rgb, 1.0); }
+#endif
+)";
+
 // Draws of at least this many vertices are flushed to the device straight away.
 constexpr std::uint32_t kFlushVertices = 16384;
 
@@ -104,6 +123,8 @@ GlEngine::~GlEngine() {
     if (backColor_) glDeleteTextures(1, &backColor_);
     if (backDepth_) glDeleteRenderbuffers(1, &backDepth_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (presentArray_) glDeleteVertexArrays(1, &presentArray_);
+    if (presentProgram_) glDeleteProgram(presentProgram_);
     if (streamVertices_) glDeleteBuffers(1, &streamVertices_);
     if (streamIndices_) glDeleteBuffers(1, &streamIndices_);
     // Resources still held elsewhere must not touch this context (or the next one) any more.
@@ -134,6 +155,7 @@ bool GlEngine::init() {
     glViewport(0, 0, width_, height_);
     glDepthRange(0.0, 1.0);
 
+    glGenVertexArrays(1, &presentArray_);
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &streamVertices_);
@@ -397,6 +419,34 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     return true;
 }
 
+// A textured strip rather than a flipped framebuffer blit: a software device builds its blit
+// programs at the first blit, which would cost the first frame tens of milliseconds.
+void GlEngine::drawBackBuffer(int x, int y, int width, int height) {
+    if (!presentProgram_) {
+        presentProgram_ = compileProgram(kPresentProgram, sizeof(kPresentProgram) - 1);
+        if (!presentProgram_) return;
+        device_->useProgram(presentProgram_);
+        glUniform1i(glGetUniformLocation(presentProgram_, "tBack"), GLint(kScratchUnit - GL_TEXTURE0));
+    }
+    glViewport(x, y, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    device_->useProgram(presentProgram_);
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, backColor_);
+    const GLint filter = width == width_ && height == height_ ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(presentArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(vertexArray_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The draw state the engine keeps for its caller.
+    setBlendMode(blend_);
+    device_->applyCull();
+}
+
 bool GlEngine::present() {
     if (!device_->usable()) return false;
     int w = 0, h = 0;
@@ -406,15 +456,13 @@ bool GlEngine::present() {
         const double scale = std::min(double(w) / width_, double(h) / height_);
         const int dw = int(width_ * scale + 0.5), dh = int(height_ * scale + 0.5);
         const int dx = (w - dw) / 2, dy = (h - dh) / 2;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (dw != w || dh != h) {
+            glViewport(0, 0, w, h);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        // The back buffer holds its top row first; the window wants its bottom row first.
-        glBlitFramebuffer(0, 0, width_, height_, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
-                          dw == width_ && dh == height_ ? GL_NEAREST : GL_LINEAR);
+        drawBackBuffer(dx, dy, dw, dh);
         SDL_GL_SwapWindow(window_);
         bindTarget();
     }

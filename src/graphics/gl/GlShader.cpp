@@ -37,6 +37,38 @@ GLuint compileStage(GLenum stage, const char* define, const char* source, std::s
     return shader;
 }
 
+} // namespace
+
+GLuint compileProgram(const char* source, std::size_t length) {
+    if (!source) return 0;
+    GLuint vs = compileStage(GL_VERTEX_SHADER, "QV_VERTEX_SHADER", source, length);
+    if (vs == 0) return 0;
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, "QV_FRAGMENT_SHADER", source, length);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    for (GLuint i = 0; i < std::size(kAttributes); ++i) glBindAttribLocation(program, i, kAttributes[i]);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "program failed to link:\n%s", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+namespace {
+
 // `#pragma qv_pass` lines name the pass states the program wants.
 void readPassStates(std::string_view text, bool& depthTest, bool& depthWrite, bool& cullNone) {
     constexpr std::string_view marker = "#pragma qv_pass";
@@ -76,29 +108,8 @@ bool isSampler(GLenum type) {
 
 std::shared_ptr<GlShader> GlShader::create(std::shared_ptr<GlDevice> device, const char* source, std::size_t length) {
     if (!device || !source) return nullptr;
-    GLuint vs = compileStage(GL_VERTEX_SHADER, "QV_VERTEX_SHADER", source, length);
-    if (vs == 0) return nullptr;
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, "QV_FRAGMENT_SHADER", source, length);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return nullptr;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    for (GLuint i = 0; i < std::size(kAttributes); ++i) glBindAttribLocation(program, i, kAttributes[i]);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "program failed to link:\n%s", log);
-        glDeleteProgram(program);
-        return nullptr;
-    }
+    const GLuint program = compileProgram(source, length);
+    if (program == 0) return nullptr;
     PassState pass;
     readPassStates(std::string_view(source, length), pass.depthTest, pass.depthWrite, pass.cullNone);
     std::shared_ptr<GlShader> shader(new GlShader(std::move(device), program, pass));
