@@ -37,6 +37,38 @@ GLuint compileStage(GLenum stage, const char* define, const char* source, std::s
     return shader;
 }
 
+} // namespace
+
+GLuint compileProgram(const char* source, std::size_t length) {
+    if (!source) return 0;
+    GLuint vs = compileStage(GL_VERTEX_SHADER, "QV_VERTEX_SHADER", source, length);
+    if (vs == 0) return 0;
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, "QV_FRAGMENT_SHADER", source, length);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    for (GLuint i = 0; i < std::size(kAttributes); ++i) glBindAttribLocation(program, i, kAttributes[i]);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "program failed to link:\n%s", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+namespace {
+
 // `#pragma qv_pass` lines name the pass states the program wants.
 void readPassStates(std::string_view text, bool& depthTest, bool& depthWrite, bool& cullNone) {
     constexpr std::string_view marker = "#pragma qv_pass";
@@ -76,29 +108,8 @@ bool isSampler(GLenum type) {
 
 std::shared_ptr<GlShader> GlShader::create(std::shared_ptr<GlDevice> device, const char* source, std::size_t length) {
     if (!device || !source) return nullptr;
-    GLuint vs = compileStage(GL_VERTEX_SHADER, "QV_VERTEX_SHADER", source, length);
-    if (vs == 0) return nullptr;
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, "QV_FRAGMENT_SHADER", source, length);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return nullptr;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    for (GLuint i = 0; i < std::size(kAttributes); ++i) glBindAttribLocation(program, i, kAttributes[i]);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "program failed to link:\n%s", log);
-        glDeleteProgram(program);
-        return nullptr;
-    }
+    const GLuint program = compileProgram(source, length);
+    if (program == 0) return nullptr;
     PassState pass;
     readPassStates(std::string_view(source, length), pass.depthTest, pass.depthWrite, pass.cullNone);
     std::shared_ptr<GlShader> shader(new GlShader(std::move(device), program, pass));
@@ -153,7 +164,7 @@ GlShader::Uniform* GlShader::find(Name name) {
 
 bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std::uint32_t groups) {
     Uniform* u = find(name);
-    if (!u || !data) return false;
+    if (!u || !data || !device_->usable()) return false;
     bool integer = false, matrix = false;
     const int comps = components(u->type, integer, matrix);
     if (comps == 0) return false;
@@ -201,7 +212,7 @@ bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std:
 // The per-batch parameters are scalars; this path writes them without allocating.
 bool GlShader::storeScalar(Name name, float f, int i) {
     Uniform* u = find(name);
-    if (!u) return false;
+    if (!u || !device_->usable()) return false;
     bool integer = false, matrix = false;
     const int comps = components(u->type, integer, matrix);
     if (comps != 1) return store(name, &f, 1, 1);
@@ -306,6 +317,7 @@ bool GlShader::setTexture(Name name, const std::shared_ptr<ITexture>& texture) {
 }
 
 void GlShader::bindTextures() {
+    if (!device_->usable()) return;
     for (const auto& u : uniforms_) {
         if (u.unit < 0) continue;
         const auto* texture = dynamic_cast<const GlTexture*>(u.texture.get());
@@ -315,6 +327,7 @@ void GlShader::bindTextures() {
 }
 
 bool GlShader::begin() {
+    if (!device_->usable()) return false;
     device_->useProgram(program_);
     if (pass_.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
@@ -327,7 +340,7 @@ bool GlShader::begin() {
 
 bool GlShader::end() {
     begun_ = false;
-    device_->applyCull();
+    if (device_->usable()) device_->applyCull();
     return true;
 }
 

@@ -12,6 +12,10 @@
 
 namespace QvGraphics::Gl {
 
+// Compiles a text holding both stages (see IEngine::createShader) and links it with the
+// engine's attribute locations; 0 on failure (the log goes to SDL's log).
+GLuint compileProgram(const char* source, std::size_t length);
+
 class GlShader : public IShader, public IGlCallback {
 public:
     // Empty when a stage fails to compile or the program fails to link (the log goes to SDL's log).
