@@ -17,6 +17,7 @@ struct GlDevice {
     GLuint program = 0;     // the program in use
     GLuint framebuffer = 0; // the framebuffer of the current target
     int cullMode = 0;       // the engine's cull mode, restored after a program's pass
+    int blendMode = 0;      // the engine's blend mode, restored after a program's pass
 
     // Whether GL objects may be deleted now: the engine lives and its context is current (it is
     // not once the window has gone, and then the objects die with the context anyway).
@@ -29,8 +30,10 @@ struct GlDevice {
         }
     }
 
-    void applyCull() const {
-        if (cullMode == 0) {
+    void applyCull() const { applyCull(cullMode); }
+
+    void applyCull(int mode) const {
+        if (mode == 0) {
             glDisable(GL_CULL_FACE);
             return;
         }
@@ -38,7 +41,43 @@ struct GlDevice {
         // is counter-clockwise (GL's front) in window coordinates.
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(cullMode == 1 ? GL_FRONT : GL_BACK);
+        glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+    }
+
+    // The blend states of the engine's blend modes (BlendMode values).
+    void applyBlend() const {
+        switch (blendMode) {
+        case 1: // NORMAL
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case 2: // ADD
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case 3: // SUB
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case 4: // COLORCOPY
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            break;
+        case 5: // ALPHACOPY
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
+            break;
+        default: // NONE
+            glDisable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_ONE, GL_ZERO);
+            break;
+        }
     }
 };
 

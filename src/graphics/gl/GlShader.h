@@ -45,6 +45,16 @@ public:
 
     GLuint getProgram() const { return program_; }
 
+    // The states a program's pass sets at begin, named by `#pragma qv_pass` lines.
+    struct PassState {
+        bool depthTest = false;
+        bool depthWrite = false;
+        bool cullNone = false;
+        bool cullCcw = false;   // cull triangles counter-clockwise on the target
+        bool blendAlpha = false; // source alpha over one minus source alpha, alpha included
+        bool clip3d = false;    // the vertex stage writes y-up, depth 0..w clip coordinates
+    };
+
 private:
     struct Uniform {
         std::string name;
@@ -54,12 +64,6 @@ private:
         int unit;       // texture unit for samplers, -1 otherwise
         std::shared_ptr<ITexture> texture;
     };
-    struct PassState {
-        bool depthTest = false;
-        bool depthWrite = false;
-        bool cullNone = false;
-    };
-
     GlShader(std::shared_ptr<GlDevice> device, GLuint program, PassState pass);
     void introspect();
     Uniform* find(Name name);
