@@ -112,3 +112,18 @@ inline std::vector<std::uint8_t> quadrantsImage() {
 }
 
 } // namespace QvGraphicsTest
+
+#include "graphics/Model.h"
+
+namespace QvGraphicsTest {
+
+// One of the test models, built on `engine` with textures from `textures` (may be empty).
+inline std::shared_ptr<Model> testModel(IEngine& engine, const std::string& name,
+                                        const Model::TextureLoader& textures = nullptr) {
+    auto data = ModelLoader().load(std::make_shared<MemoryFileData>(
+        std::u16string(name.begin(), name.end()), readDiskFile(modelPath(name))));
+    if (!data) return nullptr;
+    return Model::create(engine, *data, u"models", textures);
+}
+
+} // namespace QvGraphicsTest
