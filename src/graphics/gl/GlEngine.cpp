@@ -331,7 +331,9 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     if (std::uint64_t(startIndex) + n > ib->getCount()) return false;
     const std::uint32_t indexSize = ib->getIndexSize();
     const std::uint8_t* indexBytes = ib->bytes() + std::size_t(startIndex) * indexSize;
-    if (maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
+    // Indices past the vertices are refused rather than left to the driver; the whole buffer's
+    // largest index usually settles that without looking at this draw's range.
+    if (ib->largestIndex() >= vb->getCount() && maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
     const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     auto* deviceVertices = dynamic_cast<GlVertexBuffer*>(vb);
     auto* deviceIndices = dynamic_cast<GlIndexBuffer*>(ib);
