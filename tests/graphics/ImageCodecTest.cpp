@@ -71,9 +71,10 @@ std::vector<Layout> layouts() {
          {{70, 80, 90, 255}, {10, 20, 30, 255}, {40, 50, 60, 255}}},
         // The fourth byte of a plain 32-bit BMP is padding, whatever it holds.
         {"bmp 32 without alpha mask", bmp(2, 1, 32, {{1, 2, 3, 0, 4, 5, 6, 77}}), 24, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
-        {"bmp 32 with alpha mask", bmp(2, 1, 32, {{1, 2, 3, 0, 4, 5, 6, 77}}, {}, true), 32, {{1, 2, 3, 0}, {4, 5, 6, 77}}},
+        {"bmp 32 with alpha mask", bmp(2, 1, 32, {{1, 2, 3, 0, 4, 5, 6, 77}}, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), 32,
+         {{1, 2, 3, 0}, {4, 5, 6, 77}}},
         {"tga 24", tga(2, 24, 2, 1, {1, 2, 3, 4, 5, 6}), 24, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
-        {"tga 32 alpha", tga(2, 32, 2, 1, {1, 2, 3, 40, 4, 5, 6, 255}, {}, 24, 8), 32, {{1, 2, 3, 40}, {4, 5, 6, 255}}},
+        {"tga 32 alpha", tga(2, 32, 2, 1, {1, 2, 3, 40, 4, 5, 6, 255}, {}, 24, 0x28), 32, {{1, 2, 3, 40}, {4, 5, 6, 255}}},
         {"tga rle 24", tga(10, 24, 3, 1, {0x82, 9, 8, 7}), 24, {{9, 8, 7, 255}, {9, 8, 7, 255}, {9, 8, 7, 255}}},
         {"tga colour-mapped", tga(1, 8, 2, 1, {1, 0}, {1, 2, 3, 4, 5, 6}), 24, {{4, 5, 6, 255}, {1, 2, 3, 255}}},
         {"gif", gif(2, 2, kPalette, 0, 0, 2, 2, {0, 1, 2, 3}), 24,
@@ -248,7 +249,10 @@ TEST(ImageCodec, RefusesEmptyTruncatedAndGarbageFiles) {
         {"bmp", bmp(4, 2, 24, {Bytes(12, 1), Bytes(12, 2)})},
         {"tga", tga(2, 24, 4, 2, Bytes(24, 5))},
         {"tga rle", tga(10, 24, 4, 2, {0x87, 1, 2, 3})},
+        {"bmp 16", bmp(4, 2, 16, {Bytes(8, 1), Bytes(8, 2)})},
         {"gif", gif(2, 2, kPalette, 0, 0, 2, 2, {0, 1, 2, 3})},
+        {"gif lzw", gif(6, 5, kPalette, 0, 0, 6, 5, Bytes{0, 1, 1, 1, 2, 3, 3, 3, 3, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, 2,
+                                                         1, 2, 1, 2, 3, 3, 3, 0, 0, 1}, -1, GifCoding::Lzw)},
     };
     // Every cut of a file is refused, or decodes to the whole image when only what follows the
     // image data is missing (a PNG's end chunk, a GIF's trailer); never to a part of it.
