@@ -9,9 +9,9 @@ Matrix4 Actor::getWorldMatrix() const {
            scaling(scale_.x, scale_.y, scale_.z) * translation(position_.x, position_.y, position_.z);
 }
 
-BoundingBox Actor::getWorldBounds() const {
+Box3d Actor::getWorldBounds() const {
     const Matrix4 world = getWorldMatrix();
-    BoundingBox corners = model_->getBounds();
+    Box3d corners = model_->getBounds();
     for (auto& corner : corners) corner = transformCoord(corner, world);
     return corners;
 }

@@ -25,7 +25,7 @@ public:
     Vector3 getScale() const override { return scale_; }
     std::shared_ptr<IModel> getModel() const override { return model_; }
     Matrix4 getWorldMatrix() const override;
-    BoundingBox getWorldBounds() const override;
+    Box3d getWorldBounds() const override;
 
     std::uint32_t getMaterialCount() const override { return model_->getMaterialCount(); }
     bool setEffect(std::uint32_t i, std::shared_ptr<IEffect3d> effect) override { return model_->setEffect(i, std::move(effect)); }

@@ -19,7 +19,8 @@ std::shared_ptr<IModelData> loadModelData(const std::u16string& path);
 std::shared_ptr<IModel> loadModel(const std::u16string& path);
 // Device buffers and textures (relative to `dir`) for `data`.
 std::shared_ptr<IModel> createModel(const std::shared_ptr<IModelData>& data, const std::u16string& dir);
-// loadModel through the process-wide cache.
+// loadModel through the process-wide cache (64,000,000-byte budget); the cache is emptied when
+// graphics stops, as its buffers and textures belong to the engine that made them.
 std::shared_ptr<IModel> loadCachedModel(const std::u16string& path);
 ModelCache& getModelCache();
 

@@ -32,7 +32,7 @@ public:
     // RotX x RotY x RotZ x Scale x Translation.
     virtual Matrix4 getWorldMatrix() const = 0;
     // The model's bounding box corners carried into world space.
-    virtual BoundingBox getWorldBounds() const = 0;
+    virtual Box3d getWorldBounds() const = 0;
 
     // The material operations change this actor's copy only (see IModel).
     virtual std::uint32_t getMaterialCount() const = 0;

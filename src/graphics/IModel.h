@@ -59,8 +59,8 @@ public:
     virtual float getPower(std::uint32_t i) const = 0;
     virtual bool setTexture(std::uint32_t i, std::uint32_t stage, std::shared_ptr<ITexture> texture) = 0;
     virtual std::shared_ptr<ITexture> getTexture(std::uint32_t i, std::uint32_t stage) const = 0;
-    virtual bool setBounds(const BoundingBox& bounds) = 0;
-    virtual const BoundingBox& getBounds() const = 0;
+    virtual bool setBounds(const Box3d& bounds) = 0;
+    virtual const Box3d& getBounds() const = 0;
     // The box over every vertex position; false when there is no vertex.
     virtual bool computeBounds() = 0;
     // A model sharing this one's buffers with its own copy of the materials; empty without

@@ -79,12 +79,12 @@ Vector3 transformCoord(const Vector3& p, const Matrix4& m) {
     return {x / w, y / w, z / w};
 }
 
-BoundingBox boxCorners(const Vector3& lo, const Vector3& hi) {
+Box3d boxCorners(const Vector3& lo, const Vector3& hi) {
     return {{{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
              {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}}};
 }
 
-bool anyCornerInView(const BoundingBox& corners, const Matrix4& viewProjection) {
+bool anyCornerInView(const Box3d& corners, const Matrix4& viewProjection) {
     for (const auto& corner : corners) {
         const Vector3 p = transformCoord(corner, viewProjection);
         // A corner at w = 0 gives infinities or NaN, which fail these comparisons.

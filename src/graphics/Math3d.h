@@ -8,8 +8,9 @@
 
 namespace QvGraphics {
 
-// The eight corners of an axis-aligned box (or of that box carried into another space).
-using BoundingBox = std::array<Vector3, 8>;
+// The eight corners of an axis-aligned box (or of that box carried into another space): the
+// bounding box of a model.
+using Box3d = std::array<Vector3, 8>;
 
 Vector3 operator+(const Vector3& a, const Vector3& b);
 Vector3 operator-(const Vector3& a, const Vector3& b);
@@ -33,9 +34,9 @@ Matrix4 perspectiveFovLH(float fov, float aspect, float zn, float zf);
 Vector3 transformCoord(const Vector3& p, const Matrix4& m);
 
 // The corners of the box spanning `low` to `high`.
-BoundingBox boxCorners(const Vector3& low, const Vector3& high);
+Box3d boxCorners(const Vector3& low, const Vector3& high);
 // Whether any corner, carried by `viewProjection` and divided by w, lies inside the view
 // volume -1..1 on all three axes (bounds included).
-bool anyCornerInView(const BoundingBox& corners, const Matrix4& viewProjection);
+bool anyCornerInView(const Box3d& corners, const Matrix4& viewProjection);
 
 } // namespace QvGraphics

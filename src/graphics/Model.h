@@ -47,8 +47,8 @@ public:
     float getPower(std::uint32_t i) const override { return get(i, &ModelMaterial::power); }
     bool setTexture(std::uint32_t i, std::uint32_t stage, std::shared_ptr<ITexture> texture) override;
     std::shared_ptr<ITexture> getTexture(std::uint32_t i, std::uint32_t stage) const override;
-    bool setBounds(const BoundingBox& bounds) override { bounds_ = bounds; return true; }
-    const BoundingBox& getBounds() const override { return bounds_; }
+    bool setBounds(const Box3d& bounds) override { bounds_ = bounds; return true; }
+    const Box3d& getBounds() const override { return bounds_; }
     bool computeBounds() override;
     std::shared_ptr<IModel> clone() const override;
 
@@ -65,7 +65,7 @@ private:
     std::shared_ptr<IVertexBuffer> vertices_;
     std::shared_ptr<IIndexBuffer> indices_;
     std::vector<ModelMaterial> materials_;
-    BoundingBox bounds_{};
+    Box3d bounds_{};
 };
 
 } // namespace QvGraphics

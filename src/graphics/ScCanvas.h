@@ -31,6 +31,8 @@ public:
     SQInteger drawShape(HSQUIRRELVM v);
     SQInteger drawCircle(HSQUIRRELVM v);
     SQInteger drawRectangle(HSQUIRRELVM v);
+    // (world, camera).
+    SQInteger drawWorld(HSQUIRRELVM v);
     SQInteger drawImageT(HSQUIRRELVM v);
     SQInteger drawPanelT(HSQUIRRELVM v);
     SQInteger drawLinesT(HSQUIRRELVM v);

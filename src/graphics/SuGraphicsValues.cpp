@@ -114,6 +114,55 @@ bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out)
     }
 }
 
+bool readFloat(HSQUIRRELVM v, SQInteger idx, float& out)
+{
+    switch (sq_gettype(v, idx)) {
+    case OT_FLOAT: {
+        SQFloat f = 0;
+        sq_getfloat(v, idx, &f);
+        out = static_cast<float>(f);
+        return true;
+    }
+    case OT_INTEGER: {
+        SQInteger n = 0;
+        sq_getinteger(v, idx, &n);
+        out = static_cast<float>(n);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
+{
+    QvGraphics::Vector3 value{};
+    if (arraySize(v, idx) != 3 || !floatAt(v, idx, 0, value.x) || !floatAt(v, idx, 1, value.y) ||
+        !floatAt(v, idx, 2, value.z))
+        return false;
+    out = value;
+    return true;
+}
+
+void pushVector3(HSQUIRRELVM v, const QvGraphics::Vector3& value)
+{
+    sq_newarray(v, 0);
+    for (const float f : {value.x, value.y, value.z}) {
+        sq_pushfloat(v, f);
+        sq_arrayappend(v, -2);
+    }
+}
+
+void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
+{
+    sq_newarray(v, 0);
+    for (const int channel : {QvGraphics::colorA(color), QvGraphics::colorR(color), QvGraphics::colorG(color),
+                              QvGraphics::colorB(color)}) {
+        sq_pushinteger(v, channel);
+        sq_arrayappend(v, -2);
+    }
+}
+
 bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
 {
     int64_t e[4];

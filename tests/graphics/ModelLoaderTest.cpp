@@ -122,7 +122,9 @@ TEST(ModelLoader, FacesThatCannotBeTrianglesAreSkipped) {
         auto data = load(object(kSquare, 4, c.face, 1));
         ASSERT_TRUE(data) << c.face;
         ASSERT_EQ(data->getFaces().size(), c.triangles) << c.face;
-        if (c.triangles) EXPECT_EQ(data->getFaces()[0].material, c.material) << c.face;
+        if (c.triangles) {
+            EXPECT_EQ(data->getFaces()[0].material, c.material) << c.face;
+        }
     }
 }
 
@@ -215,7 +217,9 @@ TEST(ModelLoader, BrokenFilesEndCleanly) {
     for (const auto& c : cases) {
         auto data = load(c.text);
         ASSERT_EQ(data != nullptr, c.loads) << c.text;
-        if (data && c.faces != kAny) EXPECT_EQ(data->getFaces().size(), c.faces) << c.text;
+        if (data && c.faces != kAny) {
+            EXPECT_EQ(data->getFaces().size(), c.faces) << c.text;
+        }
     }
 }
 

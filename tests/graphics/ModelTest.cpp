@@ -96,7 +96,7 @@ TEST(Model, ClonesShareGeometryButNotMaterials) {
     EXPECT_EQ(clone->getDiffuse(0), 0xFF123456u);
     EXPECT_EQ(model->getDiffuse(0), 0xFFFFFFFFu);
     // The cube spans -1..1 on every axis.
-    const BoundingBox box = clone->getBounds();
+    const Box3d box = clone->getBounds();
     EXPECT_FLOAT_EQ(box[0].x, -1);
     EXPECT_FLOAT_EQ(box[0].y, -1);
     EXPECT_FLOAT_EQ(box[0].z, -1);

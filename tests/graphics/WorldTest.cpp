@@ -94,7 +94,7 @@ TEST_F(WorldTest, TheWorldMatrixRotatesXYZThenScalesThenMoves) {
     actor->setRotation({0, 0, 0});
     actor->setScale({1, 1, 1});
     actor->setPosition({3, 4, 5});
-    const BoundingBox corners = actor->getWorldBounds();
+    const Box3d corners = actor->getWorldBounds();
     expectNear(corners[0], {2, 3, 4});
     expectNear(corners[7], {4, 5, 6});
 }
