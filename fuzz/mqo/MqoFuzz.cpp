@@ -6,31 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/IFileData.h"
 #include "graphics/Model.h"
 #include "graphics/ModelLoader.h"
 #include "graphics/NullEngine.h"
-
-namespace {
-
-class Bytes : public QvGraphics::IFileData {
-public:
-    explicit Bytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    const std::u16string& getPath() const override { return path_; }
-    std::uint32_t getSize() const override { return std::uint32_t(bytes_.size()); }
-    std::uint32_t read(void* buffer, std::uint32_t offset, std::uint32_t length) override {
-        if (!buffer || offset >= bytes_.size()) return 0;
-        const std::uint32_t n = std::min<std::uint32_t>(length, std::uint32_t(bytes_.size()) - offset);
-        std::memcpy(buffer, bytes_.data() + offset, n);
-        return n;
-    }
-
-private:
-    std::u16string path_ = u"fuzz.mqo";
-    std::vector<std::uint8_t> bytes_;
-};
-
-} // namespace
+#include "graphics/StaticFileData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -40,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.assign(header, header + sizeof(header) - 1);
     }
     bytes.insert(bytes.end(), data + 1, data + size);
-    auto model = QvGraphics::ModelLoader().load(std::make_shared<Bytes>(std::move(bytes)));
+    auto model = QvGraphics::ModelLoader().load(std::make_shared<Quorvantis::StaticFileData>(u"fuzz.mqo", std::move(bytes)));
     if (!model) return 0;
     QvGraphics::NullEngine engine;
     const auto texture = [&](const std::u16string&) { return engine.createTexture(1, 1, QvGraphics::FORMAT_ARGB); };

@@ -71,7 +71,9 @@ SQInteger ScCamera::setAspect(HSQUIRRELVM v)
 {
     const SQInteger nargs = sq_gettop(v) - 1;
     float a = 0, b = 1;
-    if (nargs == 1 ? !readFloat(v, 2, a) : nargs != 2 || !readFloat(v, 2, a) || !readFloat(v, 3, b))
+    const bool read = nargs == 1 ? Script::get<float>(v, 2, a)
+                                 : nargs == 2 && Script::get<float>(v, 2, a) && Script::get<float>(v, 3, b);
+    if (!read)
         return Script::throwWrongParameters(v);
     camera_.setAspect(nargs == 1 ? a : a / b);
     sq_pushbool(v, SQTrue);

@@ -18,8 +18,8 @@ SQInteger construct(HSQUIRRELVM v, SQInteger)
     float fogNear = 0, fogFar = 0;
     if (!readColor(v, 2, color))
         return Script::throwError(v, "parameter invalid. request [a, r, g, b] or [r, g, b]");
-    readFloat(v, 3, fogNear);
-    readFloat(v, 4, fogFar);
+    Script::get<float>(v, 3, fogNear);
+    Script::get<float>(v, 4, fogFar);
     Script::adoptInstance(v, 1, type, new ScFog(std::make_shared<QvGraphics::FogEffect3d>(color, fogNear, fogFar)));
     return 0;
 }

@@ -114,26 +114,6 @@ bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out)
     }
 }
 
-bool readFloat(HSQUIRRELVM v, SQInteger idx, float& out)
-{
-    switch (sq_gettype(v, idx)) {
-    case OT_FLOAT: {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        out = static_cast<float>(f);
-        return true;
-    }
-    case OT_INTEGER: {
-        SQInteger n = 0;
-        sq_getinteger(v, idx, &n);
-        out = static_cast<float>(n);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
 {
     QvGraphics::Vector3 value{};

@@ -14,6 +14,7 @@
 #include "graphics/IEffect2d.h"
 #include "graphics/IShader.h"
 #include "script/ScriptError.h"
+#include "script/ScriptValue.h"
 
 namespace Quorvantis {
 
@@ -49,8 +50,6 @@ bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffec
 // The wrapper of a Canvas, Image or Video instance (or of a script class derived from one).
 SuImage* readImage(HSQUIRRELVM v, SQInteger idx);
 
-// A number (integer or float) as a float.
-bool readFloat(HSQUIRRELVM v, SQInteger idx, float& out);
 // [x, y, z]: exactly three numbers.
 bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out);
 // [x, y, z] as three floats.
@@ -70,7 +69,8 @@ SQInteger vectorSetter(HSQUIRRELVM v, F&& set)
     if (nargs == 1) {
         valid = readVector3(v, 2, value);
     } else if (nargs == 3) {
-        if (!readFloat(v, 2, value.x) || !readFloat(v, 3, value.y) || !readFloat(v, 4, value.z))
+        if (!Script::get<float>(v, 2, value.x) || !Script::get<float>(v, 3, value.y) ||
+            !Script::get<float>(v, 4, value.z))
             return Script::throwWrongParameters(v);
         valid = true;
     } else {

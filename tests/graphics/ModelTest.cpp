@@ -2,6 +2,8 @@
 // textures from the model's folder, clones with their own materials, bounds.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ModelTestSupport.h"
 #include "graphics/ModelData.h"
 #include "graphics/NullEngine.h"

@@ -2,7 +2,6 @@
 // up, fog, which actors show, the script conventions of Camera, Actor, World and Fog, and
 // the model cache, all read back from canvases with getImageData.
 #include "ImageFiles.h"
-#include "ModelTestSupport.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>

@@ -34,7 +34,10 @@ int fail(const std::string& message) {
 bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks: byte by byte, an executable of tens of megabytes takes many seconds.
+    bytes.clear();
+    char block[1 << 16];
+    while (in.read(block, sizeof(block)) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
     return !in.bad();
 }
 

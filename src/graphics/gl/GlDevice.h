@@ -19,8 +19,9 @@ struct GlDevice {
     int cullMode = 0;       // the engine's cull mode, restored after a program's pass
     int blendMode = 0;      // the engine's blend mode, restored after a program's pass
 
-    // Whether GL objects may be deleted now: the engine lives and its context is current (it is
-    // not once the window has gone, and then the objects die with the context anyway).
+    // Whether GL may be called now: the engine lives and its context is current. It is not once
+    // the window has gone (a script's quit closes it before the frame ends): every operation
+    // then fails quietly, and objects die with the context anyway.
     bool usable() const { return alive && SDL_GL_GetCurrentContext() == context; }
 
     void useProgram(GLuint p) {

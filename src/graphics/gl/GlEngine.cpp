@@ -164,12 +164,14 @@ bool GlEngine::fitsDevice(std::uint16_t width, std::uint16_t height) {
 }
 
 std::shared_ptr<ITexture> GlEngine::createTexture(std::uint16_t width, std::uint16_t height, int format) {
+    if (!device_->usable()) return nullptr;
     if (!fitsDevice(width, height) || format == 0) return nullptr;
     return GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                              allocSize(height, options_.powerOfTwoTextures));
 }
 
 std::shared_ptr<ITarget> GlEngine::createTarget(std::uint16_t width, std::uint16_t height, int format) {
+    if (!device_->usable()) return nullptr;
     if (!fitsDevice(width, height) || format == 0) return nullptr;
     auto texture = GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                                      allocSize(height, options_.powerOfTwoTextures));
@@ -189,6 +191,7 @@ std::shared_ptr<IIndexBuffer> GlEngine::createIndexBuffer(int format, int storag
 }
 
 std::shared_ptr<IShader> GlEngine::createShader(const char* source, std::size_t length) {
+    if (!device_->usable()) return nullptr;
     auto shader = GlShader::create(device_, source, length);
     if (shader) listen(shader);
     return shader;
@@ -214,6 +217,7 @@ bool GlEngine::setScreenMode(int mode) {
 }
 
 bool GlEngine::setBlendMode(int mode) {
+    if (!device_->usable()) return false;
     if (mode < NONE || mode > ALPHACOPY) return false;
     device_->blendMode = mode;
     device_->applyBlend();
@@ -224,6 +228,7 @@ bool GlEngine::setBlendMode(int mode) {
 int GlEngine::getCullMode() const { return device_->cullMode; }
 
 bool GlEngine::setCullMode(int mode) {
+    if (!device_->usable()) return false;
     if (mode < CULL_NONE || mode > CULL_CCW) return false;
     device_->cullMode = mode;
     device_->applyCull();
@@ -237,6 +242,7 @@ void GlEngine::bindTarget() {
 }
 
 bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
+    if (!device_->usable()) return false;
     if (target == target_) return true;
     if (!target) {
         device_->framebuffer = backFramebuffer_;
@@ -255,12 +261,14 @@ bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
 }
 
 bool GlEngine::clear(Color color) {
+    if (!device_->usable()) return false;
     glClearColor(colorR(color) / 255.0f, colorG(color) / 255.0f, colorB(color) / 255.0f, colorA(color) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
 }
 
 bool GlEngine::clearDepth(float z) {
+    if (!device_->usable()) return false;
     GLboolean mask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     glDepthMask(GL_TRUE);
@@ -271,6 +279,7 @@ bool GlEngine::clearDepth(float z) {
 }
 
 bool GlEngine::beginScene() {
+    if (!device_->usable()) return false;
     if (resetPending_) {
         // The window covers the desktop; present() scales the back buffer into it.
         SDL_SetWindowFullscreen(window_, screenMode_ == FULL ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -305,6 +314,7 @@ void GlEngine::setLayout(int format, GLuint buffer) {
 }
 
 bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) {
+    if (!device_->usable()) return false;
     GLenum mode;
     auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
     if (!vb || !glMode(type, mode) || vb->getStride() == 0) return false;
@@ -328,6 +338,7 @@ bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32
 }
 
 bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) {
+    if (!device_->usable()) return false;
     GLenum mode;
     auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
     auto* ib = dynamic_cast<IndexBuffer*>(indices_.get());
@@ -359,6 +370,7 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
 }
 
 bool GlEngine::present() {
+    if (!device_->usable()) return false;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) {
@@ -383,6 +395,7 @@ bool GlEngine::present() {
 
 bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
                               std::vector<std::uint8_t>& out) {
+    if (!device_->usable()) return false;
     if (width == 0 || height == 0 || x + width > width_ || y + height > height_) return false;
     out.resize(std::size_t(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);

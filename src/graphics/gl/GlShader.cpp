@@ -171,6 +171,7 @@ GlShader::Uniform* GlShader::find(Name name) {
 }
 
 bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std::uint32_t groups) {
+    if (!device_->usable()) return false;
     Uniform* u = find(name);
     if (!u || !data) return false;
     bool integer = false, matrix = false;
@@ -219,6 +220,7 @@ bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std:
 
 // The per-batch parameters are scalars; this path writes them without allocating.
 bool GlShader::storeScalar(Name name, float f, int i) {
+    if (!device_->usable()) return false;
     Uniform* u = find(name);
     if (!u) return false;
     bool integer = false, matrix = false;
@@ -320,7 +322,7 @@ bool GlShader::setTexture(Name name, const std::shared_ptr<ITexture>& texture) {
     Uniform* u = find(name);
     if (!u || u->unit < 0) return false;
     u->texture = texture;
-    if (begun_) bindTextures();
+    if (begun_ && device_->usable()) bindTextures();
     return true;
 }
 
@@ -334,6 +336,7 @@ void GlShader::bindTextures() {
 }
 
 bool GlShader::begin() {
+    if (!device_->usable()) return false;
     device_->useProgram(program_);
     if (pass_.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
@@ -351,6 +354,7 @@ bool GlShader::begin() {
 }
 
 bool GlShader::end() {
+    if (!device_->usable()) return false;
     begun_ = false;
     // The engine's own states come back, so later draws never inherit this pass's.
     device_->applyCull();
@@ -359,7 +363,7 @@ bool GlShader::end() {
 }
 
 bool GlShader::commit() {
-    if (begun_) bindTextures();
+    if (begun_ && device_->usable()) bindTextures();
     return true;
 }
 

@@ -47,6 +47,7 @@ void GlTexture::release() {
 }
 
 bool GlTexture::read(std::vector<std::uint8_t>& out) const {
+    if (!device_->usable()) return false;
     if (name_ == 0) return false;
     out.resize(std::size_t(allocWidth_) * allocHeight_ * 4);
     glActiveTexture(kScratchUnit);
@@ -58,6 +59,7 @@ bool GlTexture::read(std::vector<std::uint8_t>& out) const {
 }
 
 bool GlTexture::write(const std::vector<std::uint8_t>& pixels) {
+    if (!device_->usable()) return false;
     if (name_ == 0 || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
