@@ -193,7 +193,7 @@ bool Builder::readObject() {
 } // namespace
 
 std::shared_ptr<IModelData> ModelLoader::load(const std::shared_ptr<IFileData>& file) {
-    if (!file || file->getSize() == 0) return nullptr;
+    if (!file || file->getSize() == 0 || file->getSize() > MAX_FILE_SIZE) return nullptr;
     std::vector<std::uint8_t> bytes(file->getSize());
     bytes.resize(file->read(bytes.data(), 0, std::uint32_t(bytes.size())));
     if (bytes.empty()) return nullptr;

@@ -223,6 +223,26 @@ TEST(ModelLoader, BrokenFilesEndCleanly) {
     }
 }
 
+TEST(ModelLoader, HugeFilesAreRefusedUnread) {
+    // Claims far more bytes than it holds; reading it whole would allocate them all.
+    class Claiming : public IFileData {
+    public:
+        const std::u16string& getPath() const override { return path_; }
+        std::uint32_t getSize() const override { return 0xFFFFFFF0u; }
+        std::uint32_t read(void*, std::uint32_t, std::uint32_t) override {
+            ++reads;
+            return 0;
+        }
+        int reads = 0;
+
+    private:
+        std::u16string path_ = u"huge.mqo";
+    };
+    auto file = std::make_shared<Claiming>();
+    EXPECT_EQ(ModelLoader().load(file), nullptr);
+    EXPECT_EQ(file->reads, 0);
+}
+
 TEST(ModelLoader, ModelsBeyondSixteenBitIndicesAreRefused) {
     // 21,845 triangles are 65,535 vertices; one more triangle goes past what 16-bit indices
     // address.
