@@ -2,6 +2,7 @@
 #include "graphics/BmpDecoder.h"
 
 #include <bit>
+#include <vector>
 
 #include "graphics/ImageBytes.h"
 
@@ -12,15 +13,20 @@ constexpr std::uint32_t RGB = 0;
 constexpr std::uint32_t BITFIELDS = 3;
 constexpr std::uint32_t ALPHABITFIELDS = 6;
 
-// Where a mask's bits sit and how to scale them to 8 bits.
+// Where a mask's bits sit and how to scale them to 8 bits (rounded, so that a full channel of
+// any width is 255). Channels of up to 10 bits scale through a table.
 struct Channel {
     std::uint32_t mask = 0;
     std::uint32_t shift = 0;
     std::uint32_t max = 0; // 0 for an absent channel
+    std::vector<std::uint8_t> table;
 
+    std::uint8_t scaled(std::uint32_t value) const {
+        return max == 0 ? 0 : std::uint8_t((std::uint64_t(value) * 255 + max / 2) / max);
+    }
     std::uint8_t scale(std::uint32_t pixel) const {
-        if (max == 0) return 0;
-        return std::uint8_t((std::uint64_t((pixel & mask) >> shift) * 255 + max / 2) / max);
+        const std::uint32_t value = (pixel & mask) >> shift;
+        return table.empty() ? scaled(value) : table[value];
     }
 };
 
@@ -29,7 +35,12 @@ std::optional<Channel> channelOf(std::uint32_t mask) {
     const std::uint32_t shift = std::uint32_t(std::countr_zero(mask));
     const std::uint32_t bits = mask >> shift;
     if ((bits & (bits + 1)) != 0) return {}; // not one run of bits
-    return Channel{mask, shift, bits};
+    Channel channel{mask, shift, bits, {}};
+    if (bits < 1024) {
+        channel.table.resize(bits + 1);
+        for (std::uint32_t v = 0; v <= bits; ++v) channel.table[v] = channel.scaled(v);
+    }
+    return channel;
 }
 
 } // namespace

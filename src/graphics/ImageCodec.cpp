@@ -95,7 +95,8 @@ std::shared_ptr<IImageData> decodeImage(const std::uint8_t* bytes, std::size_t s
     if (size > INT_MAX) return {};
     const std::optional<ImageHeader> header = readImageHeader(bytes, size);
     if (!header || !fitsLimits(header->width, header->height, maxSide)) return {};
-    if ((header->frameWidth || header->frameHeight) && !fitsLimits(header->frameWidth, header->frameHeight, maxSide))
+    // A GIF frame may be larger than its screen; an empty one decodes to a transparent screen.
+    if (header->frameWidth && header->frameHeight && !fitsLimits(header->frameWidth, header->frameHeight, maxSide))
         return {};
     switch (header->format) {
     case ImageFormat::GIF:
@@ -206,7 +207,8 @@ bool writeFileReplacing(const std::string& diskPath, const std::vector<std::uint
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = diskPath.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : diskPath.substr(0, slash + 1);
-    const std::string name = diskPath.substr(folder.size());
+    // A short form of the name keeps the temporary name within the file system's limit.
+    const std::string name = diskPath.substr(folder.size(), 64);
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string temporary = folder + "." + name + "." + std::to_string(ticks) + "." +

@@ -93,39 +93,40 @@ std::shared_ptr<ImageData> decodeTga(const std::uint8_t* bytes, std::size_t size
     std::size_t pos = layout.dataOffset;
     std::size_t repeat = 0, literal = 0;
     const std::uint8_t* current = nullptr;
-    const std::size_t pixels = std::size_t(layout.width) * layout.height;
-    for (std::size_t n = 0; n < pixels; ++n) {
-        if (repeat > 0) {
-            --repeat;
-        } else {
-            if (layout.type >= 8 && literal > 0) {
-                --literal;
-            } else if (layout.type >= 8) {
-                if (!b.has(pos, 1)) return {};
-                const std::uint8_t packet = b.u8(pos++);
-                if (packet & 0x80) repeat = packet & 0x7F;
-                else literal = packet & 0x7F;
-            }
-            if (!b.has(pos, pixelBytes)) return {};
-            current = b.data() + pos;
-            pos += pixelBytes;
-        }
-        Rgba colour;
-        if (mapped) {
-            if (*current < layout.mapFirst || *current - layout.mapFirst >= layout.mapLength) return {};
-            colour = colourAt(b.data() + layout.mapOffset + std::size_t(*current - layout.mapFirst) * mapEntryBytes,
-                              layout.mapEntryBits, alpha);
-        } else if (grey) {
-            colour = {current[0], current[0], current[0], std::uint8_t(layout.depth == 16 && alpha ? current[1] : 255)};
-        } else {
-            colour = colourAt(current, layout.depth, alpha);
-        }
-        const std::uint32_t column = std::uint32_t(n % layout.width), row = std::uint32_t(n / layout.width);
-        const std::uint32_t x = layout.rightToLeft ? layout.width - 1 - column : column;
+    for (std::uint32_t row = 0; row < layout.height; ++row) {
         const std::uint32_t y = layout.topToBottom ? row : layout.height - 1 - row;
-        std::uint8_t* p = image->bits() + std::size_t(y) * image->getPitch() + std::size_t(x) * outBytes;
-        p[0] = colour.b, p[1] = colour.g, p[2] = colour.r;
-        if (alpha) p[3] = colour.a;
+        std::uint8_t* line = image->bits() + std::size_t(y) * image->getPitch();
+        for (std::uint32_t column = 0; column < layout.width; ++column) {
+            if (repeat > 0) {
+                --repeat;
+            } else {
+                if (layout.type >= 8 && literal > 0) {
+                    --literal;
+                } else if (layout.type >= 8) {
+                    if (!b.has(pos, 1)) return {};
+                    const std::uint8_t packet = b.u8(pos++);
+                    if (packet & 0x80) repeat = packet & 0x7F;
+                    else literal = packet & 0x7F;
+                }
+                if (!b.has(pos, pixelBytes)) return {};
+                current = b.data() + pos;
+                pos += pixelBytes;
+            }
+            Rgba colour;
+            if (mapped) {
+                if (*current < layout.mapFirst || *current - layout.mapFirst >= layout.mapLength) return {};
+                colour = colourAt(b.data() + layout.mapOffset + std::size_t(*current - layout.mapFirst) * mapEntryBytes,
+                                  layout.mapEntryBits, alpha);
+            } else if (grey) {
+                colour = {current[0], current[0], current[0], std::uint8_t(layout.depth == 16 && alpha ? current[1] : 255)};
+            } else {
+                colour = colourAt(current, layout.depth, alpha);
+            }
+            const std::uint32_t x = layout.rightToLeft ? layout.width - 1 - column : column;
+            std::uint8_t* p = line + std::size_t(x) * outBytes;
+            p[0] = colour.b, p[1] = colour.g, p[2] = colour.r;
+            if (alpha) p[3] = colour.a;
+        }
     }
     return image;
 }

@@ -2,26 +2,11 @@
 // scaled to full range, alpha only where a mask declares it, and what makes such a file invalid.
 #include "ImageFiles.h"
 
-#include "graphics/ImageCodec.h"
-
 #include <gtest/gtest.h>
 
 using namespace QvTest;
 
 namespace {
-
-using Bgra = std::array<int, 4>;
-
-std::vector<Bgra> pixels(const QvGraphics::IImageData& image) {
-    std::vector<Bgra> out;
-    for (std::uint32_t y = 0; y < image.getHeight(); ++y) {
-        for (std::uint32_t x = 0; x < image.getWidth(); ++x) {
-            const std::uint8_t* p = image.pixelAt(x, y);
-            out.push_back({p[0], p[1], p[2], image.hasAlpha() ? p[3] : 255});
-        }
-    }
-    return out;
-}
 
 Bytes le16s(std::initializer_list<std::uint32_t> values) {
     Bytes out;
@@ -33,10 +18,6 @@ Bytes le32s(std::initializer_list<std::uint32_t> values) {
     Bytes out;
     for (std::uint32_t v : values) putLe32(out, v);
     return out;
-}
-
-std::shared_ptr<QvGraphics::IImageData> decode(const Bytes& file) {
-    return QvGraphics::decodeImage(file.data(), file.size(), 4096);
 }
 
 } // namespace
@@ -62,9 +43,9 @@ TEST(BmpDecoder, ScalesEveryChannelWidthToFullRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = decode(c.file);
+        auto image = decodeFile(c.file);
         ASSERT_TRUE(image);
-        EXPECT_EQ(pixels(*image), c.expected);
+        EXPECT_EQ(pixelsOf(*image), c.expected);
     }
 }
 
@@ -82,6 +63,6 @@ TEST(BmpDecoder, RefusesBrokenMasksPixelDataAndIndices) {
     };
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(decode(file));
+        EXPECT_FALSE(decodeFile(file));
     }
 }

@@ -2,8 +2,6 @@
 // clear code), interlaced rows, and the codes and indices that make a file invalid.
 #include "ImageFiles.h"
 
-#include "graphics/ImageCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,16 +16,12 @@ Bytes palette(int entries) {
     return rgb;
 }
 
-std::shared_ptr<QvGraphics::IImageData> decode(const Bytes& file) {
-    return QvGraphics::decodeImage(file.data(), file.size(), 4096);
-}
-
 // Each pixel must show the palette entry of its index.
 void expectPixels(const QvGraphics::IImageData& image, const Bytes& indices, std::uint32_t width) {
     for (std::size_t i = 0; i < indices.size(); ++i) {
-        const std::uint8_t* p = image.pixelAt(std::uint32_t(i % width), std::uint32_t(i / width));
         const int index = indices[i];
-        ASSERT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{(index * 7) & 255, 255 - index, index}))
+        ASSERT_EQ(pixelOf(image, std::uint32_t(i % width), std::uint32_t(i / width)),
+                  (Bgra{(index * 7) & 255, 255 - index, index, 255}))
             << "pixel " << i;
     }
 }
@@ -74,7 +68,7 @@ TEST(GifDecoder, LzwRoundTripsAsCodesGrowAndTheTableFills) {
         for (std::size_t i = 0; i < indices.size(); ++i) {
             indices[i] = i % std::size_t(c.runLength) ? indices[i - 1] : std::uint8_t(random() % unsigned(c.colours));
         }
-        auto image = decode(gif(c.width, c.height, palette(c.colours), 0, 0, c.width, c.height, indices, -1, c.coding));
+        auto image = decodeFile(gif(c.width, c.height, palette(c.colours), 0, 0, c.width, c.height, indices, -1, c.coding));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getBitsPerPixel(), 24);
         expectPixels(*image, indices, c.width);
@@ -84,7 +78,7 @@ TEST(GifDecoder, LzwRoundTripsAsCodesGrowAndTheTableFills) {
 TEST(GifDecoder, InterlacedRowsLandInPlace) {
     // Rows are stored as 0, 8 | 4 | 2, 6 | 1, 3, 5, 7, 9; each row's index is its number.
     const Bytes stored = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
-    auto image = decode(gif(1, 10, palette(16), 0, 0, 1, 10, stored, -1, GifCoding::Lzw, true));
+    auto image = decodeFile(gif(1, 10, palette(16), 0, 0, 1, 10, stored, -1, GifCoding::Lzw, true));
     ASSERT_TRUE(image);
     expectPixels(*image, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
 }
@@ -106,18 +100,18 @@ TEST(GifDecoder, RefusesBadCodesAndIndicesPastTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bool(decode(gifWithCodes(c.codes, 3, c.pixels))), c.valid);
+        EXPECT_EQ(bool(decodeFile(gifWithCodes(c.codes, 3, c.pixels))), c.valid);
     }
     // A pixel index past a two-entry table.
-    EXPECT_TRUE(decode(gif(2, 1, palette(2), 0, 0, 2, 1, {0, 1})));
-    EXPECT_FALSE(decode(gif(2, 1, palette(2), 0, 0, 2, 1, {0, 3})));
+    EXPECT_TRUE(decodeFile(gif(2, 1, palette(2), 0, 0, 2, 1, {0, 1})));
+    EXPECT_FALSE(decodeFile(gif(2, 1, palette(2), 0, 0, 2, 1, {0, 3})));
     // A minimum code size past 11.
     Bytes file = gif(2, 1, palette(4), 0, 0, 2, 1, {0, 1});
     file[13 + 12 + 10] = 12;
-    EXPECT_FALSE(decode(file));
+    EXPECT_FALSE(decodeFile(file));
     // No frame at all.
     Bytes noFrame = gif(2, 1, palette(4), 0, 0, 2, 1, {0, 1});
     noFrame.resize(13 + 12);
     noFrame.push_back(0x3B);
-    EXPECT_FALSE(decode(noFrame));
+    EXPECT_FALSE(decodeFile(noFrame));
 }

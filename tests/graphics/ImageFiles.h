@@ -1,17 +1,42 @@
 // Builders of small image files for the codec tests, written byte by byte so that each test
 // controls the exact layout: PNG (any colour type, stored without compression), BMP, TGA and
-// GIF (with a small LZW encoder). JPEG files come from the encoder.
+// GIF (with a small LZW encoder). JPEG files come from the encoder. Also a look at the pixels
+// a file decodes to.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "graphics/ImageCodec.h"
 
 namespace QvTest {
 
 using Bytes = std::vector<std::uint8_t>;
+using Bgra = std::array<int, 4>;
+
+inline std::shared_ptr<QvGraphics::IImageData> decodeFile(const Bytes& file, std::uint32_t maxSide = 4096) {
+    return QvGraphics::decodeImage(file.data(), file.size(), maxSide);
+}
+
+// One pixel as blue, green, red, alpha (255 for 24-bit bitmaps).
+inline Bgra pixelOf(const QvGraphics::IImageData& image, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = image.pixelAt(x, y);
+    return {p[0], p[1], p[2], image.getBitsPerPixel() == 32 ? p[3] : 255};
+}
+
+// Every pixel, rows top first.
+inline std::vector<Bgra> pixelsOf(const QvGraphics::IImageData& image) {
+    std::vector<Bgra> out;
+    for (std::uint32_t y = 0; y < image.getHeight(); ++y) {
+        for (std::uint32_t x = 0; x < image.getWidth(); ++x) out.push_back(pixelOf(image, x, y));
+    }
+    return out;
+}
 
 inline void putBe32(Bytes& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));

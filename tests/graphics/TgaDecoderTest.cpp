@@ -2,32 +2,9 @@
 // with alpha, run-length packets across rows, colour maps that start past zero.
 #include "ImageFiles.h"
 
-#include "graphics/ImageCodec.h"
-
 #include <gtest/gtest.h>
 
 using namespace QvTest;
-
-namespace {
-
-using Bgra = std::array<int, 4>;
-
-std::vector<Bgra> pixels(const QvGraphics::IImageData& image) {
-    std::vector<Bgra> out;
-    for (std::uint32_t y = 0; y < image.getHeight(); ++y) {
-        for (std::uint32_t x = 0; x < image.getWidth(); ++x) {
-            const std::uint8_t* p = image.pixelAt(x, y);
-            out.push_back({p[0], p[1], p[2], image.hasAlpha() ? p[3] : 255});
-        }
-    }
-    return out;
-}
-
-std::shared_ptr<QvGraphics::IImageData> decode(const Bytes& file) {
-    return QvGraphics::decodeImage(file.data(), file.size(), 4096);
-}
-
-} // namespace
 
 TEST(TgaDecoder, StoredPixelsLandByTheDescriptorsCorner) {
     // Grey pixels 1, 2, 3, 4 as stored in a 2 x 2 image.
@@ -39,10 +16,10 @@ TEST(TgaDecoder, StoredPixelsLandByTheDescriptorsCorner) {
     for (const Case& c : {Case{"top left", 0x20, {1, 2, 3, 4}}, Case{"top right", 0x30, {2, 1, 4, 3}},
                           Case{"bottom left", 0x00, {3, 4, 1, 2}}, Case{"bottom right", 0x10, {4, 3, 2, 1}}}) {
         SCOPED_TRACE(c.name);
-        auto image = decode(tga(3, 8, 2, 2, {1, 2, 3, 4}, {}, 24, c.descriptor));
+        auto image = decodeFile(tga(3, 8, 2, 2, {1, 2, 3, 4}, {}, 24, c.descriptor));
         ASSERT_TRUE(image);
         std::vector<int> shown;
-        for (const Bgra& p : pixels(*image)) shown.push_back(p[0]);
+        for (const Bgra& p : pixelsOf(*image)) shown.push_back(p[0]);
         EXPECT_EQ(shown, c.shown);
     }
 }
@@ -68,9 +45,9 @@ TEST(TgaDecoder, DecodesEachPixelKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = decode(c.file);
+        auto image = decodeFile(c.file);
         ASSERT_TRUE(image);
-        EXPECT_EQ(pixels(*image), c.expected);
+        EXPECT_EQ(pixelsOf(*image), c.expected);
     }
 }
 
@@ -86,6 +63,6 @@ TEST(TgaDecoder, RefusesInconsistentHeadersAndIndicesPastTheMap) {
     };
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(decode(file));
+        EXPECT_FALSE(decodeFile(file));
     }
 }
