@@ -9,18 +9,12 @@
 #include "ModelTestSupport.h"
 #include "graphics/Model.h"
 #include "graphics/NullEngine.h"
+#include "support/RealWorldFixtures.h"
 
 using namespace QvGraphics;
 using namespace QvGraphicsTest;
 
 namespace {
-
-std::filesystem::path fixtureFolder() {
-    for (const char* candidate : {QV_SOURCE_DIR "/../shared/fixtures/mqo", "/work/shared/fixtures/mqo"}) {
-        if (std::filesystem::is_directory(candidate)) return candidate;
-    }
-    return {};
-}
 
 std::u16string wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 std::string narrow(const std::u16string& ascii) { return std::string(ascii.begin(), ascii.end()); }
@@ -38,9 +32,10 @@ struct Fixture {
 } // namespace
 
 TEST(MqoFixtures, EachLoadsAsListedOrEndsByOurRule) {
-    const auto folder = fixtureFolder();
-    if (folder.empty()) GTEST_SKIP() << "no real-world fixtures here";
-    const Fixture fixtures[] = {
+    const auto fixtures = QvTest::realWorldFixtures();
+    if (fixtures.empty()) GTEST_SKIP() << "no real-world fixtures here";
+    const auto folder = fixtures / "mqo";
+    const Fixture cases[] = {
         {"a10_many_objects_mirror/A10.mqo", 480, {}, {}, true},
         // Vertices only in a binary block, which we do not read: no geometry, no model.
         {"bvertex_binary_block/single_object_with_bvertex.mqo", 0, {}, {}, false},
@@ -58,7 +53,7 @@ TEST(MqoFixtures, EachLoadsAsListedOrEndsByOurRule) {
         {"wyvern_large_hidden/wyvern.mqo", 2496, {"wai.png"}, {}, true},
     };
     NullEngine engine;
-    for (const auto& f : fixtures) {
+    for (const auto& f : cases) {
         SCOPED_TRACE(f.file);
         const auto path = folder / f.file;
         auto data = ModelLoader().load(std::make_shared<MemoryFileData>(wide(f.file), readDiskFile(path.string())));
