@@ -6,6 +6,8 @@
 #include <SDL2/SDL_video.h>
 #include <epoxy/gl.h>
 
+#include "graphics/Types.h"
+
 namespace QvGraphics::Gl {
 
 // Texture unit used for uploads and readbacks, so they never disturb a program's samplers.
@@ -34,7 +36,7 @@ struct GlDevice {
     void applyCull() const { applyCull(cullMode); }
 
     void applyCull(int mode) const {
-        if (mode == 0) {
+        if (mode == CULL_NONE) {
             glDisable(GL_CULL_FACE);
             return;
         }
@@ -42,38 +44,38 @@ struct GlDevice {
         // is counter-clockwise (GL's front) in window coordinates.
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+        glCullFace(mode == CULL_CW ? GL_FRONT : GL_BACK);
     }
 
-    // The blend states of the engine's blend modes (BlendMode values).
+    // The blend states of the engine's blend modes; anything else is NONE.
     void applyBlend() const {
         switch (blendMode) {
-        case 1: // NORMAL
+        case NORMAL:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case 2: // ADD
+        case ADD:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case 3: // SUB
+        case SUB:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case 4: // COLORCOPY
+        case COLORCOPY:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             break;
-        case 5: // ALPHACOPY
+        case ALPHACOPY:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
             glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
             break;
-        default: // NONE
+        default:
             glDisable(GL_BLEND);
             glBlendEquation(GL_FUNC_ADD);
             glBlendFunc(GL_ONE, GL_ZERO);
