@@ -3,6 +3,8 @@
 // shifted by half a pixel so that integer edges fall between pixel centres.
 #include "graphics/Canvas.h"
 
+#include "graphics/Camera.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -63,6 +65,17 @@ bool Canvas::clear(Color color) {
     engine.setTarget(target_);
     engine.clear(color);
     return true;
+}
+
+bool Canvas::drawWorld(IWorld* world, const Matrix4& view, const Matrix4& projection) {
+    if (!drawing_ || !world) return false;
+    // Earlier 2D drawing lies underneath the world.
+    renderer_->flush();
+    return renderer3d_.drawWorld(*world, view, projection);
+}
+
+bool Canvas::drawWorld(IWorld* world, const Camera& camera) {
+    return drawWorld(world, camera.getViewMatrix(), camera.getProjectionMatrix());
 }
 
 bool Canvas::backup() {

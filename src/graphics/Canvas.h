@@ -6,6 +6,7 @@
 
 #include "graphics/ICanvas.h"
 #include "graphics/Renderer2d.h"
+#include "graphics/Renderer3d.h"
 
 namespace QvGraphics {
 
@@ -42,6 +43,8 @@ public:
                    int blend, Color color) override;
     bool drawLines(const Point2d* points, std::uint32_t count, const Effect& effect, int blend, Color color) override;
     bool drawShape(const Point2d* points, std::uint32_t count, const Effect& effect, int blend, Color color) override;
+    bool drawWorld(IWorld* world, const Matrix4& view, const Matrix4& projection) override;
+    bool drawWorld(IWorld* world, const Camera& camera) override;
     bool drawTextureVertices(const ImageRegion& region, int type, const TexturedPoint* points, std::uint32_t count,
                              const Rect& source, const Effect& effect, int blend, Color color) override;
     bool drawTextureFan(const ImageRegion& region, const TexturedPoint* points, std::uint32_t count,
@@ -53,15 +56,17 @@ public:
 
     const std::shared_ptr<ITarget>& getTarget() const { return target_; }
     Renderer2d& getRenderer() { return *renderer_; }
+    Renderer3d& getRenderer3d() { return renderer3d_; }
 
 private:
     Canvas(std::shared_ptr<ITarget> target, std::unique_ptr<Renderer2d> renderer)
-        : target_(std::move(target)), renderer_(std::move(renderer)) {}
+        : target_(std::move(target)), renderer_(std::move(renderer)), renderer3d_(renderer_->getEngine(), target_) {}
     bool drawPoints(int type, std::uint32_t minimum, const Point2d* points, std::uint32_t count,
                     const Effect& effect, int blend, Color color);
 
     std::shared_ptr<ITarget> target_;
     std::unique_ptr<Renderer2d> renderer_;
+    Renderer3d renderer3d_;
     bool drawing_ = false;
     std::vector<Vertex2d> scratch_; // converted points, grown to the largest list seen
 };

@@ -3,6 +3,7 @@
 
 #include "graphics/AlphamapEffect2d.h"
 #include "graphics/FillEffect2d.h"
+#include "graphics/Graphics3d.h"
 #include "graphics/GrayEffect2d.h"
 #include "graphics/IFileLoader.h"
 #include "graphics/IImageLoader.h"
@@ -47,6 +48,7 @@ bool startGraphics(std::shared_ptr<IEngine> engine, std::shared_ptr<IFileLoader>
 
 void stopGraphics() {
     imageCache().clear();
+    getModelCache().clear();
     g_screen.reset();
     g_context.reset();
 }

@@ -12,8 +12,12 @@
 #include "graphics/Geometry2d.h"
 #include "graphics/IEffect2d.h"
 #include "graphics/IImage.h"
+#include "graphics/IShader.h"
 
 namespace QvGraphics {
+
+class Camera;
+class IWorld;
 
 class ICanvas : public IImage {
 public:
@@ -47,7 +51,12 @@ public:
     // A filled fan of at least 3 points.
     virtual bool drawShape(const Point2d* points, std::uint32_t count, const Effect& effect, int blend,
                            Color color) = 0;
-    // drawWorld: added with the 3D world.
+    // Draws the world's actors over what the canvas holds (the queued 2D drawing is drawn
+    // first): the depth buffer is cleared, then the visible actors in view go in ascending
+    // priority. False when not drawing or without a world.
+    virtual bool drawWorld(IWorld* world, const Matrix4& view, const Matrix4& projection) = 0;
+    // With the camera's view and projection at this moment.
+    virtual bool drawWorld(IWorld* world, const Camera& camera) = 0;
     // The textured primitive and image cores, drawing straight from a texture region.
     virtual bool drawTextureVertices(const ImageRegion& region, int type, const TexturedPoint* points,
                                      std::uint32_t count, const Rect& source, const Effect& effect, int blend,

@@ -8,11 +8,16 @@
 #include "graphics/GraphicsFileLoader.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/ImagePixels.h"
+#include "graphics/ModelLoader.h"
+#include "graphics/ScActor.h"
 #include "graphics/ScAlphamask.h"
+#include "graphics/ScCamera.h"
 #include "graphics/ScCanvas.h"
 #include "graphics/ScColorEffects.h"
+#include "graphics/ScFog.h"
 #include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
+#include "graphics/ScWorld.h"
 #include "graphics/SuGraphicsValues.h"
 #include "script/BuiltinScripts.h"
 #include "script/TableBuilder.h"
@@ -157,7 +162,7 @@ bool GraphicsLibrary::startUp()
     auto caps = engine->getCaps();
     const uint32_t maxSide = caps ? std::min(caps->getMaxTextureWidth(), caps->getMaxTextureHeight()) : 0;
     if (!startGraphics(std::move(engine), std::make_shared<GraphicsFileLoader>(),
-                       std::make_shared<ImageLoader>(maxSide), nullptr, nullptr))
+                       std::make_shared<ImageLoader>(maxSide), nullptr, std::make_shared<ModelLoader>()))
         return false;
     screen_ = getScreenCanvas();
     screen_->clear(0x00000000);
@@ -172,15 +177,18 @@ bool GraphicsLibrary::registerTable(HSQUIRRELVM v)
     // One line per entry, in registration order; later classes take their line at their place.
     const bool registered = table.addFunctions(kFunctions) &&
                             table.addClass(ScImage::scriptClass()) &&
-                            // Video, Font, FontG, Camera, Actor, World
+                            // Video, Font, FontG
+                            table.addClass(ScCamera::scriptClass()) &&
+                            table.addClass(ScActor::scriptClass()) &&
+                            table.addClass(ScWorld::scriptClass()) &&
                             table.addClass(ScTransform2D::scriptClass()) &&
                             table.addClass(ScCanvas::scriptClass()) &&
                             effect2d.addClass(ScNega::scriptClass()) &&
                             effect2d.addClass(ScGray::scriptClass()) &&
                             effect2d.addClass(ScSepia::scriptClass()) &&
                             effect2d.addClass(ScFill::scriptClass()) &&
-                            effect2d.addClass(ScAlphamask::scriptClass());
-                            // Effect3D: Fog
+                            effect2d.addClass(ScAlphamask::scriptClass()) &&
+                            effect3d.addClass(ScFog::scriptClass());
     if (!registered)
         return false;
     table.addTable("Effect2D", effect2d);

@@ -5,7 +5,9 @@
 
 #include "graphics/CompositeDrawing.h"
 #include "graphics/Graphics.h"
+#include "graphics/ScCamera.h"
 #include "graphics/ScTransform2D.h"
+#include "graphics/ScWorld.h"
 #include "graphics/SuGraphicsValues.h"
 
 #include <vector>
@@ -218,6 +220,17 @@ SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v)
                                                nullptr, style.blend, style.color));
 }
 
+SQInteger ScCanvas::drawWorld(HSQUIRRELVM v)
+{
+    if (sq_gettop(v) - 1 != 2)
+        return Script::throwWrongParameters(v);
+    const ScWorld* world = Script::instanceAs<ScWorld>(v, 2);
+    const ScCamera* camera = Script::instanceAs<ScCamera>(v, 3);
+    if (!world || !camera)
+        return result(v, false);
+    return result(v, canvas_->drawWorld(world->getWorld().get(), camera->camera()));
+}
+
 SQInteger ScCanvas::drawImageOrPanelT(HSQUIRRELVM v, bool panel)
 {
     const SQInteger nargs = sq_gettop(v) - 1;
@@ -284,7 +297,7 @@ const Script::Member kMembers[] = {
     Script::method<&ScCanvas::drawShape>("drawShape"),
     Script::method<&ScCanvas::drawCircle>("drawCircle"),
     Script::method<&ScCanvas::drawRectangle>("drawRectangle"),
-    // drawWorld: added with the 3D world.
+    Script::method<&ScCanvas::drawWorld>("drawWorld"),
     Script::method<&SuImage::getImageData>("getImageData"),
     Script::method<&SuImage::setImageData>("setImageData"),
     Script::method<&ScCanvas::drawImageT>("drawImageT"),

@@ -35,6 +35,8 @@ public:
     SQInteger drawPanelT(HSQUIRRELVM v) { return drawImageOrPanelT(v, true); }
     SQInteger drawLinesT(HSQUIRRELVM v) { return drawPointsT(v, false); }
     SQInteger drawShapeT(HSQUIRRELVM v) { return drawPointsT(v, true); }
+    // (world, camera).
+    SQInteger drawWorld(HSQUIRRELVM v);
 
     // Canvas() (the screen's size) or Canvas(width, height).
     static const Script::ClassSpec& scriptClass();

@@ -112,6 +112,39 @@ bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out)
     return SQ_SUCCEEDED(sq_getstackobj(v, idx, &o)) && integerOf(o, out);
 }
 
+bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
+{
+    if (arraySize(v, idx) != 3)
+        return false;
+    pushElements(v, idx, 0, 3);
+    QvGraphics::Vector3 value{};
+    const bool ok = floatOf(pushed(v, 3, 0), value.x) && floatOf(pushed(v, 3, 1), value.y) &&
+                    floatOf(pushed(v, 3, 2), value.z);
+    sq_pop(v, 3);
+    if (ok)
+        out = value;
+    return ok;
+}
+
+void pushVector3(HSQUIRRELVM v, const QvGraphics::Vector3& value)
+{
+    sq_newarray(v, 0);
+    for (const float f : {value.x, value.y, value.z}) {
+        sq_pushfloat(v, f);
+        sq_arrayappend(v, -2);
+    }
+}
+
+void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
+{
+    sq_newarray(v, 0);
+    for (const int channel : {QvGraphics::colorA(color), QvGraphics::colorR(color), QvGraphics::colorG(color),
+                              QvGraphics::colorB(color)}) {
+        sq_pushinteger(v, channel);
+        sq_arrayappend(v, -2);
+    }
+}
+
 bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
 {
     int64_t e[4];

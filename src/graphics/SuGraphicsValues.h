@@ -12,6 +12,9 @@
 
 #include "graphics/Geometry2d.h"
 #include "graphics/IEffect2d.h"
+#include "graphics/IShader.h"
+#include "script/ScriptError.h"
+#include "script/ScriptValue.h"
 
 namespace Quorvantis {
 
@@ -46,6 +49,36 @@ bool readBlend(HSQUIRRELVM v, SQInteger idx, int& out);
 bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out);
 // The wrapper of a Canvas, Image or Video instance (or of a script class derived from one).
 SuImage* readImage(HSQUIRRELVM v, SQInteger idx);
+
+// [x, y, z]: exactly three numbers.
+bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out);
+// [x, y, z] as three floats.
+void pushVector3(HSQUIRRELVM v, const QvGraphics::Vector3& value);
+// [a, r, g, b] as four integers.
+void pushColor(HSQUIRRELVM v, QvGraphics::Color color);
+
+// The body of a raw vector setter taking ([x, y, z]) or (x, y, z): pushes what `set` returns,
+// or false for an array that is not three numbers; any other argument list is "wrong number
+// of parameters".
+template<class F>
+SQInteger vectorSetter(HSQUIRRELVM v, F&& set)
+{
+    const SQInteger nargs = sq_gettop(v) - 1;
+    QvGraphics::Vector3 value{};
+    bool valid = false;
+    if (nargs == 1) {
+        valid = readVector3(v, 2, value);
+    } else if (nargs == 3) {
+        if (!Script::get<float>(v, 2, value.x) || !Script::get<float>(v, 3, value.y) ||
+            !Script::get<float>(v, 4, value.z))
+            return Script::throwWrongParameters(v);
+        valid = true;
+    } else {
+        return Script::throwWrongParameters(v);
+    }
+    sq_pushbool(v, valid && set(value) ? SQTrue : SQFalse);
+    return 1;
+}
 
 // The colour of a point: 0xRRGGBBAA as the runtime's 0xAARRGGBB.
 inline QvGraphics::Color pointColor(int64_t rgba)

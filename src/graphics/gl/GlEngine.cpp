@@ -166,6 +166,8 @@ bool GlEngine::init() {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glDisable(GL_DEPTH_TEST);
+    // Nearer or equal passes, as on the device these programs were written for.
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     setBlendMode(NONE);
@@ -187,12 +189,14 @@ bool GlEngine::fitsDevice(std::uint16_t width, std::uint16_t height) {
 }
 
 std::shared_ptr<ITexture> GlEngine::createTexture(std::uint16_t width, std::uint16_t height, int format) {
+    if (!device_->usable()) return nullptr;
     if (!fitsDevice(width, height) || format == 0) return nullptr;
     return GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                              allocSize(height, options_.powerOfTwoTextures));
 }
 
 std::shared_ptr<ITarget> GlEngine::createTarget(std::uint16_t width, std::uint16_t height, int format) {
+    if (!device_->usable()) return nullptr;
     if (!fitsDevice(width, height) || format == 0) return nullptr;
     auto texture = GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                                      allocSize(height, options_.powerOfTwoTextures));
@@ -239,40 +243,9 @@ bool GlEngine::setScreenMode(int mode) {
 
 bool GlEngine::setBlendMode(int mode) {
     if (!device_->usable()) return false;
-    switch (mode) {
-    case NONE:
-        glDisable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        break;
-    case NORMAL:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case ADD:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case SUB:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case COLORCOPY:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        break;
-    case ALPHACOPY:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
-        break;
-    default:
-        return false;
-    }
+    if (mode < NONE || mode > ALPHACOPY) return false;
+    device_->blendMode = mode;
+    device_->applyBlend();
     blend_ = mode;
     return true;
 }
@@ -330,6 +303,7 @@ bool GlEngine::clearDepth(float z) {
 }
 
 bool GlEngine::beginScene() {
+    if (!device_->usable()) return false;
     if (resetPending_) {
         // The window covers the desktop; present() scales the back buffer into it.
         SDL_SetWindowFullscreen(window_, screenMode_ == FULL ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -400,7 +374,9 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     if (std::uint64_t(startIndex) + n > ib->getCount()) return false;
     const std::uint32_t indexSize = ib->getIndexSize();
     const std::uint8_t* indexBytes = ib->bytes() + std::size_t(startIndex) * indexSize;
-    if (maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
+    // Indices past the vertices are refused rather than left to the driver; the whole buffer's
+    // largest index usually settles that without looking at this draw's range.
+    if (ib->largestIndex() >= vb->getCount() && maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
     const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     auto* deviceVertices = dynamic_cast<GlVertexBuffer*>(vb);
     auto* deviceIndices = dynamic_cast<GlIndexBuffer*>(ib);
