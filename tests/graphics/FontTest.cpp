@@ -189,3 +189,27 @@ TEST(GradationFont, RatioOutsideZeroToOneIsRefused) {
     }
     EXPECT_FALSE(GradationFont::create(engine, u"Arial", 12, false, false, 255, 0, 1.5f));
 }
+
+TEST(Font, MeasuresAsciiAndJapaneseWithARealFace) {
+    // The fixed-pitch Japanese gothic: full-width characters one size wide, Latin half.
+    auto engine = std::make_shared<NullEngine>();
+    auto plain = Font::create(engine, u"ＭＳ ゴシック", 12, false, false);
+    auto gradation = GradationFont::create(engine, u"ＭＳ ゴシック", 12, false, false, 255, 0, 0.0f);
+    ASSERT_TRUE(plain && gradation);
+    for (FontBase* font : {static_cast<FontBase*>(plain.get()), static_cast<FontBase*>(gradation.get())}) {
+        EXPECT_EQ(font->measureWidth(u"日本語"), 36);
+        EXPECT_EQ(font->measureWidth(u"abc"), 18);
+        EXPECT_EQ(font->measureWidth(u"日本\nabcdefgh"), 48);
+        EXPECT_EQ(font->measureWidth(u"Score:\t100"), 54);
+        EXPECT_EQ(font->measureHeight(u"日本\nabc"), 24);
+        EXPECT_EQ(font->measureCharWidth(U'ア'), 12);
+        GlyphSet set;
+        ASSERT_TRUE(font->getGlyphs(U'漢', set));
+        EXPECT_GE(set.layers[0].y2 - set.layers[0].y1, 12) << "the glyph box is the face's cell";
+    }
+    // A proportional face gives a narrow "i" and a wide "W".
+    auto arial = Font::create(engine, u"Arial", 20, false, false);
+    ASSERT_TRUE(arial);
+    EXPECT_LT(arial->measureCharWidth(U'i') * 2, arial->measureCharWidth(U'W'));
+    EXPECT_EQ(arial->measureWidth(u"iW"), arial->measureCharWidth(U'i') + arial->measureCharWidth(U'W'));
+}

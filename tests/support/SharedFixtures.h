@@ -11,7 +11,7 @@ namespace QvTest {
 inline std::string sharedFixturesDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const fs::path dir : {fs::path(QV_SOURCE_DIR) / ".." / "shared" / "fixtures", fs::path("/work/shared/fixtures")})
+    for (const fs::path& dir : {fs::path(QV_SOURCE_DIR) / ".." / "shared" / "fixtures", fs::path("/work/shared/fixtures")})
         if (fs::is_directory(dir, ec)) return fs::canonical(dir, ec).string();
     return {};
 }

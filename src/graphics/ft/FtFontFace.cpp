@@ -4,10 +4,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
-#include <fontconfig/fcfreetype.h>
 
 #include <algorithm>
 #include <cmath>
@@ -294,19 +295,30 @@ bool usable(FT_Face face) {
            FT_Load_Glyph(face, lastGlyph, FT_LOAD_NO_BITMAP) == 0;
 }
 
-// Every family and full name fontconfig reads from the face, in all languages.
-std::vector<std::u16string> namesOf(FT_Face face, int index) {
+// The family names (legacy and typographic) and full names of the face in every language of
+// its name table: the names Windows would accept for it.
+std::vector<std::u16string> namesOf(FT_Face face) {
     std::vector<std::u16string> names;
-    FcPattern* pattern = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8*>(""), unsigned(index), nullptr);
-    if (pattern) {
-        for (const char* object : {FC_FAMILY, FC_FULLNAME}) {
-            FcChar8* value = nullptr;
-            for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i)
-                names.push_back(normaliseName(QvIO::utf8ToUtf16(reinterpret_cast<const char*>(value))));
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
+        if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_FULL_NAME &&
+            name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
+            continue;
+        std::u16string text;
+        const bool utf16 = name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE;
+        if (utf16) {
+            for (FT_UInt k = 0; k + 1 < name.string_len; k += 2)
+                text.push_back(char16_t(name.string[k] << 8 | name.string[k + 1]));
+        } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) {
+            for (FT_UInt k = 0; k < name.string_len; ++k)
+                if (name.string[k] < 0x80) text.push_back(char16_t(name.string[k]));
         }
-        FcPatternDestroy(pattern);
+        text = normaliseName(text);
+        if (!text.empty() && std::find(names.begin(), names.end(), text) == names.end()) names.push_back(text);
     }
-    if (names.empty() && face->family_name) names.push_back(normaliseName(QvIO::utf8ToUtf16(face->family_name)));
+    if (face->family_name) names.push_back(normaliseName(QvIO::utf8ToUtf16(face->family_name)));
     return names;
 }
 
@@ -461,7 +473,7 @@ int registerFontData(std::vector<std::uint8_t> bytes) {
         FT_Face face = nullptr;
         if (Ft::openFace({{}, data, index}, face) != 0) continue;
         if (Ft::tablesInside(*data, index) && Ft::usable(face)) {
-            Ft::registry().push_back({data, index, Ft::namesOf(face, index), Ft::weightClass(face), Ft::isItalic(face)});
+            Ft::registry().push_back({data, index, Ft::namesOf(face), Ft::weightClass(face), Ft::isItalic(face)});
             ++accepted;
         }
         FT_Done_Face(face);
