@@ -155,14 +155,20 @@ template <class T> void GlEngine::listen(const std::shared_ptr<T>& listener) {
     listeners_.push_back(listener);
 }
 
+bool GlEngine::fitsDevice(std::uint16_t width, std::uint16_t height) {
+    // Larger sizes would fail in the driver anyway, after the zero fill had been allocated.
+    auto caps = getCaps();
+    return width != 0 && height != 0 && width <= caps->getMaxTextureWidth() && height <= caps->getMaxTextureHeight();
+}
+
 std::shared_ptr<ITexture> GlEngine::createTexture(std::uint16_t width, std::uint16_t height, int format) {
-    if (width == 0 || height == 0 || format == 0) return nullptr;
+    if (!fitsDevice(width, height) || format == 0) return nullptr;
     return GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                              allocSize(height, options_.powerOfTwoTextures));
 }
 
 std::shared_ptr<ITarget> GlEngine::createTarget(std::uint16_t width, std::uint16_t height, int format) {
-    if (width == 0 || height == 0 || format == 0) return nullptr;
+    if (!fitsDevice(width, height) || format == 0) return nullptr;
     auto texture = GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                                      allocSize(height, options_.powerOfTwoTextures));
     auto target = GlTarget::create(device_, std::move(texture));
