@@ -4,6 +4,7 @@
 #include "graphics/LibGraphics.h"
 
 #include "frame/Display.h"
+#include "graphics/Fonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFileLoader.h"
 #include "graphics/ImageLoader.h"
@@ -11,6 +12,8 @@
 #include "graphics/ScAlphamask.h"
 #include "graphics/ScCanvas.h"
 #include "graphics/ScColorEffects.h"
+#include "graphics/ScFont.h"
+#include "graphics/ScFontG.h"
 #include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
 #include "graphics/SuGraphicsValues.h"
@@ -143,7 +146,7 @@ const Script::Member kFunctions[] = {
     Script::function<&getDisplayWidth>("getDisplayWidth"),
     Script::function<&getDisplayHeight>("getDisplayHeight"),
     Script::function<&saveImage>("saveImage"),
-    // registerFont: added with fonts.
+    Script::function<&QvGraphics::registerFont>("registerFont"),
 };
 
 } // namespace
@@ -172,7 +175,10 @@ bool GraphicsLibrary::registerTable(HSQUIRRELVM v)
     // One line per entry, in registration order; later classes take their line at their place.
     const bool registered = table.addFunctions(kFunctions) &&
                             table.addClass(ScImage::scriptClass()) &&
-                            // Video, Font, FontG, Camera, Actor, World
+                            // Video
+                            table.addClass(ScFont::scriptClass()) &&
+                            table.addClass(ScFontG::scriptClass()) &&
+                            // Camera, Actor, World
                             table.addClass(ScTransform2D::scriptClass()) &&
                             table.addClass(ScCanvas::scriptClass()) &&
                             effect2d.addClass(ScNega::scriptClass()) &&

@@ -27,6 +27,7 @@ public:
     SQInteger drawImage(HSQUIRRELVM v);
     SQInteger drawImageEx(HSQUIRRELVM v);
     SQInteger drawPanel(HSQUIRRELVM v);
+    SQInteger drawText(HSQUIRRELVM v);
     SQInteger drawLines(HSQUIRRELVM v);
     SQInteger drawShape(HSQUIRRELVM v);
     SQInteger drawCircle(HSQUIRRELVM v);
