@@ -126,6 +126,11 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
         if (const std::uint16_t w = font->measureWidth(text)) sx = double(std::int64_t(placement.x2) - placement.x1) / w;
         if (const std::uint16_t h = font->measureHeight(text)) sy = double(std::int64_t(placement.y2) - placement.y1) / h;
     }
+    // Where transparent texels change nothing (unscaled, no effect, a blend that weighs the
+    // source by its alpha), only the inked part of each glyph is drawn: the same pixels for
+    // less fill, and blank glyphs such as spaces cost nothing.
+    const bool inkOnly = placement.kind == Placement::POSITION && !effect &&
+                         (blend == NORMAL || blend == ADD || blend == SUB);
     std::int64_t px = placement.x1, py = placement.y1;
     GlyphSet& set = glyphs_;
     for (std::size_t i = 0; i < text.size();) {
@@ -133,6 +138,14 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
         for (int layer = 0; layer < set.layerCount; ++layer) {
             const GlyphLayer& l = set.layers[layer];
             if (!l.texture) continue;
+            if (inkOnly) {
+                if (l.inkX1 >= l.inkX2 || l.inkY1 >= l.inkY2) continue;
+                const Placement at{Placement::POSITION, toPixel(px + (l.inkX1 - l.x1)), toPixel(py + (l.inkY1 - l.y1))};
+                const ImageRegion region{l.texture, l.x1, l.y1, std::uint16_t(l.x2 - l.x1), std::uint16_t(l.y2 - l.y1)};
+                drawTexture(region, at, Rect{l.inkX1, l.inkY1, l.inkX2, l.inkY2}, Rotation{}, nullptr, blend,
+                            layer == 0 ? color : subColor);
+                continue;
+            }
             const Placement box{Placement::STRETCH, toPixel(px), toPixel(py),
                                 toPixel(px + truncated(double(l.x2 - l.x1) * sx)),
                                 toPixel(py + truncated(double(l.y2 - l.y1) * sy))};

@@ -6,8 +6,32 @@
 namespace QvGraphics {
 
 namespace {
+
 constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// The smallest rectangle holding every pixel with alpha; all zero for a blank image.
+template <typename Ink>
+Ink inkOf(const GlyphImage& image) {
+    Ink ink;
+    bool any = false;
+    for (std::uint16_t y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = &image.pixels[std::size_t(y) * image.width * 4];
+        for (std::uint16_t x = 0; x < image.width; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            if (!any) {
+                ink = {x, y, std::uint16_t(x + 1), std::uint16_t(y + 1)};
+                any = true;
+                continue;
+            }
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, std::uint16_t(x + 1));
+            ink.bottom = std::uint16_t(y + 1);
+        }
+    }
+    return ink;
 }
+
+} // namespace
 
 FontBase::Glyph* FontBase::glyphFor(char32_t character) {
     if (character > kLastCodePoint) return nullptr;
@@ -27,6 +51,7 @@ FontBase::Glyph* FontBase::glyphFor(char32_t character) {
         if (image.pixels.size() < std::size_t(image.width) * image.height * 4) return &glyph;
         entries[i] = cache_->add(image.pixels.data(), image.width, image.height);
         if (entries[i] < 0) return &glyph;
+        glyph.ink[i] = inkOf<Ink>(image);
     }
     std::copy(std::begin(entries), std::end(entries), glyph.entries);
     glyph.state = Glyph::Mapped;
@@ -55,6 +80,11 @@ bool FontBase::getGlyphs(char32_t character, GlyphSet& out) {
         layer.y1 = entry->y1;
         layer.x2 = entry->x2;
         layer.y2 = entry->y2;
+        const Ink& ink = glyph->ink[count];
+        layer.inkX1 = std::uint16_t(entry->x1 + ink.left);
+        layer.inkY1 = std::uint16_t(entry->y1 + ink.top);
+        layer.inkX2 = std::uint16_t(entry->x1 + ink.right);
+        layer.inkY2 = std::uint16_t(entry->y1 + ink.bottom);
         advance = std::max(advance, entry->width);
     }
     out.layerCount = count;

@@ -44,9 +44,13 @@ protected:
 private:
     // A character's atlas entries, one per layer (-1 past the last). A character that could
     // not be rendered or stored is remembered as failed, so it is not rendered again per frame.
+    struct Ink {
+        std::uint16_t left = 0, top = 0, right = 0, bottom = 0; // within the layer image
+    };
     struct Glyph {
         enum : std::uint8_t { Unknown, Mapped, Failed } state = Unknown;
         std::int32_t entries[kMaxLayers] = {-1, -1, -1, -1};
+        Ink ink[kMaxLayers];
     };
     using Block = std::array<Glyph, 256>;
 

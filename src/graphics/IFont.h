@@ -13,10 +13,13 @@
 
 namespace QvGraphics {
 
-// One image of a glyph: a rectangle x1, y1 to x2, y2 (texels) of an atlas page.
+// One image of a glyph: a rectangle x1, y1 to x2, y2 (texels) of an atlas page, and the part
+// of it that has ink (inkX1, inkY1 to inkX2, inkY2; empty when the image is blank), which a
+// drawing that leaves transparent pixels alone may draw instead of the whole rectangle.
 struct GlyphLayer {
     std::shared_ptr<ITexture> texture;
     std::uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::uint16_t inkX1 = 0, inkY1 = 0, inkX2 = 0, inkY2 = 0;
 };
 
 // What drawing one character needs: up to four layers drawn over each other, and how far the

@@ -42,10 +42,11 @@ protected:
         canvas = Canvas::create(engine, 200, 200);
         ASSERT_TRUE(font && canvas);
     }
-    std::vector<Quad> drawn(std::u16string_view text, Placement placement, IFont* with = nullptr) {
+    std::vector<Quad> drawn(std::u16string_view text, Placement placement, IFont* with = nullptr,
+                            int blend = ALPHACOPY) {
         engine->draws.clear();
         canvas->begin();
-        EXPECT_TRUE(canvas->drawText(with ? with : font.get(), text, placement, kRed, kBlue));
+        EXPECT_TRUE(canvas->drawText(with ? with : font.get(), text, placement, blend, kRed, kBlue));
         canvas->end();
         return quads(*engine);
     }
@@ -94,6 +95,27 @@ TEST_F(CanvasText, SecondColourGoesToTheUpperLayers) {
     EXPECT_FLOAT_EQ(q[1].x1, q[0].x1) << "layers lie over each other";
     EXPECT_EQ(q[2].color, kRed);
     EXPECT_FLOAT_EQ(q[2].x1, q[0].x1 + 8);
+}
+
+TEST_F(CanvasText, OnlyInkIsDrawnWhereBlankTexelsChangeNothing) {
+    // The gradation glyph is 8 x 20 with ink from (1, 1) to (7, 19); a space is blank.
+    auto gradation = GradationFont::create(engine, std::make_unique<FakeFontFace>(8, 20), u"Fake", 20, false, false,
+                                           255, 0, 0.5f);
+    for (int blend : {NORMAL, ADD, SUB}) {
+        const auto q = drawn(u"A A", {Placement::POSITION, 10, 0}, gradation.get(), blend);
+        ASSERT_EQ(q.size(), 4u) << "two layers of two glyphs, nothing for the space";
+        EXPECT_FLOAT_EQ(q[0].x1, 10.5f);
+        EXPECT_FLOAT_EQ(q[0].y1, 0.5f);
+        EXPECT_FLOAT_EQ(q[0].x2, 16.5f);
+        EXPECT_FLOAT_EQ(q[0].y2, 18.5f);
+        EXPECT_FLOAT_EQ(q[2].x1, 26.5f) << "the space still advances";
+    }
+    // Blends that write transparent texels too, and stretched text, draw whole glyph boxes.
+    EXPECT_EQ(drawn(u"A A", {Placement::POSITION, 10, 0}, gradation.get(), NONE).size(), 6u);
+    const auto whole = drawn(u"A", {Placement::POSITION, 10, 0}, gradation.get(), COLORCOPY);
+    EXPECT_FLOAT_EQ(whole[0].x1, 9.5f);
+    EXPECT_FLOAT_EQ(whole[0].x2, 17.5f);
+    EXPECT_EQ(drawn(u"A A", {Placement::STRETCH, 0, 0, 24, 20}, gradation.get(), NORMAL).size(), 6u);
 }
 
 TEST_F(CanvasText, RefusalsAndNothingToDraw) {

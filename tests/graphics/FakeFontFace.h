@@ -1,5 +1,6 @@
 // A rasteriser double: every character has the same extent and is drawn as a solid box with a
-// one-pixel empty border, so tests know exactly which pixels carry ink. Counts its calls.
+// one-pixel empty border (a space is blank), so tests know exactly which pixels carry ink.
+// Counts its calls.
 #pragma once
 
 #include <cstring>
@@ -34,6 +35,7 @@ public:
             ++calls_->rendered[c];
         }
         std::memset(coverage, 0, std::size_t(width) * height);
+        if (c == U' ') return true;
         for (std::uint32_t y = 1; y + 1 < height; ++y)
             for (std::uint32_t x = 1; x + 1 < width; ++x) coverage[y * width + x] = 255;
         return true;

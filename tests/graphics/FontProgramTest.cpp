@@ -81,7 +81,7 @@ TEST(FontProgram, TextPixelsColoursAndErrors)
 TEST(FontProgram, RegisterFontFromAnArchive)
 {
     const FontToShip font = fontToShip();
-    QvTest::ProgramDir program(caseFolder("register-font"));
+    QvTest::ProgramDir program(caseFolder("register_font"));
     QvTest::ProgramDir packed;
     fs::create_directories(packed.path() / "fonts");
     fs::copy_file(font.file, packed.path() / "fonts" / "face.ttf");
@@ -96,7 +96,7 @@ TEST(FontProgram, RegisterFontFromAnArchive)
 TEST(FontProgram, RegisterFontFromTheLinkedDataBlock)
 {
     const FontToShip font = fontToShip();
-    QvTest::ProgramDir program(caseFolder("register-font"));
+    QvTest::ProgramDir program(caseFolder("register_font"));
     QvTest::ProgramDir packed, bin;
     fs::create_directories(packed.path() / "fonts");
     fs::copy_file(font.file, packed.path() / "fonts" / "face.ttf");
