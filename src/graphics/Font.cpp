@@ -12,10 +12,8 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<IEngine> engine, const std::u
 
 std::shared_ptr<Font> Font::create(std::shared_ptr<IEngine> engine, std::unique_ptr<IFontFace> face,
                                    const std::u16string& name, std::uint16_t size, bool bold, bool italic) {
-    if (!face || size == 0) return nullptr;
-    auto cache = FontCache::create(std::move(engine));
-    // A line taller than an atlas page could never be stored.
-    if (!cache || size > cache->getPageHeight()) return nullptr;
+    auto cache = createCache(std::move(engine), size);
+    if (!face || !cache) return nullptr;
     return std::shared_ptr<Font>(new Font(name, size, bold, italic, std::move(cache), std::move(face)));
 }
 

@@ -33,6 +33,12 @@ Ink inkOf(const GlyphImage& image) {
 
 } // namespace
 
+std::shared_ptr<FontCache> FontBase::createCache(std::shared_ptr<IEngine> engine, std::uint16_t size) {
+    if (size == 0) return nullptr;
+    auto cache = FontCache::create(std::move(engine));
+    return cache && size <= cache->getPageHeight() ? cache : nullptr;
+}
+
 FontBase::Glyph* FontBase::glyphFor(char32_t character) {
     if (character > kLastCodePoint) return nullptr;
     const std::size_t block = character >> 8;

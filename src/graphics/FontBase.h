@@ -38,6 +38,10 @@ public:
     const std::shared_ptr<FontCache>& getCache() const { return cache_; }
 
 protected:
+    // A new atlas for a font of `size`; empty without an engine or when a line of that size
+    // would not fit on an atlas page.
+    static std::shared_ptr<FontCache> createCache(std::shared_ptr<IEngine> engine, std::uint16_t size);
+
     FontBase(std::u16string name, std::uint16_t size, bool bold, bool italic, std::shared_ptr<FontCache> cache)
         : name_(std::move(name)), size_(size), bold_(bold), italic_(italic), cache_(std::move(cache)) {}
 

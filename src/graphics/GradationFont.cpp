@@ -15,9 +15,9 @@ std::shared_ptr<GradationFont> GradationFont::create(std::shared_ptr<IEngine> en
                                                      const std::u16string& name, std::uint16_t size, bool bold,
                                                      bool italic, std::uint8_t startAlpha, std::uint8_t endAlpha,
                                                      float ratio) {
-    if (!face || size == 0 || !(ratio >= 0.0f && ratio <= 1.0f)) return nullptr;
-    auto cache = FontCache::create(std::move(engine));
-    if (!cache || size > cache->getPageHeight()) return nullptr;
+    if (!face || !(ratio >= 0.0f && ratio <= 1.0f)) return nullptr;
+    auto cache = createCache(std::move(engine), size);
+    if (!cache) return nullptr;
     return std::shared_ptr<GradationFont>(new GradationFont(name, size, bold, italic, std::move(cache),
                                                             std::move(face), startAlpha, endAlpha, ratio));
 }

@@ -56,16 +56,10 @@ std::unique_ptr<ScFont> createPlain(const std::u16string& name, int64_t size)
     return create(name, size, false, false);
 }
 
-const Script::Member kMembers[] = {
+const auto kMembers = fontClassRows(std::array{
     Script::constructor<&createPlain>("si"),
     Script::constructor<&create>("sibb"),
-    Script::method<&SuFont::getName>("getName"),
-    Script::method<&SuFont::getSize>("getSize"),
-    Script::method<&SuFont::isBold>("isBold"),
-    Script::method<&SuFont::isItalic>("isItalic"),
-    Script::method<&SuFont::getWidth>("getWidth"),
-    Script::method<&SuFont::getHeight>("getHeight"),
-};
+});
 
 const Script::ClassSpec kClass = Script::classSpec<ScFont>("Font", kMembers);
 

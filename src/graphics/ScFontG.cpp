@@ -50,20 +50,15 @@ std::unique_ptr<ScFontG> styledFaded(const std::u16string& name, int64_t size, b
     return make(name, size, bold, italic, start, end, kRatio);
 }
 
-const Script::Member kMembers[] = {
+// Tried in this order: the first form whose types match is used.
+const auto kMembers = fontClassRows(std::array{
     Script::constructor<&plain>("si"),
     Script::constructor<&styled>("sibb"),
     Script::constructor<&faded>("siii"),
     Script::constructor<&split>("siiif"),
     Script::constructor<&styledFaded>("sibbii"),
     Script::constructor<&make>("sibbiif"),
-    Script::method<&SuFont::getName>("getName"),
-    Script::method<&SuFont::getSize>("getSize"),
-    Script::method<&SuFont::isBold>("isBold"),
-    Script::method<&SuFont::isItalic>("isItalic"),
-    Script::method<&SuFont::getWidth>("getWidth"),
-    Script::method<&SuFont::getHeight>("getHeight"),
-};
+});
 
 const Script::ClassSpec kClass = Script::classSpec<ScFontG>("FontG", kMembers);
 
