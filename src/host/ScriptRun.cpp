@@ -4,6 +4,7 @@
 
 #include "host/FrameLoop.h"
 #include "host/HostState.h"
+#include "host/Plugin.h"
 #include "host/ScriptThread.h"
 #include "script/Vm.h"
 
@@ -53,6 +54,8 @@ int32_t performScriptRun(const ScriptRunSettings& settings, IMessagePump& pump)
         runWithLibraries(vm, settings, pump);
     Script::closeMachine(vm);
     setCurrentVM(nullptr);
+    // Only now is nothing left that could call into a plug-in's code.
+    releasePluginModules();
     return pump.exitCode();
 }
 

@@ -7,6 +7,7 @@
 #include "host/CommandLine.h"
 #include "host/ExitConfirmation.h"
 #include "host/HostState.h"
+#include "host/Plugin.h"
 #include "host/SetupScript.h"
 #include "host/WindowPump.h"
 #include "io/FileManagerSetup.h"
@@ -69,6 +70,7 @@ int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>
     std::error_code ignored;
     std::filesystem::current_path(root, ignored);
     Script::setErrorReportDirectory(root);
+    installPluginLoader(root);
 
     // The linked data block always comes from the executable file itself.
     QvIO::setupFileManager(QvIO::utf8ToUtf16(executable.string()), QvIO::utf8ToUtf16(root.string()));

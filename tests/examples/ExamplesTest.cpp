@@ -1,4 +1,5 @@
-// Every example program must run to its end headless: exit code 0 and no error report.
+// Every example program must run to its end headless: exit code 0 and no error report. An
+// example with built parts (a plug-in module) gets them from the build tree's examples/<name>.
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,12 @@ class Example : public ::testing::TestWithParam<std::string> {};
 TEST_P(Example, RunsToTheEndHeadless)
 {
     QvTest::ProgramDir dir(std::filesystem::path(QV_SOURCE_DIR) / "examples" / GetParam());
+    const std::filesystem::path built = std::filesystem::path(QV_BINARY_DIR) / "examples" / GetParam();
+    std::error_code error;
+    if (std::filesystem::is_directory(built))
+        std::filesystem::copy(built, dir.path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              error);
     const QvTest::ProgramResult result = QvTest::runProgram(dir.path());
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << dir.read("error.txt");

@@ -1,0 +1,15 @@
+// The platform's own handle of the main window, for plug-ins that draw into it or talk to the
+// window system themselves.
+#pragma once
+
+namespace QvFrame {
+class IWindow;
+}
+
+namespace Quorvantis {
+
+// Under X11 the Window id (as a pointer-sized value), under Wayland the wl_surface; null for
+// no window, a closed one, or a video driver without native windows (offscreen, dummy).
+void* nativeWindowHandle(QvFrame::IWindow* window);
+
+} // namespace Quorvantis

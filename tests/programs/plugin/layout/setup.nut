@@ -1,0 +1,2 @@
+debug = true; // line events for the debug hook
+plugins = ["layout"];

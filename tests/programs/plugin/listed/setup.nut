@@ -1,0 +1,2 @@
+plugins = ["recorder"];
+scripts = ["after.nut"];

@@ -1,0 +1,2 @@
+title = "Plugin window";
+plugins = ["window"];

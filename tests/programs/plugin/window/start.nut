@@ -1,0 +1,2 @@
+print(windowTitle() + "\n");
+return 0;
