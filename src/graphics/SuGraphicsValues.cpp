@@ -17,54 +17,66 @@ SQInteger arraySize(HSQUIRRELVM v, SQInteger idx)
     return sq_gettype(v, idx) == OT_ARRAY ? sq_getsize(v, idx) : -1;
 }
 
-// Pushes element i of the array at idx.
-void pushElement(HSQUIRRELVM v, SQInteger idx, SQInteger i)
+SQInteger absolute(HSQUIRRELVM v, SQInteger idx)
 {
-    if (idx < 0)
-        idx = sq_gettop(v) + idx + 1;
-    sq_pushinteger(v, i);
-    sq_rawget(v, idx);
+    return idx < 0 ? sq_gettop(v) + idx + 1 : idx;
 }
 
-bool integerAt(HSQUIRRELVM v, SQInteger idx, SQInteger i, int64_t& out)
+// A number held in a stack object as an integer (floats truncated toward zero).
+bool integerOf(const HSQOBJECT& o, int64_t& out)
 {
-    pushElement(v, idx, i);
-    const bool ok = readInteger(v, -1, out);
-    sq_poptop(v);
-    return ok;
+    if (o._type == OT_INTEGER) {
+        out = o._unVal.nInteger;
+        return true;
+    }
+    if (o._type == OT_FLOAT) {
+        out = Script::truncateFloat(o._unVal.fFloat);
+        return true;
+    }
+    return false;
 }
 
-bool floatAt(HSQUIRRELVM v, SQInteger idx, SQInteger i, float& out)
+bool floatOf(const HSQOBJECT& o, float& out)
 {
-    pushElement(v, idx, i);
-    bool ok = true;
-    switch (sq_gettype(v, -1)) {
-    case OT_FLOAT: {
-        SQFloat f = 0;
-        sq_getfloat(v, -1, &f);
-        out = static_cast<float>(f);
-        break;
+    if (o._type == OT_FLOAT) {
+        out = static_cast<float>(o._unVal.fFloat);
+        return true;
     }
-    case OT_INTEGER: {
-        SQInteger n = 0;
-        sq_getinteger(v, -1, &n);
-        out = static_cast<float>(n);
-        break;
+    if (o._type == OT_INTEGER) {
+        out = static_cast<float>(o._unVal.nInteger);
+        return true;
     }
-    default:
-        ok = false;
+    return false;
+}
+
+// Pushes elements first .. first + count - 1 of the array at idx; the caller pops them. Drawing
+// methods read several small arrays per call, so each element costs only a push and a get.
+void pushElements(HSQUIRRELVM v, SQInteger idx, SQInteger first, SQInteger count)
+{
+    idx = absolute(v, idx);
+    for (SQInteger i = first; i < first + count; ++i) {
+        sq_pushinteger(v, i);
+        sq_rawget(v, idx);
     }
-    sq_poptop(v);
-    return ok;
+}
+
+// The stack object `count` - i places below the top: element i of what pushElements pushed.
+HSQOBJECT pushed(HSQUIRRELVM v, SQInteger count, SQInteger i)
+{
+    HSQOBJECT o;
+    sq_getstackobj(v, i - count, &o);
+    return o;
 }
 
 // Reads `count` integers from the array at idx into out.
 bool integersAt(HSQUIRRELVM v, SQInteger idx, SQInteger count, int64_t* out)
 {
-    for (SQInteger i = 0; i < count; ++i)
-        if (!integerAt(v, idx, i, out[i]))
-            return false;
-    return true;
+    pushElements(v, idx, 0, count);
+    bool ok = true;
+    for (SQInteger i = 0; i < count && ok; ++i)
+        ok = integerOf(pushed(v, count, i), out[i]);
+    sq_pop(v, count);
+    return ok;
 }
 
 int32_t narrow(int64_t value)
@@ -80,10 +92,10 @@ bool readList(HSQUIRRELVM v, SQInteger idx, std::vector<T>& out, F&& one)
     const SQInteger n = arraySize(v, idx);
     if (n < 0)
         return false;
-    idx = idx < 0 ? sq_gettop(v) + idx + 1 : idx;
+    idx = absolute(v, idx);
     out.resize(static_cast<size_t>(n));
     for (SQInteger i = 0; i < n; ++i) {
-        pushElement(v, idx, i);
+        pushElements(v, idx, i, 1);
         const bool ok = one(sq_gettop(v), out[static_cast<size_t>(i)]);
         sq_poptop(v);
         if (!ok)
@@ -96,22 +108,8 @@ bool readList(HSQUIRRELVM v, SQInteger idx, std::vector<T>& out, F&& one)
 
 bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out)
 {
-    switch (sq_gettype(v, idx)) {
-    case OT_INTEGER: {
-        SQInteger n = 0;
-        sq_getinteger(v, idx, &n);
-        out = n;
-        return true;
-    }
-    case OT_FLOAT: {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        out = Script::truncateFloat(f);
-        return true;
-    }
-    default:
-        return false;
-    }
+    HSQOBJECT o;
+    return SQ_SUCCEEDED(sq_getstackobj(v, idx, &o)) && integerOf(o, out);
 }
 
 bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
@@ -174,13 +172,13 @@ bool readRotation(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rotation& out)
         return false;
     float angle = 0;
     int64_t pivot[2] = {0, 0};
-    if (!floatAt(v, idx, 0, angle))
-        return false;
-    for (SQInteger i = 1; i < n; ++i)
-        if (!integerAt(v, idx, i, pivot[i - 1]))
-            return false;
+    pushElements(v, idx, 0, n);
+    bool ok = floatOf(pushed(v, n, 0), angle);
+    for (SQInteger i = 1; i < n && ok; ++i)
+        ok = integerOf(pushed(v, n, i), pivot[i - 1]);
+    sq_pop(v, n);
     out = {angle, narrow(pivot[0]), narrow(pivot[1])};
-    return true;
+    return ok;
 }
 
 bool readCircle(HSQUIRRELVM v, SQInteger idx, int32_t out[3])
@@ -209,13 +207,17 @@ bool readTexturedPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::Te
 {
     return readList(v, idx, out, [v](SQInteger at, QvGraphics::TexturedPoint& p) {
         const SQInteger n = arraySize(v, at);
+        if (n != 4 && n != 5)
+            return false;
         int64_t x = 0, y = 0, c = 0;
         float u = 0, w = 0;
-        if ((n != 4 && n != 5) || !integerAt(v, at, 0, x) || !integerAt(v, at, 1, y) ||
-            !floatAt(v, at, 2, u) || !floatAt(v, at, 3, w) || (n == 5 && !integerAt(v, at, 4, c)))
-            return false;
+        pushElements(v, at, 0, n);
+        const bool ok = integerOf(pushed(v, n, 0), x) && integerOf(pushed(v, n, 1), y) &&
+                        floatOf(pushed(v, n, 2), u) && floatOf(pushed(v, n, 3), w) &&
+                        (n == 4 || integerOf(pushed(v, n, 4), c));
+        sq_pop(v, n);
         p = {float(x), float(y), 0.0f, n == 5 ? pointColor(c) : 0xFFFFFFFF, u, w};
-        return true;
+        return ok;
     });
 }
 

@@ -18,6 +18,9 @@ namespace QvGraphics::Gl {
 
 namespace {
 
+// Draws of at least this many vertices are flushed to the device straight away.
+constexpr std::uint32_t kFlushVertices = 16384;
+
 enum Attribute : GLuint { A_POSITION, A_NORMAL, A_COLOR, A_TEXCOORD, A_WEIGHTS, A_INDICES, A_COUNT };
 
 bool glMode(int type, GLenum& mode) {
@@ -352,6 +355,9 @@ bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(n) * stride), vb->bytes() + std::size_t(startVertex) * stride);
         glDrawArrays(mode, 0, GLsizei(n));
     }
+    // A large draw is sent on at once, so a software rasteriser works on it in its own threads
+    // while the caller prepares the next one.
+    if (n >= kFlushVertices) glFlush();
     ++drawCalls_;
     return true;
 }
