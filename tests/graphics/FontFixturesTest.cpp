@@ -9,7 +9,7 @@
 #include <numeric>
 
 #include "graphics/IFontFace.h"
-#include "support/SharedFixtures.h"
+#include "support/RealWorldFixtures.h"
 
 using namespace QvGraphics;
 
@@ -41,7 +41,7 @@ struct FontFile {
 
 std::vector<FontFile> available() {
     std::vector<FontFile> files;
-    const std::string fixtures = QvTest::sharedFixturesDir();
+    const std::string fixtures = QvTest::realWorldFixtures().string();
     if (!fixtures.empty()) {
         files.push_back({fixtures + "/fonts/misaki_gothic.ttf", 1, u"美咲ゴシック", "MisakiGothic", U"あア漢"});
         files.push_back({fixtures + "/fonts/NotoSans.ttc", 4, u"Noto Sans", "Noto Sans", U"AbΩЖ"});
@@ -61,7 +61,7 @@ std::vector<FontFile> available() {
 
 TEST(FontFixtures, EveryFileRegistersItsFacesAndDraws) {
     const auto files = available();
-    if (QvTest::sharedFixturesDir().empty()) GTEST_SKIP() << "no shared fixtures on this machine";
+    if (QvTest::realWorldFixtures().empty()) GTEST_SKIP() << "no shared fixtures on this machine";
     for (const FontFile& f : files) {
         SCOPED_TRACE(f.path);
         const auto bytes = readFile(f.path);
@@ -75,7 +75,7 @@ TEST(FontFixtures, EveryFileRegistersItsFacesAndDraws) {
 }
 
 TEST(FontFixtures, CollectionFacesAreChosenByStyle) {
-    const std::string fixtures = QvTest::sharedFixturesDir();
+    const std::string fixtures = QvTest::realWorldFixtures().string();
     if (fixtures.empty()) GTEST_SKIP() << "no shared fixtures on this machine";
     // Face 0 of the collection is the bold one; asking for the regular must not get it.
     ASSERT_EQ(registerFontData(readFile(fixtures + "/fonts/NotoSans.ttc")), 4);
@@ -86,7 +86,7 @@ TEST(FontFixtures, CollectionFacesAreChosenByStyle) {
 }
 
 TEST(FontFixtures, CutAndDamagedCopiesAreRefusedOrHarmless) {
-    const std::string fixtures = QvTest::sharedFixturesDir();
+    const std::string fixtures = QvTest::realWorldFixtures().string();
     if (fixtures.empty()) GTEST_SKIP() << "no shared fixtures on this machine";
     for (const char* name : {"misaki_gothic.ttf", "NotoSans.ttc", "SourceSansPro-Regular.otf"}) {
         SCOPED_TRACE(name);

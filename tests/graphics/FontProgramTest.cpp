@@ -1,7 +1,7 @@
 // Text as a program meets it: program folders under tests/programs/graphics run by the real
 // executable, checked through their output, error.txt and the pixels they read back.
 #include "support/ProgramRunner.h"
-#include "support/SharedFixtures.h"
+#include "support/RealWorldFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ struct FontToShip {
 
 FontToShip fontToShip()
 {
-    const std::string fixtures = QvTest::sharedFixturesDir();
+    const std::string fixtures = QvTest::realWorldFixtures().string();
     if (!fixtures.empty())
         return {fs::path(fixtures) / "fonts" / "SourceSansPro-Regular.otf", "Source Sans Pro", true};
     return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans", false};
