@@ -1,6 +1,8 @@
-// Image decoding and encoding over SDL2_image and SDL's BMP reader and writer: the only file
-// that includes SDL headers for images. Headers are read first (ImageHeader), so a decoder
-// only ever sees an image whose size the caller accepts and whose data is all there.
+// Image decoding and encoding: PNG, JPEG and palette, run-length and 24-bit BMP through
+// SDL2_image and SDL's BMP reader; GIF, TGA and direct-colour BMP through our own readers;
+// saving through SDL2_image's PNG and JPEG writers and SDL's BMP writer. The only file that
+// includes SDL headers for images. Headers are read first (ImageHeader), so a decoder only
+// ever sees an image whose size the caller accepts and whose data is all there.
 #include "graphics/ImageCodec.h"
 
 #include <SDL.h>
@@ -13,8 +15,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "graphics/BmpDecoder.h"
+#include "graphics/GifDecoder.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageHeader.h"
+#include "graphics/TgaDecoder.h"
 
 namespace QvGraphics {
 namespace {
@@ -24,19 +29,10 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-Surface decodeFrame(ImageFormat format, const std::uint8_t* bytes, std::size_t size) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
-    if (!source) return {};
-    SDL_Surface* surface = nullptr;
-    switch (format) {
-    case ImageFormat::PNG: surface = IMG_LoadPNG_RW(source); break;
-    case ImageFormat::JPEG: surface = IMG_LoadJPG_RW(source); break;
-    case ImageFormat::GIF: surface = IMG_LoadGIF_RW(source); break;
-    case ImageFormat::BMP: surface = SDL_LoadBMP_RW(source, 0); break;
-    case ImageFormat::TGA: surface = IMG_LoadTGA_RW(source); break;
-    }
-    SDL_RWclose(source);
-    return Surface(surface);
+bool fitsLimits(std::uint32_t width, std::uint32_t height, std::uint32_t maxSide) {
+    const std::uint32_t side = std::min<std::uint32_t>(maxSide, 0xFFFF);
+    return width > 0 && height > 0 && width <= side && height <= side &&
+           std::uint64_t(width) * height <= MAX_IMAGE_PIXELS;
 }
 
 bool hasTransparency(SDL_Surface* surface) {
@@ -50,10 +46,47 @@ bool hasTransparency(SDL_Surface* surface) {
     return false;
 }
 
-bool fitsLimits(std::uint32_t width, std::uint32_t height, std::uint32_t maxSide) {
-    const std::uint32_t side = std::min<std::uint32_t>(maxSide, 0xFFFF);
-    return width > 0 && height > 0 && width <= side && height <= side &&
-           std::uint64_t(width) * height <= MAX_IMAGE_PIXELS;
+// A pixel that indexes past its palette makes the image invalid, as in our own readers.
+bool indicesWithinPalette(SDL_Surface* surface) {
+    const SDL_Palette* palette = surface->format->palette;
+    if (!palette || surface->format->BitsPerPixel != 8 || palette->ncolors >= 256) return true;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+        if (std::any_of(row, row + surface->w, [&](std::uint8_t index) { return index >= palette->ncolors; }))
+            return false;
+    }
+    return true;
+}
+
+// PNG, JPEG and the BMPs SDL reads well, converted by one blit.
+std::shared_ptr<IImageData> decodeWithSdl(const std::uint8_t* bytes, std::size_t size, const ImageHeader& header) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
+    if (!source) return {};
+    SDL_Surface* decoded = nullptr;
+    switch (header.format) {
+    case ImageFormat::PNG: decoded = IMG_LoadPNG_RW(source); break;
+    case ImageFormat::JPEG: decoded = IMG_LoadJPG_RW(source); break;
+    case ImageFormat::BMP: decoded = SDL_LoadBMP_RW(source, 0); break;
+    default: break;
+    }
+    SDL_RWclose(source);
+    Surface surface(decoded);
+    if (!surface || std::uint32_t(surface->w) != header.width || std::uint32_t(surface->h) != header.height ||
+        !indicesWithinPalette(surface.get()))
+        return {};
+
+    const bool alpha = hasTransparency(surface.get());
+    auto image = ImageData::create(std::uint16_t(header.width), std::uint16_t(header.height), alpha ? 32 : 24, alpha);
+    if (!image) return {};
+    Surface target(SDL_CreateRGBSurfaceWithFormatFrom(image->bits(), image->getWidth(), image->getHeight(),
+                                                      image->getBitsPerPixel(), int(image->getPitch()),
+                                                      alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24));
+    if (!target) return {};
+    // A plain copy: alpha is carried over straight, never blended; colour-keyed pixels are
+    // skipped and stay transparent black.
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(surface.get(), nullptr, target.get(), nullptr) < 0) return {};
+    return image;
 }
 
 } // namespace
@@ -62,33 +95,22 @@ std::shared_ptr<IImageData> decodeImage(const std::uint8_t* bytes, std::size_t s
     if (size > INT_MAX) return {};
     const std::optional<ImageHeader> header = readImageHeader(bytes, size);
     if (!header || !fitsLimits(header->width, header->height, maxSide)) return {};
-    const bool hasFrame = header->frameWidth > 0 && header->frameHeight > 0;
-    if (hasFrame && !fitsLimits(header->frameWidth, header->frameHeight, maxSide)) return {};
-
-    Surface frame;
-    if (hasFrame) {
-        frame = decodeFrame(header->format, bytes, size);
-        if (!frame || std::uint32_t(frame->w) != header->frameWidth || std::uint32_t(frame->h) != header->frameHeight)
-            return {};
+    // A GIF frame may be larger than its screen; an empty one decodes to a transparent screen.
+    if (header->frameWidth && header->frameHeight && !fitsLimits(header->frameWidth, header->frameHeight, maxSide))
+        return {};
+    switch (header->format) {
+    case ImageFormat::GIF:
+        if (auto layout = readGifLayout(bytes, size)) return decodeGif(bytes, size, *layout);
+        return {};
+    case ImageFormat::TGA:
+        if (auto layout = readTgaLayout(bytes, size)) return decodeTga(bytes, size, *layout);
+        return {};
+    case ImageFormat::BMP:
+        if (auto layout = readBmpLayout(bytes, size); layout && layout->directColour)
+            return decodeBmpDirect(bytes, size, *layout);
+        return decodeWithSdl(bytes, size, *header);
+    default: return decodeWithSdl(bytes, size, *header);
     }
-    // A frame that leaves part of the image uncovered leaves it transparent.
-    const bool covers = hasFrame && header->frameLeft == 0 && header->frameTop == 0 &&
-                        header->frameWidth >= header->width && header->frameHeight >= header->height;
-    const bool alpha = !covers || (!header->ignoreAlpha && hasTransparency(frame.get()));
-
-    auto image = ImageData::create(std::uint16_t(header->width), std::uint16_t(header->height), alpha ? 32 : 24, alpha);
-    if (!image) return {};
-    if (!hasFrame) return image;
-    Surface target(SDL_CreateRGBSurfaceWithFormatFrom(image->bits(), image->getWidth(), image->getHeight(),
-                                                      image->getBitsPerPixel(), int(image->getPitch()),
-                                                      alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24));
-    if (!target) return {};
-    // A plain copy: alpha is carried over straight, never blended; colour-keyed pixels are
-    // skipped and stay transparent black.
-    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-    SDL_Rect at{int(header->frameLeft), int(header->frameTop), 0, 0};
-    if (SDL_BlitSurface(frame.get(), nullptr, target.get(), &at) < 0) return {};
-    return image;
 }
 
 namespace {
@@ -185,7 +207,8 @@ bool writeFileReplacing(const std::string& diskPath, const std::vector<std::uint
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = diskPath.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : diskPath.substr(0, slash + 1);
-    const std::string name = diskPath.substr(folder.size());
+    // A short form of the name keeps the temporary name within the file system's limit.
+    const std::string name = diskPath.substr(folder.size(), 64);
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string temporary = folder + "." + name + "." + std::to_string(ticks) + "." +

@@ -1,4 +1,5 @@
-// The one place that talks to the platform image codecs (SDL2_image and SDL's BMP writer).
+// Image decoding and encoding, over SDL2_image and SDL's BMP reader and writer where they
+// serve well and over our own readers where they do not (ImageCodec.cpp says which).
 #pragma once
 
 #include <cstddef>

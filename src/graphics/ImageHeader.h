@@ -16,15 +16,10 @@ struct ImageHeader {
     // Size of the decoded image.
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    // The rectangle the decoder produces, inside the image: the whole image except for a GIF,
-    // whose first frame may cover only part of its logical screen.
-    std::uint32_t frameLeft = 0;
-    std::uint32_t frameTop = 0;
+    // What the decoder allocates besides: the whole image, except for a GIF, whose first frame
+    // may be smaller or larger than its logical screen.
     std::uint32_t frameWidth = 0;
     std::uint32_t frameHeight = 0;
-    // A BMP whose fourth byte per pixel is not declared as alpha: the decoder's alpha is unused
-    // padding and must not make the image transparent.
-    bool ignoreAlpha = false;
 };
 
 // Empty when no supported format is recognised, or when the header is broken or shows that the

@@ -16,17 +16,9 @@ using QvTest::Bytes;
 
 namespace {
 
-using Bgra = std::array<int, 4>;
-
-Bgra pixel(const IImageData& image, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = image.pixelAt(x, y);
-    if (image.getBitsPerPixel() == 24) return {p[0], p[1], p[2], 255};
-    return {p[0], p[1], p[2], p[3]};
-}
-
-std::shared_ptr<IImageData> decode(const Bytes& file, std::uint32_t maxSide = 4096) {
-    return decodeImage(file.data(), file.size(), maxSide);
-}
+using QvTest::Bgra;
+using QvTest::decodeFile;
+using QvTest::pixelOf;
 
 // 4 x 2 BGRA pixels with distinct colours and alphas.
 const std::vector<Bgra> kPattern = {
@@ -71,9 +63,10 @@ std::vector<Layout> layouts() {
          {{70, 80, 90, 255}, {10, 20, 30, 255}, {40, 50, 60, 255}}},
         // The fourth byte of a plain 32-bit BMP is padding, whatever it holds.
         {"bmp 32 without alpha mask", bmp(2, 1, 32, {{1, 2, 3, 0, 4, 5, 6, 77}}), 24, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
-        {"bmp 32 with alpha mask", bmp(2, 1, 32, {{1, 2, 3, 0, 4, 5, 6, 77}}, {}, true), 32, {{1, 2, 3, 0}, {4, 5, 6, 77}}},
+        {"bmp 32 with alpha mask", bmp(2, 1, 32, {{1, 2, 3, 0, 4, 5, 6, 77}}, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), 32,
+         {{1, 2, 3, 0}, {4, 5, 6, 77}}},
         {"tga 24", tga(2, 24, 2, 1, {1, 2, 3, 4, 5, 6}), 24, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
-        {"tga 32 alpha", tga(2, 32, 2, 1, {1, 2, 3, 40, 4, 5, 6, 255}, {}, 24, 8), 32, {{1, 2, 3, 40}, {4, 5, 6, 255}}},
+        {"tga 32 alpha", tga(2, 32, 2, 1, {1, 2, 3, 40, 4, 5, 6, 255}, {}, 24, 0x28), 32, {{1, 2, 3, 40}, {4, 5, 6, 255}}},
         {"tga rle 24", tga(10, 24, 3, 1, {0x82, 9, 8, 7}), 24, {{9, 8, 7, 255}, {9, 8, 7, 255}, {9, 8, 7, 255}}},
         {"tga colour-mapped", tga(1, 8, 2, 1, {1, 0}, {1, 2, 3, 4, 5, 6}), 24, {{4, 5, 6, 255}, {1, 2, 3, 255}}},
         {"gif", gif(2, 2, kPalette, 0, 0, 2, 2, {0, 1, 2, 3}), 24,
@@ -90,7 +83,7 @@ std::vector<Layout> layouts() {
 TEST(ImageCodec, DecodesEveryLayoutTopDownInBlueGreenRedOrder) {
     for (const Layout& layout : layouts()) {
         SCOPED_TRACE(layout.name);
-        auto image = decode(layout.file);
+        auto image = decodeFile(layout.file);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getBitsPerPixel(), layout.bitsPerPixel);
         EXPECT_EQ(image->hasAlpha(), layout.bitsPerPixel == 32);
@@ -98,13 +91,13 @@ TEST(ImageCodec, DecodesEveryLayoutTopDownInBlueGreenRedOrder) {
         ASSERT_EQ(std::size_t(width) * image->getHeight(), layout.expected.size());
         EXPECT_EQ(image->getPitch(), width * layout.bitsPerPixel / 8);
         for (std::size_t i = 0; i < layout.expected.size(); ++i) {
-            EXPECT_EQ(pixel(*image, std::uint32_t(i % width), std::uint32_t(i / width)), layout.expected[i]) << "pixel " << i;
+            EXPECT_EQ(pixelOf(*image, std::uint32_t(i % width), std::uint32_t(i / width)), layout.expected[i]) << "pixel " << i;
         }
     }
 }
 
 TEST(ImageCodec, PixelAddressesStayInsideTheBitmap) {
-    auto image = decode(QvTest::png(3, 2, 2, 8, {Bytes(9, 1), Bytes(9, 2)}));
+    auto image = decodeFile(QvTest::png(3, 2, 2, 8, {Bytes(9, 1), Bytes(9, 2)}));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getBits(), image->pixelAt(0, 0));
     EXPECT_EQ(image->rowAt(1), image->getBits() + 9);
@@ -132,7 +125,7 @@ TEST(ImageCodec, EachEncoderRoundTripsWithoutAlpha) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(encodeImage(dir.at(c.name), width, height, source.data(), width * 4));
         const std::string bytes = dir.read(c.name);
-        auto image = decode(Bytes(bytes.begin(), bytes.end()));
+        auto image = decodeFile(Bytes(bytes.begin(), bytes.end()));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getWidth(), width);
         EXPECT_EQ(image->getHeight(), height);
@@ -142,7 +135,7 @@ TEST(ImageCodec, EachEncoderRoundTripsWithoutAlpha) {
                 // JPEG is judged away from the block edges.
                 if (c.tolerance && (x % block < 4 || x % block > 11 || y % block < 4 || y % block > 11)) continue;
                 const Bgra& expected = kPattern[(y / block) * 4 + x / block];
-                const Bgra got = pixel(*image, x, y);
+                const Bgra got = pixelOf(*image, x, y);
                 for (int k = 0; k < 3; ++k) ASSERT_NEAR(got[k], expected[k], c.tolerance) << x << "," << y;
                 ASSERT_EQ(got[3], 255);
             }
@@ -151,7 +144,7 @@ TEST(ImageCodec, EachEncoderRoundTripsWithoutAlpha) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at()), {}), 4);
 }
 
-TEST(ImageCodec, EncoderHonoursThePitchAndReplacesAnExistingFile) {
+TEST(ImageCodec, EncoderHonoursThePitchReplacesAnExistingFileAndTakesLongNames) {
     QvTest::TempDir dir;
     dir.write("shot.png", "old contents");
     // Rows 20 bytes apart; the padding must not leak into the image.
@@ -164,11 +157,13 @@ TEST(ImageCodec, EncoderHonoursThePitchAndReplacesAnExistingFile) {
     }
     ASSERT_TRUE(encodeImage(dir.at("shot.png"), 4, 2, source.data(), 20));
     const std::string bytes = dir.read("shot.png");
-    auto image = decode(Bytes(bytes.begin(), bytes.end()));
+    auto image = decodeFile(Bytes(bytes.begin(), bytes.end()));
     ASSERT_TRUE(image);
-    EXPECT_EQ(pixel(*image, 3, 1), (Bgra{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(*image, 0, 1), (Bgra{200, 150, 100, 255}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at()), {}), 1);
+    EXPECT_EQ(pixelOf(*image, 3, 1), (Bgra{0, 0, 0, 255}));
+    EXPECT_EQ(pixelOf(*image, 0, 1), (Bgra{200, 150, 100, 255}));
+    // A name near the file system's limit leaves no room for a longer temporary name.
+    EXPECT_TRUE(encodeImage(dir.at(std::string(250, 'n') + ".png"), 4, 2, source.data(), 20));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.at()), {}), 2);
 }
 
 TEST(ImageCodec, EncoderFailuresLeaveNoFileBehind) {
@@ -198,8 +193,8 @@ TEST(ImageCodec, EncoderFailuresLeaveNoFileBehind) {
 TEST(ImageCodec, RefusesImagesLargerThanTheLimits) {
     using namespace QvTest;
     const Bytes ok = png(64, 64, 0, 8, std::vector<Bytes>(64, Bytes(64, 7)));
-    EXPECT_TRUE(decode(ok, 64));
-    EXPECT_FALSE(decode(ok, 63));
+    EXPECT_TRUE(decodeFile(ok, 64));
+    EXPECT_FALSE(decodeFile(ok, 63));
 
     // Headers declaring 60000 x 60000 (or past the total pixel count), with a little data after.
     auto pngDeclaring = [](std::uint32_t w, std::uint32_t h) {
@@ -229,7 +224,7 @@ TEST(ImageCodec, RefusesImagesLargerThanTheLimits) {
     };
     for (const auto& [name, file] : bombs) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(decode(file, 65535));
+        EXPECT_FALSE(decodeFile(file, 65535));
     }
 }
 
@@ -241,20 +236,23 @@ TEST(ImageCodec, RefusesEmptyTruncatedAndGarbageFiles) {
     const std::string jpeg = dir.read("a.jpg");
 
     EXPECT_FALSE(decodeImage(nullptr, 0, 4096));
-    EXPECT_FALSE(decode(Bytes{}));
+    EXPECT_FALSE(decodeFile(Bytes{}));
     const std::pair<const char*, Bytes> files[] = {
         {"png", png(4, 2, 2, 8, {Bytes(12, 1), Bytes(12, 2)})},
         {"jpeg", Bytes(jpeg.begin(), jpeg.end())},
         {"bmp", bmp(4, 2, 24, {Bytes(12, 1), Bytes(12, 2)})},
         {"tga", tga(2, 24, 4, 2, Bytes(24, 5))},
         {"tga rle", tga(10, 24, 4, 2, {0x87, 1, 2, 3})},
+        {"bmp 16", bmp(4, 2, 16, {Bytes(8, 1), Bytes(8, 2)})},
         {"gif", gif(2, 2, kPalette, 0, 0, 2, 2, {0, 1, 2, 3})},
+        {"gif lzw", gif(6, 5, kPalette, 0, 0, 6, 5, Bytes{0, 1, 1, 1, 2, 3, 3, 3, 3, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, 2,
+                                                         1, 2, 1, 2, 3, 3, 3, 0, 0, 1}, -1, GifCoding::Lzw)},
     };
     // Every cut of a file is refused, or decodes to the whole image when only what follows the
     // image data is missing (a PNG's end chunk, a GIF's trailer); never to a part of it.
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
-        auto whole = decode(file);
+        auto whole = decodeFile(file);
         ASSERT_TRUE(whole);
         const std::size_t bytes = std::size_t(whole->getPitch()) * whole->getHeight();
         for (std::size_t size = 0; size < file.size(); ++size) {
@@ -269,6 +267,6 @@ TEST(ImageCodec, RefusesEmptyTruncatedAndGarbageFiles) {
     for (int i = 0; i < 200; ++i) {
         Bytes garbage(std::size_t(1 + random() % 600));
         for (auto& b : garbage) b = std::uint8_t(random());
-        EXPECT_FALSE(decode(garbage)) << "garbage " << i;
+        EXPECT_FALSE(decodeFile(garbage)) << "garbage " << i;
     }
 }
