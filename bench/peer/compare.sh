@@ -31,7 +31,7 @@ value() { grep '^RESULT' | tr ' ' '\n' | sed -n "s/^$1=//p" | head -1; }
 
 median() { python3 -c 'import statistics,sys; print(statistics.median(float(x) for x in sys.argv[1:]))' "$@"; }
 
-workloads=${WORKLOADS:-"sprites_draw 10000 1;sprites_draw 50000 0.125;sprites_draw 50000 0;rects 10000;startup"}
+workloads=${WORKLOADS:-"sprites_draw 10000 1;sprites_draw 50000 0.125;sprites_draw 50000 0;rects 10000;text 2000;startup"}
 IFS=';' read -ra list <<< "$workloads"
 for workload in "${list[@]}"; do
   read -ra args <<< "$workload"

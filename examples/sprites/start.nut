@@ -1,6 +1,6 @@
 // Sprites: images from data.qva (packed from art/ with qvapack), the 2D effects, additive
-// blending, a turning star and a nine-slice panel. After two seconds the screen is saved to
-// screenshot.png and the program ends.
+// blending, a turning star, a nine-slice panel and text in a plain and a gradation font.
+// After two seconds the screen is saved to screenshot.png and the program ends.
 
 // Set up: the images come from the archive beside the program, as a shipped game's would.
 local ball = Graphics.Image("ball.png");
@@ -9,6 +9,9 @@ local panel = Graphics.Image("panel.png");
 local effects = [null, Graphics.Effect2D.Gray(), Graphics.Effect2D.Sepia(), Graphics.Effect2D.Nega()];
 local tints = [[255, 255, 70, 70], [255, 70, 255, 70], [255, 70, 70, 255]];
 local screen = Graphics.getScreenCanvas();
+// Windows face names work: the Japanese gothic maps to an installed gothic face.
+local caption = Graphics.Font("‚l‚r ƒSƒVƒbƒN", 12);
+local title = Graphics.FontG("‚l‚r ƒSƒVƒbƒN", 16, true, false);   // bold, gradient from the top
 
 for (local frame = 1; ; ++frame) {
     // Update.
@@ -37,6 +40,11 @@ for (local frame = 1; ; ++frame) {
     screen.drawImage(star, [200, 110, 264, 174], null, [t * 3.0, 32, 32]);
     screen.drawCircle([232, 142, 44], Graphics.Paint.LINE, [255, 230, 220, 160]);
     screen.drawLines([[40, 206], [280, 206]], [160, 230, 220, 160]);
+
+    // A title whose second colour fades from the top, and a caption centred by its measured width.
+    screen.drawText(title, "ƒXƒvƒ‰ƒCƒg‚Æ•¶Žš", [28, 18], [255, 255, 255, 255], null, [255, 255, 170, 60]);
+    local text = format("frame %d / 120", frame);
+    screen.drawText(caption, text, [160 - caption.getWidth(text) / 2, 209], [255, 230, 220, 160]);
     screen.end();
 
     if (frame == 120) {

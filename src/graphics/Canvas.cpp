@@ -5,6 +5,7 @@
 
 #include "graphics/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,12 @@ struct Rotator {
     }
     float c, s, px, py;
 };
+
+// Pen arithmetic for text: scaled advances truncate toward zero, and positions stay inside
+// what a placement can hold however far a huge scale throws them.
+constexpr double kPenLimit = 1 << 30;
+std::int64_t truncated(double v) { return std::int64_t(std::clamp(v, -kPenLimit, kPenLimit)); }
+std::int32_t toPixel(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); }
 
 } // namespace
 
@@ -121,6 +128,49 @@ bool Canvas::drawImage(const IImage* image, const Placement& placement, const Re
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rotation& rotation,
                        const Effect& effect, int blend, Color color) {
     return drawImage(image, placement, wholeImage(image), rotation, effect, blend, color);
+}
+
+bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& placement, const Effect& effect,
+                      int blend, Color color, Color subColor) {
+    if (!drawing_ || !font) return false;
+    double sx = 1.0, sy = 1.0;
+    if (placement.kind == Placement::STRETCH) {
+        // Text that measures nothing has nothing to stretch.
+        if (const std::uint16_t w = font->measureWidth(text)) sx = double(std::int64_t(placement.x2) - placement.x1) / w;
+        if (const std::uint16_t h = font->measureHeight(text)) sy = double(std::int64_t(placement.y2) - placement.y1) / h;
+    }
+    // Where transparent texels change nothing (unscaled, no effect, a blend that weighs the
+    // source by its alpha), only the inked part of each glyph is drawn: the same pixels for
+    // less fill, and blank glyphs such as spaces cost nothing.
+    const bool inkOnly = placement.kind == Placement::POSITION && !effect &&
+                         (blend == NORMAL || blend == ADD || blend == SUB);
+    std::int64_t px = placement.x1, py = placement.y1;
+    GlyphSet& set = glyphs_;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!font->getGlyphs(nextCharacter(text, i), set)) continue;
+        for (int layer = 0; layer < set.layerCount; ++layer) {
+            const GlyphLayer& l = set.layers[layer];
+            if (!l.texture) continue;
+            if (inkOnly) {
+                if (l.inkX1 >= l.inkX2 || l.inkY1 >= l.inkY2) continue;
+                const Placement at{Placement::POSITION, toPixel(px + (l.inkX1 - l.x1)), toPixel(py + (l.inkY1 - l.y1))};
+                const ImageRegion region{l.texture, l.x1, l.y1, std::uint16_t(l.x2 - l.x1), std::uint16_t(l.y2 - l.y1)};
+                drawTexture(region, at, Rect{l.inkX1, l.inkY1, l.inkX2, l.inkY2}, Rotation{}, nullptr, blend,
+                            layer == 0 ? color : subColor);
+                continue;
+            }
+            const Placement box{Placement::STRETCH, toPixel(px), toPixel(py),
+                                toPixel(px + truncated(double(l.x2 - l.x1) * sx)),
+                                toPixel(py + truncated(double(l.y2 - l.y1) * sy))};
+            const ImageRegion region{l.texture, l.x1, l.y1, std::uint16_t(l.x2 - l.x1), std::uint16_t(l.y2 - l.y1)};
+            drawTexture(region, box, Rect{l.x1, l.y1, l.x2, l.y2}, Rotation{}, effect, blend,
+                        layer == 0 ? color : subColor);
+        }
+        px += truncated(double(set.advanceX) * sx);
+        py += truncated(double(set.advanceY) * sy);
+        if (set.lineBreak) px = placement.x1;
+    }
+    return true;
 }
 
 bool Canvas::drawTextureVertices(const ImageRegion& region, int type, const TexturedPoint* points, std::uint32_t count,

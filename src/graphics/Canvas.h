@@ -33,6 +33,7 @@ public:
     using ICanvas::drawImageVertices;
     using ICanvas::drawLines;
     using ICanvas::drawShape;
+    using ICanvas::drawText;
     bool drawImageVertices(const IImage* image, int type, const TexturedPoint* points, std::uint32_t count,
                            const Rect& source, const Effect& effect, int blend, Color color) override;
     bool drawImageFan(const IImage* image, const TexturedPoint* points, std::uint32_t count, const Rect& source,
@@ -41,6 +42,8 @@ public:
                    const Effect& effect, int blend, Color color) override;
     bool drawImage(const IImage* image, const Placement& placement, const Rotation& rotation, const Effect& effect,
                    int blend, Color color) override;
+    bool drawText(IFont* font, std::u16string_view text, const Placement& placement, const Effect& effect, int blend,
+                  Color color, Color subColor) override;
     bool drawLines(const Point2d* points, std::uint32_t count, const Effect& effect, int blend, Color color) override;
     bool drawShape(const Point2d* points, std::uint32_t count, const Effect& effect, int blend, Color color) override;
     bool drawWorld(IWorld* world, const Matrix4& view, const Matrix4& projection) override;
@@ -69,6 +72,7 @@ private:
     Renderer3d renderer3d_;
     bool drawing_ = false;
     std::vector<Vertex2d> scratch_; // converted points, grown to the largest list seen
+    GlyphSet glyphs_;               // reused by drawText so that pages are not re-shared per glyph
 };
 
 } // namespace QvGraphics

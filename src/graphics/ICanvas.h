@@ -11,6 +11,7 @@
 
 #include "graphics/Geometry2d.h"
 #include "graphics/IEffect2d.h"
+#include "graphics/IFont.h"
 #include "graphics/IImage.h"
 #include "graphics/IShader.h"
 
@@ -44,7 +45,12 @@ public:
     // The whole image as source.
     virtual bool drawImage(const IImage* image, const Placement& placement, const Rotation& rotation,
                            const Effect& effect, int blend, Color color) = 0;
-    // drawText: added with fonts.
+    // Draws the text's glyphs from the placement's top left, each glyph layer as an image:
+    // layer 0 in `color`, the others in `subColor`. A rectangle placement scales advances and
+    // glyphs so that the measured text fills it. Characters without glyphs (tab, carriage
+    // return) are skipped; "\n" returns to the left edge one line lower. True also for no text.
+    virtual bool drawText(IFont* font, std::u16string_view text, const Placement& placement,
+                          const Effect& effect, int blend, Color color, Color subColor) = 0;
     // A line strip through at least 2 points, positions as given (no half-pixel shift).
     virtual bool drawLines(const Point2d* points, std::uint32_t count, const Effect& effect, int blend,
                            Color color) = 0;
@@ -117,6 +123,18 @@ public:
     }
     bool drawImage(const IImage* image, const Placement& placement, Color color) {
         return drawImage(image, placement, Rotation{}, nullptr, NORMAL, color);
+    }
+    bool drawText(IFont* font, std::u16string_view text, const Placement& placement, const Effect& effect,
+                  Color color, Color subColor) {
+        return drawText(font, text, placement, effect, NORMAL, color, subColor);
+    }
+    bool drawText(IFont* font, std::u16string_view text, const Placement& placement, int blend, Color color,
+                  Color subColor) {
+        return drawText(font, text, placement, nullptr, blend, color, subColor);
+    }
+    bool drawText(IFont* font, std::u16string_view text, const Placement& placement, Color color,
+                  Color subColor) {
+        return drawText(font, text, placement, nullptr, NORMAL, color, subColor);
     }
     bool drawLines(const Point2d* points, std::uint32_t count, Color color) {
         return drawLines(points, count, nullptr, NORMAL, color);

@@ -4,6 +4,7 @@
 #include "graphics/LibGraphics.h"
 
 #include "frame/Display.h"
+#include "graphics/Fonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFileLoader.h"
 #include "graphics/ImageLoader.h"
@@ -15,6 +16,8 @@
 #include "graphics/ScCanvas.h"
 #include "graphics/ScColorEffects.h"
 #include "graphics/ScFog.h"
+#include "graphics/ScFont.h"
+#include "graphics/ScFontG.h"
 #include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
 #include "graphics/ScWorld.h"
@@ -148,7 +151,7 @@ const Script::Member kFunctions[] = {
     Script::function<&getDisplayWidth>("getDisplayWidth"),
     Script::function<&getDisplayHeight>("getDisplayHeight"),
     Script::function<&saveImage>("saveImage"),
-    // registerFont: added with fonts.
+    Script::function<&QvGraphics::registerFont>("registerFont"),
 };
 
 } // namespace
@@ -177,7 +180,9 @@ bool GraphicsLibrary::registerTable(HSQUIRRELVM v)
     // One line per entry, in registration order; later classes take their line at their place.
     const bool registered = table.addFunctions(kFunctions) &&
                             table.addClass(ScImage::scriptClass()) &&
-                            // Video, Font, FontG
+                            // Video
+                            table.addClass(ScFont::scriptClass()) &&
+                            table.addClass(ScFontG::scriptClass()) &&
                             table.addClass(ScCamera::scriptClass()) &&
                             table.addClass(ScActor::scriptClass()) &&
                             table.addClass(ScWorld::scriptClass()) &&

@@ -8,7 +8,9 @@
 #include "graphics/ScCamera.h"
 #include "graphics/ScTransform2D.h"
 #include "graphics/ScWorld.h"
+#include "graphics/SuFont.h"
 #include "graphics/SuGraphicsValues.h"
+#include "script/ScriptString.h"
 
 #include <vector>
 
@@ -19,6 +21,7 @@ using namespace QvGraphics;
 namespace {
 
 constexpr Color kWhite = 0xFFFFFFFF;
+constexpr Color kOpaqueBlack = 0xFF000000;
 
 // Colour, blend and effect: the trailing optional arguments every drawing method shares.
 struct Style {
@@ -176,6 +179,25 @@ SQInteger ScCanvas::drawPanel(HSQUIRRELVM v)
                                            style.color));
 }
 
+// (font, text, pos[, colour[, blend[, subColour]]]); the second colour defaults to opaque black.
+SQInteger ScCanvas::drawText(HSQUIRRELVM v)
+{
+    const SQInteger nargs = sq_gettop(v) - 1;
+    if (nargs < 3)
+        return Script::throwWrongParameters(v);
+    const SuFont* font = Script::instanceAs<SuFont>(v, 2);
+    std::u16string text;
+    Placement placement;
+    Style style;
+    Color subColor = kOpaqueBlack;
+    if (!font || !Script::getString(v, 3, text) || !readPlacement(v, 4, placement) ||
+        !readStyle(v, nargs, 5, style, false) ||
+        !(isDefaultArgument(v, 7, nargs) || readColor(v, 7, subColor)))
+        return result(v, false);
+    return result(v, canvas_->drawText(font->getFont().get(), text, placement, nullptr, style.blend, style.color,
+                                       subColor));
+}
+
 SQInteger ScCanvas::drawPoints(HSQUIRRELVM v, bool shape)
 {
     const SQInteger nargs = sq_gettop(v) - 1;
@@ -292,7 +314,7 @@ const Script::Member kMembers[] = {
     Script::method<&ScCanvas::drawImage>("drawImage"),
     Script::method<&ScCanvas::drawImageEx>("drawImageEx"),
     Script::method<&ScCanvas::drawPanel>("drawPanel"),
-    // drawText: added with fonts.
+    Script::method<&ScCanvas::drawText>("drawText"),
     Script::method<&ScCanvas::drawLines>("drawLines"),
     Script::method<&ScCanvas::drawShape>("drawShape"),
     Script::method<&ScCanvas::drawCircle>("drawCircle"),

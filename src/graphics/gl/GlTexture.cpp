@@ -2,6 +2,8 @@
 // v = 0 all mean the top of the image; lock reads level 0 back, unlock uploads it again.
 #include "graphics/gl/GlTexture.h"
 
+#include <cstring>
+
 #include "graphics/TextureBuffer.h"
 
 namespace QvGraphics::Gl {
@@ -85,6 +87,28 @@ void GlTexture::unlock() {
     isLocked_ = false;
     locked_.clear();
     locked_.shrink_to_fit();
+}
+
+bool GlTexture::update(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
+                       const std::uint8_t* pixels, std::uint32_t pitch) {
+    if (!pixels || name_ == 0 || pitch % 4 != 0 || std::uint32_t(x) + width > width_ ||
+        std::uint32_t(y) + height > height_)
+        return false;
+    if (width == 0 || height == 0) return true;
+    if (isLocked_) {
+        for (std::uint32_t row = 0; row < height; ++row)
+            std::memcpy(&locked_[(std::size_t(y) + row) * allocWidth_ * 4 + std::size_t(x) * 4],
+                        pixels + std::size_t(row) * pitch, std::size_t(width) * 4);
+        return true;
+    }
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / 4));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 } // namespace QvGraphics::Gl
