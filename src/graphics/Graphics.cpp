@@ -4,8 +4,11 @@
 #include "graphics/AlphamapEffect2d.h"
 #include "graphics/FillEffect2d.h"
 #include "graphics/GrayEffect2d.h"
+#include "graphics/IFileLoader.h"
+#include "graphics/IVideoLoader.h"
 #include "graphics/NegaEffect2d.h"
 #include "graphics/SepiaEffect2d.h"
+#include "graphics/Video.h"
 
 namespace QvGraphics {
 
@@ -74,6 +77,25 @@ std::shared_ptr<IEffect2d> createFillEffect() { return std::make_shared<FillEffe
 std::shared_ptr<IEffect2d> createAlphamapEffect(std::shared_ptr<ITexture> mask, float power) {
     if (!mask || !(power >= 0.0f && power <= 1.0f)) return nullptr;
     return std::make_shared<AlphamapEffect2d>(std::move(mask), power);
+}
+
+std::shared_ptr<IVideoData> loadVideoData(const std::u16string& path) {
+    auto fileLoader = getFileLoader();
+    auto videoLoader = getVideoLoader();
+    if (!fileLoader || !videoLoader) return nullptr;
+    auto file = fileLoader->load(path);
+    return file ? videoLoader->load(file) : nullptr;
+}
+
+std::shared_ptr<IVideo> loadVideo(const std::u16string& path) {
+    if (!g_context || !g_screen) return nullptr;
+    auto data = loadVideoData(path);
+    if (!data) return nullptr;
+    auto texture = g_context->getEngine()->createTexture(data->getWidth(), data->getHeight(), FORMAT_ARGB);
+    if (!texture) return nullptr;
+    auto video = std::make_shared<Video>(std::move(data), std::move(texture));
+    g_context->addWeakCallback(video);
+    return video;
 }
 
 } // namespace QvGraphics

@@ -7,6 +7,8 @@
 #include "graphics/Canvas.h"
 #include "graphics/Context.h"
 #include "graphics/IEffect2d.h"
+#include "graphics/IVideo.h"
+#include "graphics/IVideoData.h"
 
 namespace QvGraphics {
 
@@ -39,5 +41,11 @@ std::shared_ptr<IEffect2d> createSepiaEffect();
 std::shared_ptr<IEffect2d> createFillEffect();
 // Empty for an empty mask or a power outside 0 to 1.
 std::shared_ptr<IEffect2d> createAlphamapEffect(std::shared_ptr<ITexture> mask, float power);
+
+// The context's file loader, then its video loader; empty on any failure.
+std::shared_ptr<IVideoData> loadVideoData(const std::u16string& path);
+// A video stopped at 0 with a texture of its frame size, refreshed at each frame start for as
+// long as the video lives (the context holds it weakly); empty on any failure.
+std::shared_ptr<IVideo> loadVideo(const std::u16string& path);
 
 } // namespace QvGraphics

@@ -1,0 +1,41 @@
+// The per-frame update of a video: end of the video, then the newest frame into the texture.
+#include "graphics/Video.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace QvGraphics {
+
+Video::~Video() {
+    stop();
+}
+
+void Video::onFrameStart() {
+    if (!data_ || !texture_ || !data_->isPlaying()) return;
+    const float length = data_->getLength();
+    // A length of 0 is unknown: such a video runs until the player reports the end.
+    if (length > 0.0f && length <= data_->getCursor()) {
+        if (!data_->isLooped()) {
+            // Stopped at 0; the texture keeps the last frame shown.
+            data_->stop();
+            return;
+        }
+        data_->stop();
+        data_->loop();
+    }
+    if (!data_->lockFrame()) return;
+    copyFrame();
+    data_->unlockFrame();
+}
+
+void Video::copyFrame() {
+    if (data_->getBitsPerPixel() != 32) return;
+    auto buffer = texture_->lock();
+    if (!buffer) return;
+    const std::uint32_t rows = std::min<std::uint32_t>(buffer->getHeight(), data_->getHeight());
+    const std::uint32_t columns = std::min<std::uint32_t>(buffer->getWidth(), data_->getWidth());
+    for (std::uint32_t y = 0; y < rows; ++y) std::memcpy(buffer->rowAt(y), data_->rowAt(y), std::size_t(columns) * 4);
+    texture_->unlock();
+}
+
+} // namespace QvGraphics
