@@ -24,6 +24,8 @@ public:
     virtual bool isPlaying() = 0;
     virtual bool isLooped() = 0;
     virtual bool isPaused() = 0;
+    // The media played to its end (or stopped on an error); cleared by stop and setCursor.
+    virtual bool isEnded() = 0;
     // 0 (silent) to 1 (full), linear in decibels; false outside that range.
     virtual bool setVolume(float volume) = 0;
     virtual float getVolume() = 0;

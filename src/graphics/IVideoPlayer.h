@@ -15,9 +15,11 @@ public:
     virtual bool pause() = 0;
     // Running, or on its way there; false once the player has failed.
     virtual bool isRunning() = 0;
+    // The media played to its end, or the player failed; cleared by a seek.
+    virtual bool isEnded() = 0;
     // Moves to `seconds` and returns once the picture there is ready (or a time limit passed).
     virtual bool seek(double seconds) = 0;
-    // Seconds; the duration once the end was reached; 0 when unknown.
+    // Seconds; the duration once the end was reached.
     virtual double getPosition() = 0;
     // Seconds; 0 while unknown (the position reached at the end stands in for it then).
     virtual double getDuration() = 0;

@@ -12,9 +12,9 @@ Video::~Video() {
 
 void Video::onFrameStart() {
     if (!data_ || !texture_ || !data_->isPlaying()) return;
+    // A length of 0 is unknown: such a video runs until the player itself reports the end.
     const float length = data_->getLength();
-    // A length of 0 is unknown: such a video runs until the player reports the end.
-    if (length > 0.0f && length <= data_->getCursor()) {
+    if (data_->isEnded() || (length > 0.0f && length <= data_->getCursor())) {
         if (!data_->isLooped()) {
             // Stopped at 0; the texture keeps the last frame shown.
             data_->stop();

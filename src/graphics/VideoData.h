@@ -23,6 +23,7 @@ public:
     bool isPlaying() override;
     bool isLooped() override;
     bool isPaused() override;
+    bool isEnded() override { return player_->isEnded(); }
     bool setVolume(float volume) override;
     float getVolume() override;
     bool setCursor(float seconds) override;

@@ -15,9 +15,11 @@ public:
     bool run() override { return setRunning(true); }
     bool pause() override { return setRunning(false); }
     bool isRunning() override { return running; }
+    bool isEnded() override { return ended; }
     bool seek(double seconds) override {
         if (refuse) return false;
         position = seconds;
+        ended = false;
         return true;
     }
     double getPosition() override { return position; }
@@ -45,6 +47,7 @@ public:
 
     bool running = false;
     bool refuse = false;
+    bool ended = false;
     double position = 0.0;
     double duration = 3.0;
     double gain = 1.0;

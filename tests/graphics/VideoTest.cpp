@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeVideoPlayer.h"
+#include "PathFileData.h"
 #include "graphics/Graphics.h"
 #include "graphics/IFileLoader.h"
 #include "graphics/IVideoLoader.h"
@@ -97,12 +98,16 @@ TEST_F(VideoTest, LoopedVideoStartsAgainFromZero) {
     EXPECT_EQ(shown(), 20);
 }
 
-TEST_F(VideoTest, UnknownLengthRunsOn) {
+TEST_F(VideoTest, UnknownLengthRunsUntilThePlayerEnds) {
     player->duration = 0.0;
     ASSERT_TRUE(video->play());
     player->position = 4.0;
     video->onFrameStart();
     EXPECT_TRUE(video->isPlaying());
+    player->ended = true;
+    video->onFrameStart();
+    EXPECT_FALSE(video->isPlaying());
+    EXPECT_FALSE(player->ended); // rewound
 }
 
 TEST_F(VideoTest, ContextEndAndDestructionStop) {
@@ -133,21 +138,10 @@ TEST(VideoTexture, PaddedTextureGetsOnlyTheFrameArea) {
 
 namespace {
 
-class PathData : public IFileData {
-public:
-    explicit PathData(std::u16string path) : path_(std::move(path)) {}
-    const std::u16string& getPath() const override { return path_; }
-    std::uint32_t getSize() const override { return 0; }
-    std::uint32_t read(void*, std::uint32_t, std::uint32_t) override { return 0; }
-
-private:
-    std::u16string path_;
-};
-
 class PathLoader : public IFileLoader {
 public:
     std::shared_ptr<IFileData> load(const std::u16string& path) override {
-        return path == u"missing.ogv" ? nullptr : std::make_shared<PathData>(path);
+        return path == u"missing.ogv" ? nullptr : std::make_shared<PathFileData>(path);
     }
 };
 

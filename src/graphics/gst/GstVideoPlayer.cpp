@@ -10,6 +10,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -20,15 +21,20 @@ namespace QvGraphics::Gst {
 namespace {
 
 // Long enough for a slow disk or a busy machine, short enough that a bad file never hangs.
-constexpr GstClockTime kPrerollLimit = 10 * GST_SECOND;
-constexpr GstClockTime kSeekLimit = 5 * GST_SECOND;
+constexpr gint64 kPrerollLimit = 10 * G_USEC_PER_SEC;
+constexpr gint64 kSeekLimit = 5 * G_USEC_PER_SEC;
+// decodebin drops a demuxer's error that comes while it is still starting the demuxer, and
+// the pipeline then waits for ever. A pipeline that reads nothing for this long while
+// waiting for a picture has stopped.
+constexpr gint64 kIdleLimit = 2 * G_USEC_PER_SEC;
 constexpr GstClockTime kPollStep = 10 * GST_MSECOND;
 // Textures cannot hold larger frames; refusing them bounds the frame buffer.
 constexpr gint kMaxSide = 16384;
 // What the feed hands out when the source does not say how much it needs.
 constexpr guint64 kChunk = 64 * 1024;
-// playbin's flag for subtitles, which are never shown.
-constexpr guint kPlayFlagText = 1u << 2;
+// playbin's flags: video, audio, and deinterlacing of interlaced video. No subtitles, and no
+// volume of playbin's own (its volume element outlives the pipeline): ours is an audio filter.
+constexpr guint kPlayFlags = 0x1 | 0x2 | 0x200;
 
 std::u16string text(const char* utf8) { return QvIO::utf8ToUtf16(utf8 ? utf8 : ""); }
 
@@ -51,10 +57,13 @@ struct Feed {
     std::shared_ptr<QvIO::IInputStream> stream;
     guint64 size = 0;
     guint64 offset = 0;
+    // When the source last asked for bytes or a position (monotonic microseconds).
+    std::atomic<gint64> lastRequest{0};
 };
 
 void feedData(GstAppSrc* source, guint length, gpointer user) {
     auto* feed = static_cast<Feed*>(user);
+    feed->lastRequest = g_get_monotonic_time();
     GstBuffer* buffer = nullptr;
     {
         std::lock_guard lock(feed->mutex);
@@ -87,6 +96,7 @@ void feedData(GstAppSrc* source, guint length, gpointer user) {
 
 gboolean seekData(GstAppSrc*, guint64 offset, gpointer user) {
     auto* feed = static_cast<Feed*>(user);
+    feed->lastRequest = g_get_monotonic_time();
     std::lock_guard lock(feed->mutex);
     if (offset > feed->size) return FALSE;
     feed->offset = offset;
@@ -125,30 +135,38 @@ GstFlowReturn newSample(GstAppSink* sink, gpointer user) { return storeSample(us
 GstFlowReturn newPreroll(GstAppSink* sink, gpointer user) { return storeSample(user, gst_app_sink_pull_preroll(sink)); }
 
 // Only what the player acts on reaches its bus queue, so the queue stays short even when
-// nobody asks for a while.
+// nobody asks for a while. A dropped message is ours to release.
 GstBusSyncReply keepWanted(GstBus*, GstMessage* message, gpointer) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_DURATION_CHANGED: return GST_BUS_PASS;
-    default: return GST_BUS_DROP;
+    default: gst_message_unref(message); return GST_BUS_DROP;
     }
 }
 
-// The default audio output when it opens, else a fake sink that keeps the pace.
-GstElement* makeAudioSink() {
-    if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) {
+// Whether the default audio output opens. Asked once per process: asking opens the device.
+bool audioOutputUsable() {
+    static const bool usable = [] {
+        GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
+        if (!sink) return false;
         gst_object_ref_sink(sink);
-        const bool usable = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+        const bool opened = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
         gst_element_set_state(sink, GST_STATE_NULL);
-        if (usable) return sink;
         gst_object_unref(sink);
+        return opened;
+    }();
+    return usable;
+}
+
+// The default audio output, or a fake sink that keeps the pace when there is none.
+GstElement* makeAudioSink() {
+    GstElement* sink = audioOutputUsable() ? gst_element_factory_make("autoaudiosink", nullptr) : nullptr;
+    if (!sink) {
+        sink = gst_element_factory_make("fakesink", nullptr);
+        if (sink) g_object_set(sink, "sync", TRUE, nullptr);
     }
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    if (sink) {
-        gst_object_ref_sink(sink);
-        g_object_set(sink, "sync", TRUE, nullptr);
-    }
+    if (sink) gst_object_ref_sink(sink);
     return sink;
 }
 
@@ -164,6 +182,7 @@ public:
     bool run() override;
     bool pause() override;
     bool isRunning() override;
+    bool isEnded() override;
     bool seek(double seconds) override;
     double getPosition() override;
     double getDuration() override;
@@ -177,15 +196,16 @@ private:
     bool readFrameSize(std::u16string& error);
     void drainBus();
     void handle(GstMessage* message);
-    // Waits until a pending state change (preroll, a seek) is done; false on an error or
-    // when the limit passes first.
-    bool settle(GstClockTime limit);
+    // Waits until a pending state change (preroll, a seek) is done; false on an error, when
+    // the limit passes first or when the media stops being read before it is done.
+    bool settle(gint64 limit);
     double queryPosition();
 
     Feed feed_;
     FrameSlot frames_;
     GstElement* pipeline_ = nullptr;
     GstElement* videoSink_ = nullptr;
+    GstElement* volume_ = nullptr;
     GstBus* bus_ = nullptr;
     std::uint64_t taken_ = 0;
     std::uint16_t width_ = 0;
@@ -204,6 +224,7 @@ GstVideoPlayer::~GstVideoPlayer() {
         gst_object_unref(pipeline_);
     }
     if (videoSink_) gst_object_unref(videoSink_);
+    if (volume_) gst_object_unref(volume_);
     if (bus_) {
         gst_bus_set_flushing(bus_, TRUE);
         gst_object_unref(bus_);
@@ -218,7 +239,7 @@ bool GstVideoPlayer::open(std::shared_ptr<QvIO::IInputStream> stream, std::u16st
     const GstStateChangeReturn change = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_FAILURE || !settle(kPrerollLimit)) {
         drainBus();
-        error = !error_.empty() ? error_ : u"GStreamer: the video did not start within the time limit";
+        error = !error_.empty() ? error_ : u"GStreamer: the media stopped before its first picture";
         return false;
     }
     gint videoStreams = 0;
@@ -252,11 +273,14 @@ bool GstVideoPlayer::build(std::u16string& error) {
     callbacks.new_preroll = newPreroll;
     gst_app_sink_set_callbacks(GST_APP_SINK(videoSink_), &callbacks, &frames_, nullptr);
 
-    guint flags = 0;
-    g_object_get(pipeline_, "flags", &flags, nullptr);
-    g_object_set(pipeline_, "uri", "appsrc://", "video-sink", videoSink_, "audio-sink", audioSink, "flags",
-                 flags & ~kPlayFlagText, nullptr);
+    g_object_set(pipeline_, "uri", "appsrc://", "video-sink", videoSink_, "audio-sink", audioSink, "flags", kPlayFlags,
+                 nullptr);
     gst_object_unref(audioSink);
+    volume_ = gst_element_factory_make("volume", nullptr);
+    if (volume_) {
+        gst_object_ref_sink(volume_);
+        g_object_set(pipeline_, "audio-filter", volume_, nullptr);
+    }
     g_signal_connect(pipeline_, "source-setup", G_CALLBACK(setUpSource), &feed_);
 
     bus_ = gst_element_get_bus(pipeline_);
@@ -308,13 +332,15 @@ void GstVideoPlayer::handle(GstMessage* message) {
     gst_message_unref(message);
 }
 
-bool GstVideoPlayer::settle(GstClockTime limit) {
-    for (GstClockTime waited = 0;; waited += kPollStep) {
+bool GstVideoPlayer::settle(gint64 limit) {
+    const gint64 start = g_get_monotonic_time();
+    for (;;) {
         drainBus();
         if (failed_) return false;
         const GstStateChangeReturn state = gst_element_get_state(pipeline_, nullptr, nullptr, kPollStep);
         if (state != GST_STATE_CHANGE_ASYNC) return state != GST_STATE_CHANGE_FAILURE;
-        if (waited >= limit) return false;
+        const gint64 now = g_get_monotonic_time();
+        if (now - start >= limit || now - std::max(start, feed_.lastRequest.load()) >= kIdleLimit) return false;
     }
 }
 
@@ -334,6 +360,11 @@ bool GstVideoPlayer::isRunning() {
     GstState current = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
     if (gst_element_get_state(pipeline_, &current, &pending, 0) == GST_STATE_CHANGE_FAILURE) return false;
     return pending == GST_STATE_VOID_PENDING ? current == GST_STATE_PLAYING : pending == GST_STATE_PLAYING;
+}
+
+bool GstVideoPlayer::isEnded() {
+    drainBus();
+    return ended_ || failed_;
 }
 
 bool GstVideoPlayer::seek(double seconds) {
@@ -368,8 +399,8 @@ double GstVideoPlayer::getDuration() {
 }
 
 bool GstVideoPlayer::setGain(double gain) {
-    if (failed_) return false;
-    g_object_set(pipeline_, "volume", gain, nullptr);
+    if (failed_ || !volume_) return false;
+    g_object_set(volume_, "volume", gain, nullptr);
     return true;
 }
 
