@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev vorbis-tools
   # Squirrel 3 (Code::Blocks ships the full 3.1 API and standard libraries)
   codeblocks-dev libcodeblocks0
   # window, input, audio device, images, OpenGL
@@ -16,7 +16,7 @@ packages=(
   # fonts and text
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   # sound
-  libogg-dev libvorbis-dev
+  libogg-dev libvorbis-dev libsamplerate0-dev
   # video
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools

@@ -1,0 +1,220 @@
+// Ogg Vorbis through libvorbisfile over memory: decoding against the encoded samples,
+// seeking, clones, chained, truncated and damaged streams. The streams are made with oggenc.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "sound/MixedSoundLoader.h"
+#include "sound/WavSoundLoader.h"
+#include "sound/ogg/SoundLoader.h"
+#include "SoundTestSupport.h"
+
+using namespace QvTest;
+using QvSound::SoundFormat;
+
+namespace {
+
+constexpr std::uint32_t RATE = 22050;
+constexpr std::uint32_t FRAMES = 22050;
+
+struct Encoded {
+    Bytes pcm; // what was encoded
+    Bytes ogg;
+};
+
+// A 441 Hz sine at half scale, one second, encoded once per format and shared by the tests.
+const Encoded& encoded(std::uint32_t channels, std::uint32_t rate = RATE)
+{
+    static std::map<std::pair<std::uint32_t, std::uint32_t>, Encoded> cache;
+    auto& e = cache[{channels, rate}];
+    if (e.ogg.empty()) {
+        WavFormat f;
+        f.channels = static_cast<std::uint16_t>(channels);
+        f.rate = rate;
+        e.pcm = sinePcm16(rate, channels, rate, 441.0, 0.5);
+        e.ogg = encodeOgg(makeWav(f, e.pcm), static_cast<int>(channels * rate)); // a serial of its own
+    }
+    return e;
+}
+
+#define REQUIRE_ENCODER(e) \
+    if ((e).ogg.empty()) GTEST_SKIP() << "oggenc (vorbis-tools) is not installed"
+
+std::shared_ptr<QvSound::ISoundData> load(Bytes bytes)
+{
+    return QvSound::Ogg::SoundLoader().load(fileData(std::move(bytes)));
+}
+
+// Reads in blocks of an odd size until the reader gives less than asked.
+Bytes readAll(QvSound::ISoundData& data)
+{
+    Bytes out;
+    std::uint8_t block[999];
+    for (std::uint32_t n; (n = data.read(block, sizeof block)) > 0;) {
+        out.insert(out.end(), block, block + n);
+        if (out.size() > 64u << 20)
+            break;
+    }
+    return out;
+}
+
+double rmsDifference(const Bytes& a, const Bytes& b)
+{
+    const std::size_t n = std::min(a.size(), b.size()) / 2;
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = (sampleAt(a, i) - sampleAt(b, i)) / 32768.0;
+        sum += d * d;
+    }
+    return std::sqrt(sum / static_cast<double>(n));
+}
+
+} // namespace
+
+TEST(OggSoundLoader, DecodesWhatWasEncoded)
+{
+    for (std::uint32_t channels : {1u, 2u}) {
+        const Encoded& e = encoded(channels);
+        REQUIRE_ENCODER(e);
+        auto data = load(e.ogg);
+        ASSERT_TRUE(data) << channels;
+        EXPECT_EQ(data->getFormat(), (SoundFormat{channels, RATE, 16}));
+        EXPECT_EQ(data->getLength(), FRAMES);
+        const Bytes decoded = readAll(*data);
+        ASSERT_EQ(decoded.size(), e.pcm.size());
+        // A lossy codec: close to the sine (amplitude 0.5), not equal.
+        EXPECT_LT(rmsDifference(decoded, e.pcm), 0.02) << channels;
+        std::uint8_t byte[4];
+        EXPECT_EQ(data->read(byte, 4), 0u) << "at the end";
+        EXPECT_EQ(data->read(nullptr, 4), 0u);
+    }
+}
+
+TEST(OggSoundLoader, SeekRestartsAndClonesReadIndependently)
+{
+    const Encoded& e = encoded(2);
+    REQUIRE_ENCODER(e);
+    auto data = load(e.ogg);
+    ASSERT_TRUE(data);
+    Bytes first(4000), again(4000);
+    ASSERT_EQ(data->read(first.data(), 4000), 4000u);
+    readAll(*data);
+    ASSERT_TRUE(data->seek(0));
+    EXPECT_EQ(data->tell(), 0u);
+    ASSERT_EQ(data->read(again.data(), 4000), 4000u);
+    EXPECT_EQ(again, first);
+
+    ASSERT_TRUE(data->seek(FRAMES - 10));
+    EXPECT_EQ(data->tell(), FRAMES - 10);
+    EXPECT_EQ(readAll(*data).size(), 40u);
+    EXPECT_FALSE(data->seek(FRAMES));
+
+    auto clone = data->clone();
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->tell(), 0u);
+    data.reset();
+    ASSERT_EQ(clone->read(again.data(), 4000), 4000u);
+    EXPECT_EQ(again, first);
+}
+
+TEST(OggSoundLoader, ChainedStreams)
+{
+    const Encoded& stereo = encoded(2);
+    const Encoded& mono = encoded(1, 11025);
+    REQUIRE_ENCODER(stereo);
+    REQUIRE_ENCODER(mono);
+
+    // Links of one format play one after the other.
+    WavFormat f;
+    f.rate = RATE;
+    const Bytes second = encodeOgg(makeWav(f, stereo.pcm), 77);
+    Bytes same = stereo.ogg;
+    same.insert(same.end(), second.begin(), second.end());
+    auto both = load(same);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->getLength(), 2 * FRAMES);
+    EXPECT_EQ(readAll(*both).size(), 2 * stereo.pcm.size());
+
+    // A later link with another format is not played as if it had the first one's.
+    Bytes mixed = stereo.ogg;
+    mixed.insert(mixed.end(), mono.ogg.begin(), mono.ogg.end());
+    auto first = load(mixed);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getFormat(), (SoundFormat{2, RATE, 16}));
+    EXPECT_EQ(first->getLength(), FRAMES);
+    EXPECT_EQ(readAll(*first).size(), stereo.pcm.size());
+}
+
+TEST(OggSoundLoader, DamagedStreamsAreRefusedOrShortened)
+{
+    const Encoded& e = encoded(2);
+    REQUIRE_ENCODER(e);
+    const Bytes& ogg = e.ogg;
+
+    struct Case { const char* name; Bytes file; } refused[] = {
+        {"empty", {}},
+        {"headers cut", Bytes(ogg.begin(), ogg.begin() + 100)},
+        {"not Ogg", Bytes(4096, 0x55)},
+        {"MP3 frame header", Bytes{0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0}},
+        {"WAV", makeWav({}, rampPcm16(10, 2))},
+    };
+    for (auto& c : refused)
+        EXPECT_FALSE(load(c.file)) << c.name;
+    EXPECT_FALSE(QvSound::Ogg::SoundLoader().load(nullptr));
+
+    // Noise spans many pages, so a cut or damage lands among the audio pages.
+    WavFormat f;
+    f.rate = RATE;
+    const Bytes noisy = encodeOgg(makeWav(f, noisePcm16(3 * RATE, 2)));
+    Bytes truncated(noisy.begin(), noisy.begin() + static_cast<std::ptrdiff_t>(noisy.size() / 2));
+    Bytes corrupt = noisy;
+    for (std::size_t i = noisy.size() / 3; i < noisy.size() / 3 + 200; ++i)
+        corrupt[i] ^= 0xA5;
+    for (auto* damaged : {&truncated, &corrupt}) {
+        auto data = load(*damaged);
+        if (!data)
+            continue; // refusing is a clean result too
+        const Bytes decoded = readAll(*data);
+        EXPECT_LE(decoded.size(), static_cast<std::size_t>(data->getLength()) * 4);
+        EXPECT_LE(data->getLength(), 3 * RATE);
+        EXPECT_TRUE(data->seek(0));
+    }
+    auto shortened = load(truncated);
+    ASSERT_TRUE(shortened) << "a stream cut in the middle plays what it has";
+    EXPECT_LT(shortened->getLength(), 3 * RATE);
+    EXPECT_GT(shortened->getLength(), RATE / 2);
+    EXPECT_EQ(readAll(*shortened).size(), shortened->getLength() * 4u);
+}
+
+TEST(MixedSoundLoader, TriesLoadersInOrder)
+{
+    const Encoded& e = encoded(1);
+    REQUIRE_ENCODER(e);
+    auto wav = std::make_shared<QvSound::WavSoundLoader>();
+    auto ogg = std::make_shared<QvSound::Ogg::SoundLoader>();
+    QvSound::MixedSoundLoader mixed;
+    EXPECT_FALSE(mixed.load(fileData(e.ogg))) << "no loaders";
+    EXPECT_FALSE(mixed.add(nullptr));
+    ASSERT_TRUE(mixed.add(wav));
+    ASSERT_TRUE(mixed.add(ogg));
+    EXPECT_EQ(mixed.count(), 2u);
+
+    // The name plays no part: an Ogg stream named .wav and a WAV named .ogg both load.
+    auto oggFile = std::make_shared<QvSound::FileData>(u"music.wav", e.ogg);
+    auto wavFile = std::make_shared<QvSound::FileData>(u"effect.ogg", makeWav({}, rampPcm16(5, 2)));
+    ASSERT_TRUE(mixed.load(oggFile));
+    EXPECT_EQ(mixed.load(oggFile)->getFormat().sampleRate, RATE);
+    ASSERT_TRUE(mixed.load(wavFile));
+    EXPECT_EQ(mixed.load(wavFile)->getLength(), 5u);
+    EXPECT_FALSE(mixed.load(fileData(Bytes{0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0}))) << "MP3";
+
+    EXPECT_TRUE(mixed.remove(wav));
+    EXPECT_FALSE(mixed.remove(wav));
+    EXPECT_FALSE(mixed.load(wavFile));
+    EXPECT_FALSE(mixed.removeAt(1));
+    EXPECT_TRUE(mixed.removeAt(0));
+    EXPECT_EQ(mixed.count(), 0u);
+    mixed.add(ogg);
+    EXPECT_TRUE(mixed.clear());
+    EXPECT_EQ(mixed.count(), 0u);
+}
