@@ -104,6 +104,12 @@ bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& e
         type_ = TRIANGLE_LIST;
         break;
     }
+    // A full batch is drawn at once: its memory stays bounded, and the device can work on it
+    // while the rest of the frame is prepared.
+    if (primitives_ >= MAX_BATCH_PRIMITIVES && !flush()) {
+        primitives_ = 0; // undrawable: dropped rather than grown without end
+        buffer_->clear();
+    }
     return true;
 }
 

@@ -12,6 +12,10 @@ namespace QvGraphics {
 
 class Renderer2d {
 public:
+    // A batch that reaches this many primitives (16384 images) is drawn before the next request
+    // joins it.
+    static constexpr std::uint32_t MAX_BATCH_PRIMITIVES = 32768;
+
     // Empty when the engine cannot make the batch's vertex buffer.
     static std::unique_ptr<Renderer2d> create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target);
 

@@ -15,6 +15,16 @@ namespace QvGraphicsTest {
 
 using namespace QvGraphics;
 
+// One window for the whole run: shutting SDL's video down unloads the GL driver, whose
+// process-lifetime allocations then show up as leaks of an unknown module. Null when SDL
+// cannot open an OpenGL window.
+inline SDL_Window* sharedWindow() {
+    static SDL_Window* shared = nullptr;
+    if (!shared && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        shared = SDL_CreateWindow("graphics test", 0, 0, 96, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    return shared;
+}
+
 class GlFixture : public ::testing::Test {
 protected:
     static constexpr std::uint16_t kWidth = 96;
@@ -24,15 +34,8 @@ protected:
     void TearDown() override { engine.reset(); }
 
     void open(Gl::GlEngine::Options options) {
-        // One window for the whole run: shutting SDL's video down unloads the GL driver, whose
-        // process-lifetime allocations then show up as leaks of an unknown module.
-        static SDL_Window* shared = nullptr;
-        if (!shared) {
-            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "SDL video unavailable: " << SDL_GetError();
-            shared = SDL_CreateWindow("graphics test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            ASSERT_NE(shared, nullptr) << "no OpenGL window: " << SDL_GetError();
-        }
-        window = shared;
+        window = sharedWindow();
+        ASSERT_NE(window, nullptr) << "no OpenGL window: " << SDL_GetError();
         engine = Gl::GlEngine::create(window, kWidth, kHeight, options);
         ASSERT_NE(engine, nullptr) << "no OpenGL 3.3 core context (run with SDL_VIDEODRIVER=offscreen on Mesa)";
     }

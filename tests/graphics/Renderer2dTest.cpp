@@ -139,3 +139,16 @@ TEST_F(Renderer2dTest, UnknownTypesAndEmptyFlushes) {
     EXPECT_TRUE(renderer->flush());
     EXPECT_TRUE(engine->draws.empty());
 }
+
+TEST_F(Renderer2dTest, AFullBatchIsDrawnBeforeItGrowsFurther) {
+    // Quads as fans: two triangles each, so the cap is reached after half as many quads.
+    const std::uint32_t quads = Renderer2d::MAX_BATCH_PRIMITIVES / 2;
+    for (std::uint32_t i = 0; i < quads - 1; ++i) ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    EXPECT_TRUE(engine->draws.empty());
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
+    EXPECT_EQ(renderer->getBatchPrimitives(), 0u);
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    EXPECT_EQ(renderer->getBatchPrimitives(), 2u);
+}

@@ -18,6 +18,9 @@ namespace QvGraphics::Gl {
 
 namespace {
 
+// Draws of at least this many vertices are flushed to the device straight away.
+constexpr std::uint32_t kFlushVertices = 16384;
+
 enum Attribute : GLuint { A_POSITION, A_NORMAL, A_COLOR, A_TEXCOORD, A_WEIGHTS, A_INDICES, A_COUNT };
 
 bool glMode(int type, GLenum& mode) {
@@ -155,14 +158,20 @@ template <class T> void GlEngine::listen(const std::shared_ptr<T>& listener) {
     listeners_.push_back(listener);
 }
 
+bool GlEngine::fitsDevice(std::uint16_t width, std::uint16_t height) {
+    // Larger sizes would fail in the driver anyway, after the zero fill had been allocated.
+    auto caps = getCaps();
+    return width != 0 && height != 0 && width <= caps->getMaxTextureWidth() && height <= caps->getMaxTextureHeight();
+}
+
 std::shared_ptr<ITexture> GlEngine::createTexture(std::uint16_t width, std::uint16_t height, int format) {
-    if (width == 0 || height == 0 || format == 0) return nullptr;
+    if (!fitsDevice(width, height) || format == 0) return nullptr;
     return GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                              allocSize(height, options_.powerOfTwoTextures));
 }
 
 std::shared_ptr<ITarget> GlEngine::createTarget(std::uint16_t width, std::uint16_t height, int format) {
-    if (width == 0 || height == 0 || format == 0) return nullptr;
+    if (!fitsDevice(width, height) || format == 0) return nullptr;
     auto texture = GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                                      allocSize(height, options_.powerOfTwoTextures));
     auto target = GlTarget::create(device_, std::move(texture));
@@ -346,6 +355,9 @@ bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(n) * stride), vb->bytes() + std::size_t(startVertex) * stride);
         glDrawArrays(mode, 0, GLsizei(n));
     }
+    // A large draw is sent on at once, so a software rasteriser works on it in its own threads
+    // while the caller prepares the next one.
+    if (n >= kFlushVertices) glFlush();
     ++drawCalls_;
     return true;
 }

@@ -72,6 +72,8 @@ public:
 private:
     GlEngine(SDL_Window* window, void* context, std::uint16_t width, std::uint16_t height, Options options);
     bool init();
+    // Both sides non-zero and within the device's texture limits.
+    bool fitsDevice(std::uint16_t width, std::uint16_t height);
     void bindTarget();
     void setLayout(int format, unsigned buffer);
     template <class T> void listen(const std::shared_ptr<T>& listener);
