@@ -7,12 +7,14 @@
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFileLoader.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/IVideoLoader.h"
 #include "graphics/ImagePixels.h"
 #include "graphics/ScAlphamask.h"
 #include "graphics/ScCanvas.h"
 #include "graphics/ScColorEffects.h"
 #include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
+#include "graphics/ScVideo.h"
 #include "graphics/SuGraphicsValues.h"
 #include "script/BuiltinScripts.h"
 #include "script/TableBuilder.h"
@@ -157,7 +159,7 @@ bool GraphicsLibrary::startUp()
     auto caps = engine->getCaps();
     const uint32_t maxSide = caps ? std::min(caps->getMaxTextureWidth(), caps->getMaxTextureHeight()) : 0;
     if (!startGraphics(std::move(engine), std::make_shared<GraphicsFileLoader>(),
-                       std::make_shared<ImageLoader>(maxSide), nullptr, nullptr))
+                       std::make_shared<ImageLoader>(maxSide), createVideoLoader(), nullptr))
         return false;
     screen_ = getScreenCanvas();
     screen_->clear(0x00000000);
@@ -172,7 +174,8 @@ bool GraphicsLibrary::registerTable(HSQUIRRELVM v)
     // One line per entry, in registration order; later classes take their line at their place.
     const bool registered = table.addFunctions(kFunctions) &&
                             table.addClass(ScImage::scriptClass()) &&
-                            // Video, Font, FontG, Camera, Actor, World
+                            table.addClass(ScVideo::scriptClass()) &&
+                            // Font, FontG, Camera, Actor, World
                             table.addClass(ScTransform2D::scriptClass()) &&
                             table.addClass(ScCanvas::scriptClass()) &&
                             effect2d.addClass(ScNega::scriptClass()) &&

@@ -19,6 +19,10 @@ public:
     std::uint16_t getWidth() const override { return texture_ ? texture_->getWidth() : 0; }
     std::uint16_t getHeight() const override { return texture_ ? texture_->getHeight() : 0; }
     std::shared_ptr<ITexture> getTexture() const override { return texture_; }
+    bool getRegion(ImageRegion& out) const override {
+        out = ImageRegion{texture_, 0, 0, getWidth(), getHeight()};
+        return texture_ != nullptr;
+    }
 
     bool play() override { return data_ && data_->play(); }
     bool loop() override { return data_ && data_->loop(); }
