@@ -12,20 +12,19 @@ Video::~Video() {
 
 void Video::onFrameStart() {
     if (!data_ || !texture_ || !data_->isPlaying()) return;
+    // The newest frame first: at the end that is the video's last frame, which a stopped video
+    // keeps showing however slowly the program ran.
+    if (data_->lockFrame()) {
+        copyFrame();
+        data_->unlockFrame();
+    }
     // A length of 0 is unknown: such a video runs until the player itself reports the end.
     const float length = data_->getLength();
-    if (data_->isEnded() || (length > 0.0f && length <= data_->getCursor())) {
-        if (!data_->isLooped()) {
-            // Stopped at 0; the texture keeps the last frame shown.
-            data_->stop();
-            return;
-        }
-        data_->stop();
-        data_->loop();
-    }
-    if (!data_->lockFrame()) return;
-    copyFrame();
-    data_->unlockFrame();
+    if (!data_->isEnded() && !(length > 0.0f && length <= data_->getCursor())) return;
+    const bool looped = data_->isLooped();
+    data_->stop();
+    // Looping starts again from 0, whose picture comes at the next frame start.
+    if (looped) data_->loop();
 }
 
 void Video::copyFrame() {

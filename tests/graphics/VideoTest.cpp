@@ -79,22 +79,27 @@ TEST_F(VideoTest, PlayedVideoStopsAtTheEndShowingItsLastFrame) {
     ASSERT_TRUE(video->play());
     player->decode(10);
     video->onFrameStart();
+    player->decode(20);
+    player->decode(30); // the last frame, decoded while the program was busy
     player->position = player->duration;
-    player->decode(20); // what the player shows after rewinding
     video->onFrameStart();
     EXPECT_FALSE(video->isPlaying());
     EXPECT_EQ(video->getCursor(), 0.0f);
-    EXPECT_EQ(shown(), 10);
+    EXPECT_EQ(shown(), 30);
+    player->decode(40); // what the player shows after rewinding
+    video->onFrameStart();
+    EXPECT_EQ(shown(), 30);
 }
 
 TEST_F(VideoTest, LoopedVideoStartsAgainFromZero) {
     ASSERT_TRUE(video->loop());
     player->position = player->duration + 0.1;
-    player->decode(20); // the first frame again
     video->onFrameStart();
     EXPECT_TRUE(video->isPlaying());
     EXPECT_TRUE(video->isLooped());
     EXPECT_EQ(video->getCursor(), 0.0f);
+    player->decode(20); // the first frame again
+    video->onFrameStart();
     EXPECT_EQ(shown(), 20);
 }
 
