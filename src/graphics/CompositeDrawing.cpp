@@ -38,10 +38,17 @@ template <class P> void transformAll(P* points, std::uint32_t count, const Trans
     for (std::uint32_t i = 0; i < count; ++i) transform.apply(points[i].x, points[i].y);
 }
 
-// Scratch lists for the transformed drawings (main thread only).
-std::vector<Point2d>& pointScratch() {
-    static std::vector<Point2d> points;
-    return points;
+// Lines or a shape through the transformed points.
+bool drawPointsT(ICanvas& canvas, bool shape, const Point2d* points, std::uint32_t count, const Transform2D& transform,
+                 const ICanvas::Effect& effect, int blend, Color color, BoundingBox& box) {
+    if (!points || count == 0) return false;
+    static std::vector<Point2d> moved; // main thread only
+    moved.assign(points, points + count);
+    transformAll(moved.data(), count, transform);
+    const bool drawn = shape ? canvas.drawShape(moved.data(), count, effect, blend, color)
+                             : canvas.drawLines(moved.data(), count, effect, blend, color);
+    if (drawn) box = boundsOf(moved.data(), count);
+    return drawn;
 }
 
 } // namespace
@@ -149,24 +156,12 @@ bool drawPanelT(ICanvas& canvas, const IImage* image, const Rect& dest, const Tr
 
 bool drawLinesT(ICanvas& canvas, const Point2d* points, std::uint32_t count, const Transform2D& transform,
                 const ICanvas::Effect& effect, int blend, Color color, BoundingBox& box) {
-    if (!points || count == 0) return false;
-    auto& moved = pointScratch();
-    moved.assign(points, points + count);
-    transformAll(moved.data(), count, transform);
-    if (!canvas.drawLines(moved.data(), count, effect, blend, color)) return false;
-    box = boundsOf(moved.data(), count);
-    return true;
+    return drawPointsT(canvas, false, points, count, transform, effect, blend, color, box);
 }
 
 bool drawShapeT(ICanvas& canvas, const Point2d* points, std::uint32_t count, const Transform2D& transform,
                 const ICanvas::Effect& effect, int blend, Color color, BoundingBox& box) {
-    if (!points || count == 0) return false;
-    auto& moved = pointScratch();
-    moved.assign(points, points + count);
-    transformAll(moved.data(), count, transform);
-    if (!canvas.drawShape(moved.data(), count, effect, blend, color)) return false;
-    box = boundsOf(moved.data(), count);
-    return true;
+    return drawPointsT(canvas, true, points, count, transform, effect, blend, color, box);
 }
 
 } // namespace QvGraphics

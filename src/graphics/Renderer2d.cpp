@@ -4,6 +4,8 @@
 
 #include "graphics/BasicEffect2d.h"
 
+#include <vector>
+
 namespace QvGraphics {
 
 namespace {
@@ -24,6 +26,23 @@ int primitiveClass(int type) {
 }
 
 } // namespace
+
+std::shared_ptr<IShader> effectShader(const std::shared_ptr<IEngine>& engine, IEffect2d& effect) {
+    // Weak entries: a program lives while a renderer or the context holds it.
+    struct Entry {
+        std::weak_ptr<IEngine> engine;
+        int typeId;
+        std::weak_ptr<IShader> shader;
+    };
+    static std::vector<Entry> entries;
+    std::erase_if(entries, [](const Entry& e) { return e.engine.expired() || e.shader.expired(); });
+    const int id = effect.getTypeId();
+    for (const Entry& e : entries)
+        if (e.typeId == id && e.engine.lock() == engine) return e.shader.lock();
+    auto shader = effect.createShader(*engine);
+    if (shader) entries.push_back({engine, id, shader});
+    return shader;
+}
 
 std::shared_ptr<IEffect2d> getDefaultEffect2d() {
     static const std::shared_ptr<IEffect2d> effect = std::make_shared<BasicEffect2d>();
@@ -117,7 +136,7 @@ std::shared_ptr<IShader> Renderer2d::shaderFor(IEffect2d& effect) {
     const int id = effect.getTypeId();
     auto it = shaders_.find(id);
     if (it != shaders_.end()) return it->second;
-    auto shader = effect.createShader(*engine_);
+    auto shader = effectShader(engine_, effect);
     if (shader) shaders_.emplace(id, shader);
     return shader;
 }

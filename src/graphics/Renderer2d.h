@@ -49,5 +49,8 @@ private:
 
 // The default 2D effect, made on first use and kept for the life of the process.
 std::shared_ptr<IEffect2d> getDefaultEffect2d();
+// The program of `effect`'s type on `engine`, compiled once and shared by every renderer (and
+// the screen presentation) while any of them holds it; empty when it cannot be compiled.
+std::shared_ptr<IShader> effectShader(const std::shared_ptr<IEngine>& engine, IEffect2d& effect);
 
 } // namespace QvGraphics

@@ -174,7 +174,7 @@ SQInteger ScCanvas::drawPanel(HSQUIRRELVM v)
                                            style.color));
 }
 
-SQInteger ScCanvas::drawLines(HSQUIRRELVM v)
+SQInteger ScCanvas::drawPoints(HSQUIRRELVM v, bool shape)
 {
     const SQInteger nargs = sq_gettop(v) - 1;
     if (nargs < 1)
@@ -183,19 +183,9 @@ SQInteger ScCanvas::drawLines(HSQUIRRELVM v)
     Style style;
     if (!readPoints(v, 2, list) || list.size() < 2 || !readStyle(v, nargs, 3, style, false))
         return result(v, false);
-    return result(v, canvas_->drawLines(list.data(), countOf(list), nullptr, style.blend, style.color));
-}
-
-SQInteger ScCanvas::drawShape(HSQUIRRELVM v)
-{
-    const SQInteger nargs = sq_gettop(v) - 1;
-    if (nargs < 1)
-        return Script::throwWrongParameters(v);
-    auto& list = points();
-    Style style;
-    if (!readPoints(v, 2, list) || list.size() < 2 || !readStyle(v, nargs, 3, style, false))
-        return result(v, false);
-    return result(v, canvas_->drawShape(list.data(), countOf(list), nullptr, style.blend, style.color));
+    const uint32_t count = countOf(list);
+    return result(v, shape ? canvas_->drawShape(list.data(), count, nullptr, style.blend, style.color)
+                           : canvas_->drawLines(list.data(), count, nullptr, style.blend, style.color));
 }
 
 SQInteger ScCanvas::drawCircle(HSQUIRRELVM v)
@@ -228,7 +218,7 @@ SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v)
                                                nullptr, style.blend, style.color));
 }
 
-SQInteger ScCanvas::drawImageT(HSQUIRRELVM v)
+SQInteger ScCanvas::drawImageOrPanelT(HSQUIRRELVM v, bool panel)
 {
     const SQInteger nargs = sq_gettop(v) - 1;
     if (nargs < 7)
@@ -240,35 +230,19 @@ SQInteger ScCanvas::drawImageT(HSQUIRRELVM v)
     BoundingBox box;
     if (!image || !readRect(v, 3, dest) || !transform || !readStyle(v, nargs, 6, style, true))
         return boxResult(v, false, box);
-    // One texel less than the whole image on each far edge, unlike drawImage.
+    // An image's default source is one texel less than the whole image on each far edge.
     if (isDefaultArgument(v, 5, nargs))
-        source = {0, 0, image->getWidth() - 1, image->getHeight() - 1};
+        source = panel ? ICanvas::wholeImage(image) : Rect{0, 0, image->getWidth() - 1, image->getHeight() - 1};
     else if (!readRect(v, 5, source))
         return boxResult(v, false, box);
-    return boxResult(v, QvGraphics::drawImageT(*canvas_, image, dest, *transform, source, style.effect, style.blend,
-                                               style.color, box),
-                     box);
+    const bool drawn = panel ? QvGraphics::drawPanelT(*canvas_, image, dest, *transform, source, style.effect,
+                                                      style.blend, style.color, box)
+                             : QvGraphics::drawImageT(*canvas_, image, dest, *transform, source, style.effect,
+                                                      style.blend, style.color, box);
+    return boxResult(v, drawn, box);
 }
 
-SQInteger ScCanvas::drawPanelT(HSQUIRRELVM v)
-{
-    const SQInteger nargs = sq_gettop(v) - 1;
-    if (nargs < 7)
-        return Script::throwWrongParameters(v);
-    const IImage* image = readImageArgument(v, 2);
-    const Transform2D* transform = readTransform(v, 4);
-    Rect dest, source;
-    Style style;
-    BoundingBox box;
-    if (!image || !readRect(v, 3, dest) || !transform || !readSource(v, nargs, 5, *image, source) ||
-        !readStyle(v, nargs, 6, style, true))
-        return boxResult(v, false, box);
-    return boxResult(v, QvGraphics::drawPanelT(*canvas_, image, dest, *transform, source, style.effect, style.blend,
-                                               style.color, box),
-                     box);
-}
-
-SQInteger ScCanvas::drawLinesT(HSQUIRRELVM v)
+SQInteger ScCanvas::drawPointsT(HSQUIRRELVM v, bool shape)
 {
     const SQInteger nargs = sq_gettop(v) - 1;
     if (nargs < 4)
@@ -277,27 +251,15 @@ SQInteger ScCanvas::drawLinesT(HSQUIRRELVM v)
     const Transform2D* transform = readTransform(v, 3);
     Style style;
     BoundingBox box;
-    if (!readPoints(v, 2, list) || list.size() < 2 || !transform || !readStyle(v, nargs, 4, style, false))
+    if (!readPoints(v, 2, list) || list.size() < (shape ? 3u : 2u) || !transform ||
+        !readStyle(v, nargs, 4, style, false))
         return boxResult(v, false, box);
-    return boxResult(v, QvGraphics::drawLinesT(*canvas_, list.data(), countOf(list), *transform, nullptr,
-                                               style.blend, style.color, box),
-                     box);
-}
-
-SQInteger ScCanvas::drawShapeT(HSQUIRRELVM v)
-{
-    const SQInteger nargs = sq_gettop(v) - 1;
-    if (nargs < 4)
-        return Script::throwWrongParameters(v);
-    auto& list = points();
-    const Transform2D* transform = readTransform(v, 3);
-    Style style;
-    BoundingBox box;
-    if (!readPoints(v, 2, list) || list.size() < 3 || !transform || !readStyle(v, nargs, 4, style, false))
-        return boxResult(v, false, box);
-    return boxResult(v, QvGraphics::drawShapeT(*canvas_, list.data(), countOf(list), *transform, nullptr,
-                                               style.blend, style.color, box),
-                     box);
+    const uint32_t count = countOf(list);
+    const bool drawn = shape ? QvGraphics::drawShapeT(*canvas_, list.data(), count, *transform, nullptr, style.blend,
+                                                      style.color, box)
+                             : QvGraphics::drawLinesT(*canvas_, list.data(), count, *transform, nullptr, style.blend,
+                                                      style.color, box);
+    return boxResult(v, drawn, box);
 }
 
 namespace {

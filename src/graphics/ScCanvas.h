@@ -15,7 +15,7 @@ public:
 
     explicit ScCanvas(std::shared_ptr<QvGraphics::ICanvas> canvas) : SuImage(canvas), canvas_(std::move(canvas)) {}
 
-    QvGraphics::ICanvas& canvas() const { return *canvas_; }
+    // The wrapped canvas; never empty for instances made by the constructors.
     const std::shared_ptr<QvGraphics::ICanvas>& getCanvas() const { return canvas_; }
 
     SQInteger clear(HSQUIRRELVM v);
@@ -27,19 +27,24 @@ public:
     SQInteger drawImage(HSQUIRRELVM v);
     SQInteger drawImageEx(HSQUIRRELVM v);
     SQInteger drawPanel(HSQUIRRELVM v);
-    SQInteger drawLines(HSQUIRRELVM v);
-    SQInteger drawShape(HSQUIRRELVM v);
+    SQInteger drawLines(HSQUIRRELVM v) { return drawPoints(v, false); }
+    SQInteger drawShape(HSQUIRRELVM v) { return drawPoints(v, true); }
     SQInteger drawCircle(HSQUIRRELVM v);
     SQInteger drawRectangle(HSQUIRRELVM v);
-    SQInteger drawImageT(HSQUIRRELVM v);
-    SQInteger drawPanelT(HSQUIRRELVM v);
-    SQInteger drawLinesT(HSQUIRRELVM v);
-    SQInteger drawShapeT(HSQUIRRELVM v);
+    SQInteger drawImageT(HSQUIRRELVM v) { return drawImageOrPanelT(v, false); }
+    SQInteger drawPanelT(HSQUIRRELVM v) { return drawImageOrPanelT(v, true); }
+    SQInteger drawLinesT(HSQUIRRELVM v) { return drawPointsT(v, false); }
+    SQInteger drawShapeT(HSQUIRRELVM v) { return drawPointsT(v, true); }
 
     // Canvas() (the screen's size) or Canvas(width, height).
     static const Script::ClassSpec& scriptClass();
 
 private:
+    // Lines (at least 2 points) or a shape (at least 2 here; the canvas needs 3).
+    SQInteger drawPoints(HSQUIRRELVM v, bool shape);
+    SQInteger drawPointsT(HSQUIRRELVM v, bool shape);
+    SQInteger drawImageOrPanelT(HSQUIRRELVM v, bool panel);
+
     std::shared_ptr<QvGraphics::ICanvas> canvas_;
 };
 

@@ -26,9 +26,6 @@ public:
     // The wrapped image; never empty for instances made by the constructors.
     virtual const std::shared_ptr<QvGraphics::IImage>& getImage() const { return image_; }
 
-protected:
-    void setImage(std::shared_ptr<QvGraphics::IImage> image) { image_ = std::move(image); }
-
 private:
     std::shared_ptr<QvGraphics::IImage> image_;
 };

@@ -128,13 +128,7 @@ protected:
         canvas->clear(kClear);
     }
 
-    Color pixel(std::uint16_t x, std::uint16_t y) {
-        PixelBlock block;
-        if (!readPixels(*canvas, x, y, 1, 1, block)) return 0xDEADBEEF;
-        Color c;
-        std::memcpy(&c, block.bytes.data(), 4);
-        return c;
-    }
+    Color pixel(std::uint16_t x, std::uint16_t y) { return pixelOf(*canvas, x, y); }
     // The pixels of the whole canvas that are not the clear colour.
     int painted() {
         PixelBlock block;

@@ -95,11 +95,7 @@ protected:
     }
     Color pixel(std::uint16_t x, std::uint16_t y) {
         if (canvas->isDrawing()) canvas->end();
-        PixelBlock block;
-        if (!readPixels(*canvas, x, y, 1, 1, block)) return 0xDEADBEEF;
-        Color c;
-        std::memcpy(&c, block.bytes.data(), 4);
-        return c;
+        return pixelOf(*canvas, x, y);
     }
 
     std::shared_ptr<Canvas> canvas;

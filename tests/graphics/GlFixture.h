@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/ImagePixels.h"
 #include "graphics/Renderer2d.h"
 #include "graphics/gl/GlEngine.h"
 
@@ -81,6 +82,15 @@ protected:
     SDL_Window* window = nullptr;
     std::shared_ptr<Gl::GlEngine> engine;
 };
+
+// One pixel of an image read through its texture; 0xDEADBEEF when it cannot be read.
+inline Color pixelOf(const IImage& image, std::uint16_t x, std::uint16_t y) {
+    PixelBlock block;
+    if (!readPixels(image, x, y, 1, 1, block)) return 0xDEADBEEF;
+    Color c;
+    std::memcpy(&c, block.bytes.data(), 4);
+    return c;
+}
 
 // Channel-wise comparison with a tolerance for rounding in sampling and blending.
 inline ::testing::AssertionResult near(Color actual, Color expected, int tolerance) {
