@@ -2,6 +2,10 @@
 // and the back buffer, lock/unlock, over-allocated textures, buffers, culling and backups.
 #include "GlFixture.h"
 
+#include "graphics/Canvas.h"
+#include "graphics/Context.h"
+#include "graphics/Image.h"
+
 #include <cmath>
 
 using namespace QvGraphics;
@@ -389,6 +393,32 @@ TEST_F(GlEngineTest, OutlivingTheWindowIsHarmless) {
     texture.reset();
     target.reset();
     shader.reset();
+}
+
+// A script may go on drawing after its window was closed (until its next halt); nothing may
+// call into the context then, which is no longer current.
+TEST_F(GlEngineTest, AGoneWindowDrawsNothingAndCallsNoGl) {
+    SDL_Window* other = SDL_CreateWindow("closed early", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other, nullptr);
+    std::shared_ptr<IEngine> second = Gl::GlEngine::create(other, 32, 32);
+    ASSERT_TRUE(second);
+    auto canvas = Canvas::create(second, 8, 8);
+    auto texture = second->createTexture(4, 4, FORMAT_ARGB);
+    ASSERT_TRUE(canvas && texture);
+    Image image(texture);
+    SDL_DestroyWindow(other);
+    EXPECT_TRUE(canvas->begin());
+    EXPECT_TRUE(canvas->drawImage(&image, {Placement::POSITION, 0, 0}, 0xFFFFFFFF)); // queued
+    EXPECT_TRUE(canvas->end());
+    EXPECT_TRUE(canvas->clear(0xFF000000));
+    PixelBlock block;
+    EXPECT_FALSE(readPixels(*canvas, 0, 0, 1, 1, block));
+    EXPECT_EQ(second->createTexture(4, 4, FORMAT_ARGB), nullptr);
+    EXPECT_EQ(Canvas::create(second, 8, 8), nullptr);
+    EXPECT_FALSE(second->drawPrimitive(TRIANGLE_LIST, 1, 0));
+    auto context = Context::create(second);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_FALSE(second->present());
 }
 
 // Positions and colours written through the accessors of every vertex format reach the program.

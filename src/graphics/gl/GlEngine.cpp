@@ -190,6 +190,7 @@ std::shared_ptr<IIndexBuffer> GlEngine::createIndexBuffer(int format, int storag
 }
 
 std::shared_ptr<IShader> GlEngine::createShader(const char* source, std::size_t length) {
+    if (!device_->usable()) return nullptr;
     auto shader = GlShader::create(device_, source, length);
     if (shader) listen(shader);
     return shader;
@@ -198,7 +199,7 @@ std::shared_ptr<IShader> GlEngine::createShader(const char* source, std::size_t 
 std::shared_ptr<IEngineCaps> GlEngine::getCaps() {
     if (!caps_) {
         GLint size = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        if (device_->usable()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         const auto max = std::uint16_t(std::clamp(size, 0, 65535));
         caps_ = std::make_shared<GlEngineCaps>(max, max);
     }
@@ -215,6 +216,7 @@ bool GlEngine::setScreenMode(int mode) {
 }
 
 bool GlEngine::setBlendMode(int mode) {
+    if (!device_->usable()) return false;
     switch (mode) {
     case NONE:
         glDisable(GL_BLEND);
@@ -256,7 +258,7 @@ bool GlEngine::setBlendMode(int mode) {
 int GlEngine::getCullMode() const { return device_->cullMode; }
 
 bool GlEngine::setCullMode(int mode) {
-    if (mode < CULL_NONE || mode > CULL_CCW) return false;
+    if (mode < CULL_NONE || mode > CULL_CCW || !device_->usable()) return false;
     device_->cullMode = mode;
     device_->applyCull();
     return true;
@@ -269,6 +271,7 @@ void GlEngine::bindTarget() {
 }
 
 bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
+    if (!device_->usable()) return false;
     if (target == target_) return true;
     if (!target) {
         device_->framebuffer = backFramebuffer_;
@@ -287,12 +290,14 @@ bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
 }
 
 bool GlEngine::clear(Color color) {
+    if (!device_->usable()) return false;
     glClearColor(colorR(color) / 255.0f, colorG(color) / 255.0f, colorB(color) / 255.0f, colorA(color) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
 }
 
 bool GlEngine::clearDepth(float z) {
+    if (!device_->usable()) return false;
     GLboolean mask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     glDepthMask(GL_TRUE);
@@ -339,7 +344,7 @@ void GlEngine::setLayout(int format, GLuint buffer) {
 bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) {
     GLenum mode;
     auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
-    if (!vb || !glMode(type, mode) || vb->getStride() == 0) return false;
+    if (!vb || !glMode(type, mode) || vb->getStride() == 0 || !device_->usable()) return false;
     const std::uint32_t n = verticesForPrimitives(type, primitiveCount);
     if (n == 0) return true;
     // Reading past the buffer's vertices is refused rather than left to the driver.
@@ -366,7 +371,8 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     GLenum mode;
     auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
     auto* ib = dynamic_cast<IndexBuffer*>(indices_.get());
-    if (!vb || !ib || !glMode(type, mode) || vb->getStride() == 0 || ib->getIndexSize() == 0) return false;
+    if (!vb || !ib || !glMode(type, mode) || vb->getStride() == 0 || ib->getIndexSize() == 0 || !device_->usable())
+        return false;
     const std::uint32_t n = verticesForPrimitives(type, primitiveCount);
     if (n == 0) return true;
     if (std::uint64_t(startIndex) + n > ib->getCount()) return false;
@@ -392,6 +398,7 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
 }
 
 bool GlEngine::present() {
+    if (!device_->usable()) return false;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) {
@@ -416,7 +423,7 @@ bool GlEngine::present() {
 
 bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
                               std::vector<std::uint8_t>& out) {
-    if (width == 0 || height == 0 || x + width > width_ || y + height > height_) return false;
+    if (width == 0 || height == 0 || x + width > width_ || y + height > height_ || !device_->usable()) return false;
     out.resize(std::size_t(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
@@ -425,6 +432,7 @@ bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t wi
 }
 
 void GlEngine::resetDevice() {
+    if (!device_->usable()) return;
     setTarget(nullptr);
     for (std::size_t i = 0; i < listeners_.size();) {
         if (auto listener = listeners_[i].lock()) {

@@ -153,7 +153,7 @@ GlShader::Uniform* GlShader::find(Name name) {
 
 bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std::uint32_t groups) {
     Uniform* u = find(name);
-    if (!u || !data) return false;
+    if (!u || !data || !device_->usable()) return false;
     bool integer = false, matrix = false;
     const int comps = components(u->type, integer, matrix);
     if (comps == 0) return false;
@@ -201,7 +201,7 @@ bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std:
 // The per-batch parameters are scalars; this path writes them without allocating.
 bool GlShader::storeScalar(Name name, float f, int i) {
     Uniform* u = find(name);
-    if (!u) return false;
+    if (!u || !device_->usable()) return false;
     bool integer = false, matrix = false;
     const int comps = components(u->type, integer, matrix);
     if (comps != 1) return store(name, &f, 1, 1);
@@ -306,6 +306,7 @@ bool GlShader::setTexture(Name name, const std::shared_ptr<ITexture>& texture) {
 }
 
 void GlShader::bindTextures() {
+    if (!device_->usable()) return;
     for (const auto& u : uniforms_) {
         if (u.unit < 0) continue;
         const auto* texture = dynamic_cast<const GlTexture*>(u.texture.get());
@@ -315,6 +316,7 @@ void GlShader::bindTextures() {
 }
 
 bool GlShader::begin() {
+    if (!device_->usable()) return false;
     device_->useProgram(program_);
     if (pass_.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
@@ -327,7 +329,7 @@ bool GlShader::begin() {
 
 bool GlShader::end() {
     begun_ = false;
-    device_->applyCull();
+    if (device_->usable()) device_->applyCull();
     return true;
 }
 

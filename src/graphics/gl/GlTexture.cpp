@@ -18,6 +18,7 @@ GlTexture::~GlTexture() { release(); }
 
 bool GlTexture::recreate() {
     release();
+    if (!device_->usable()) return false;
     glActiveTexture(kScratchUnit);
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -47,7 +48,7 @@ void GlTexture::release() {
 }
 
 bool GlTexture::read(std::vector<std::uint8_t>& out) const {
-    if (name_ == 0) return false;
+    if (name_ == 0 || !device_->usable()) return false;
     out.resize(std::size_t(allocWidth_) * allocHeight_ * 4);
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -58,7 +59,7 @@ bool GlTexture::read(std::vector<std::uint8_t>& out) const {
 }
 
 bool GlTexture::write(const std::vector<std::uint8_t>& pixels) {
-    if (name_ == 0 || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
+    if (name_ == 0 || !device_->usable() || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
