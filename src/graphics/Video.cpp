@@ -1,4 +1,4 @@
-// The per-frame update of a video: end of the video, then the newest frame into the texture.
+// The per-frame update of a video: the newest frame into the texture, then the end of the video.
 #include "graphics/Video.h"
 
 #include <algorithm>

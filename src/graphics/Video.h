@@ -1,6 +1,6 @@
 // A video and the texture of its frame size. Registered with the graphics context as a
-// frame callback: at each frame start it stops or loops a video that reached its end and
-// copies the newest decoded frame into the texture (at most one copy per frame).
+// frame callback: at each frame start of a playing video it copies the newest decoded frame
+// into the texture (at most one copy per frame), then stops or loops it at its end.
 #pragma once
 
 #include "graphics/ICallback.h"
