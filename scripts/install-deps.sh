@@ -19,7 +19,7 @@ packages=(
   libogg-dev libvorbis-dev libsamplerate0-dev
   # video
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   # real-window tests
   xvfb xauth xdotool
 )

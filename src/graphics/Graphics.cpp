@@ -9,8 +9,10 @@
 #include "graphics/IImageLoader.h"
 #include "graphics/Image.h"
 #include "graphics/ImageCache.h"
+#include "graphics/IVideoLoader.h"
 #include "graphics/NegaEffect2d.h"
 #include "graphics/SepiaEffect2d.h"
+#include "graphics/Video.h"
 
 #include <cstring>
 
@@ -134,6 +136,36 @@ std::shared_ptr<IEffect2d> createFillEffect() { return std::make_shared<FillEffe
 std::shared_ptr<IEffect2d> createAlphamapEffect(std::shared_ptr<ITexture> mask, float power) {
     if (!mask || !(power >= 0.0f && power <= 1.0f)) return nullptr;
     return std::make_shared<AlphamapEffect2d>(std::move(mask), power);
+}
+
+std::shared_ptr<IVideoData> loadVideoData(const std::u16string& path, std::u16string* why) {
+    auto fileLoader = getFileLoader();
+    auto videoLoader = getVideoLoader();
+    auto file = fileLoader ? fileLoader->load(path) : nullptr;
+    auto data = file && videoLoader ? videoLoader->load(file) : nullptr;
+    if (!data && why) {
+        if (!fileLoader || !videoLoader) *why = u"no file or video loader";
+        else if (!file) *why = u"cannot open the file";
+        else *why = videoLoader->getLastError();
+    }
+    return data;
+}
+
+std::shared_ptr<IVideo> loadVideo(const std::u16string& path, std::u16string* why) {
+    if (!g_context || !g_screen) {
+        if (why) *why = u"no graphics context";
+        return nullptr;
+    }
+    auto data = loadVideoData(path, why);
+    if (!data) return nullptr;
+    auto texture = g_context->getEngine()->createTexture(data->getWidth(), data->getHeight(), FORMAT_ARGB);
+    if (!texture) {
+        if (why) *why = u"no texture of the frame size";
+        return nullptr;
+    }
+    auto video = std::make_shared<Video>(std::move(data), std::move(texture));
+    g_context->addWeakCallback(video);
+    return video;
 }
 
 } // namespace QvGraphics

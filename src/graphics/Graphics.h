@@ -9,6 +9,8 @@
 #include "graphics/IEffect2d.h"
 #include "graphics/IImage.h"
 #include "graphics/IImageData.h"
+#include "graphics/IVideo.h"
+#include "graphics/IVideoData.h"
 
 namespace QvGraphics {
 
@@ -50,5 +52,12 @@ std::shared_ptr<IEffect2d> createSepiaEffect();
 std::shared_ptr<IEffect2d> createFillEffect();
 // Empty for an empty mask or a power outside 0 to 1.
 std::shared_ptr<IEffect2d> createAlphamapEffect(std::shared_ptr<ITexture> mask, float power);
+
+// The context's file loader, then its video loader; empty on any failure, with the reason in
+// `why` when given (the media framework's words where it had any).
+std::shared_ptr<IVideoData> loadVideoData(const std::u16string& path, std::u16string* why = nullptr);
+// A video stopped at 0 with a texture of its frame size, refreshed at each frame start for as
+// long as the video lives (the context holds it weakly); empty on any failure, as above.
+std::shared_ptr<IVideo> loadVideo(const std::u16string& path, std::u16string* why = nullptr);
 
 } // namespace QvGraphics

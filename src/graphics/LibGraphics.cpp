@@ -8,6 +8,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFileLoader.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/IVideoLoader.h"
 #include "graphics/ImagePixels.h"
 #include "graphics/ModelLoader.h"
 #include "graphics/ScActor.h"
@@ -20,6 +21,7 @@
 #include "graphics/ScFontG.h"
 #include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
+#include "graphics/ScVideo.h"
 #include "graphics/ScWorld.h"
 #include "graphics/SuGraphicsValues.h"
 #include "script/BuiltinScripts.h"
@@ -165,7 +167,7 @@ bool GraphicsLibrary::startUp()
     auto caps = engine->getCaps();
     const uint32_t maxSide = caps ? std::min(caps->getMaxTextureWidth(), caps->getMaxTextureHeight()) : 0;
     if (!startGraphics(std::move(engine), std::make_shared<GraphicsFileLoader>(),
-                       std::make_shared<ImageLoader>(maxSide), nullptr, std::make_shared<ModelLoader>()))
+                       std::make_shared<ImageLoader>(maxSide), createVideoLoader(), std::make_shared<ModelLoader>()))
         return false;
     screen_ = getScreenCanvas();
     screen_->clear(0x00000000);
@@ -180,7 +182,7 @@ bool GraphicsLibrary::registerTable(HSQUIRRELVM v)
     // One line per entry, in registration order; later classes take their line at their place.
     const bool registered = table.addFunctions(kFunctions) &&
                             table.addClass(ScImage::scriptClass()) &&
-                            // Video
+                            table.addClass(ScVideo::scriptClass()) &&
                             table.addClass(ScFont::scriptClass()) &&
                             table.addClass(ScFontG::scriptClass()) &&
                             table.addClass(ScCamera::scriptClass()) &&
