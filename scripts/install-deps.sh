@@ -14,12 +14,12 @@ packages=(
   libsdl2-dev libsdl2-image-dev libepoxy-dev libegl-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   # fonts and text
-  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2 fonts-dejavu-core
   # sound
   libogg-dev libvorbis-dev libsamplerate0-dev
   # video
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   # real-window tests
   xvfb xauth xdotool
 )

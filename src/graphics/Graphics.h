@@ -7,6 +7,10 @@
 #include "graphics/Canvas.h"
 #include "graphics/Context.h"
 #include "graphics/IEffect2d.h"
+#include "graphics/IImage.h"
+#include "graphics/IImageData.h"
+#include "graphics/IVideo.h"
+#include "graphics/IVideoData.h"
 
 namespace QvGraphics {
 
@@ -32,6 +36,15 @@ std::shared_ptr<IModelLoader> getModelLoader();
 std::shared_ptr<Canvas> getScreenCanvas();
 std::shared_ptr<Canvas> createCanvas(std::uint16_t width, std::uint16_t height);
 
+// The context's file loader, then its image loader; empty on any failure.
+std::shared_ptr<IImageData> loadImageData(const std::u16string& path);
+// A texture holding the decoded image (24-bit pixels get alpha 255); empty on any failure.
+std::shared_ptr<ITexture> loadTexture(const std::u16string& path);
+std::shared_ptr<IImage> loadImage(const std::u16string& path);
+// loadImage through the process's image cache (64,000,000-byte budget); the cache is emptied
+// when graphics stops, as its textures belong to the engine that made them.
+std::shared_ptr<IImage> cachedLoadImage(const std::u16string& path);
+
 // 2D effect factories: a new effect object each time.
 std::shared_ptr<IEffect2d> createGrayEffect();
 std::shared_ptr<IEffect2d> createNegaEffect();
@@ -39,5 +52,12 @@ std::shared_ptr<IEffect2d> createSepiaEffect();
 std::shared_ptr<IEffect2d> createFillEffect();
 // Empty for an empty mask or a power outside 0 to 1.
 std::shared_ptr<IEffect2d> createAlphamapEffect(std::shared_ptr<ITexture> mask, float power);
+
+// The context's file loader, then its video loader; empty on any failure, with the reason in
+// `why` when given (the media framework's words where it had any).
+std::shared_ptr<IVideoData> loadVideoData(const std::u16string& path, std::u16string* why = nullptr);
+// A video stopped at 0 with a texture of its frame size, refreshed at each frame start for as
+// long as the video lives (the context holds it weakly); empty on any failure, as above.
+std::shared_ptr<IVideo> loadVideo(const std::u16string& path, std::u16string* why = nullptr);
 
 } // namespace QvGraphics

@@ -2,6 +2,8 @@
 // v = 0 all mean the top of the image; lock reads level 0 back, unlock uploads it again.
 #include "graphics/gl/GlTexture.h"
 
+#include <cstring>
+
 #include "graphics/TextureBuffer.h"
 
 namespace QvGraphics::Gl {
@@ -18,6 +20,7 @@ GlTexture::~GlTexture() { release(); }
 
 bool GlTexture::recreate() {
     release();
+    if (!device_->usable()) return false;
     glActiveTexture(kScratchUnit);
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -28,8 +31,9 @@ bool GlTexture::recreate() {
                  GLsizei(allocHeight_), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Clamped, so a stretched image's edge texels are never blended with the opposite edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -46,7 +50,7 @@ void GlTexture::release() {
 }
 
 bool GlTexture::read(std::vector<std::uint8_t>& out) const {
-    if (name_ == 0) return false;
+    if (name_ == 0 || !device_->usable()) return false;
     out.resize(std::size_t(allocWidth_) * allocHeight_ * 4);
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -57,7 +61,7 @@ bool GlTexture::read(std::vector<std::uint8_t>& out) const {
 }
 
 bool GlTexture::write(const std::vector<std::uint8_t>& pixels) {
-    if (name_ == 0 || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
+    if (name_ == 0 || !device_->usable() || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -83,6 +87,28 @@ void GlTexture::unlock() {
     isLocked_ = false;
     locked_.clear();
     locked_.shrink_to_fit();
+}
+
+bool GlTexture::update(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
+                       const std::uint8_t* pixels, std::uint32_t pitch) {
+    if (!pixels || name_ == 0 || pitch % 4 != 0 || std::uint32_t(x) + width > width_ ||
+        std::uint32_t(y) + height > height_)
+        return false;
+    if (width == 0 || height == 0) return true;
+    if (isLocked_) {
+        for (std::uint32_t row = 0; row < height; ++row)
+            std::memcpy(&locked_[(std::size_t(y) + row) * allocWidth_ * 4 + std::size_t(x) * 4],
+                        pixels + std::size_t(row) * pitch, std::size_t(width) * 4);
+        return true;
+    }
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / 4));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 } // namespace QvGraphics::Gl

@@ -23,6 +23,9 @@ public:
     float toV(std::uint16_t y) const override { return float(y) / float(allocHeight_); }
     std::shared_ptr<ITextureBuffer> lock() override;
     void unlock() override;
+    // Moves only the block to the device (into the CPU copy while locked).
+    bool update(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
+                const std::uint8_t* pixels, std::uint32_t pitch) override;
 
     GLuint getName() const { return name_; }
     std::uint32_t getAllocWidth() const { return allocWidth_; }

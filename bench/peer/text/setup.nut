@@ -1,0 +1,3 @@
+title  <- "text";
+width  <- 640;
+height <- 480;

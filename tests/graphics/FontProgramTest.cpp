@@ -1,0 +1,112 @@
+// Text as a program meets it: program folders under tests/programs/graphics run by the real
+// executable, checked through their output, error.txt and the pixels they read back.
+#include "support/ProgramRunner.h"
+#include "support/RealWorldFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path caseFolder(const std::string& name)
+{
+    return fs::path(QV_SOURCE_DIR) / "tests" / "programs" / "graphics" / name;
+}
+
+bool qvapack(const std::vector<std::string>& args)
+{
+    QvTest::ProgramProcess pack(std::string(QV_BINARY_DIR) + "/qvapack", args);
+    return pack.started() && pack.wait().exitCode == 0;
+}
+
+// A font file for the program to register, and whether its family is missing from the
+// machine (so that registering it changes what the family name finds): a shared fixture
+// when there is one, else an installed face.
+struct FontToShip {
+    fs::path file;
+    std::string family;
+    bool changes;
+};
+
+FontToShip fontToShip()
+{
+    const std::string fixtures = QvTest::realWorldFixtures().string();
+    if (!fixtures.empty())
+        return {fs::path(fixtures) / "fonts" / "SourceSansPro-Regular.otf", "Source Sans Pro", true};
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans", false};
+}
+
+std::string registerFontOutput(bool changes)
+{
+    return std::string("registered true\n"
+                       "by slash true\n"
+                       "missing false\n"
+                       "not a font false\n"
+                       "face changed ") +
+           (changes ? "true\n" : "false\n");
+}
+
+} // namespace
+
+TEST(FontProgram, TextPixelsColoursAndErrors)
+{
+    QvTest::ProgramDir program(caseFolder("text"));
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    EXPECT_EQ(result.output,
+              "font ＭＳ ゴシック 16 false false\n"
+              "width 48 24 32 16\n"
+              "height 16 32\n"
+              "before begin false\n"
+              "draw true\n"
+              "bad false false false true\n"
+              "A B  ink inside, 0 outside\n"
+              "tab  ink inside, 0 outside\n"
+              "red  true 0\n"
+              "break ink inside, 0 outside\n"
+              "lines true true\n"
+              "stretched ink inside, 0 outside\n"
+              "gradient top red true, bottom blue true\n"
+              "defaults top dark true, bottom white true\n"
+              "error: failed create instance\n"
+              "error: failed create instance\n"
+              "error: wrong number of parameters\n");
+    EXPECT_TRUE(program.exists("text.png"));
+}
+
+TEST(FontProgram, RegisterFontFromAnArchive)
+{
+    const FontToShip font = fontToShip();
+    QvTest::ProgramDir program(caseFolder("register_font"));
+    QvTest::ProgramDir packed;
+    fs::create_directories(packed.path() / "fonts");
+    fs::copy_file(font.file, packed.path() / "fonts" / "face.ttf");
+    ASSERT_TRUE(qvapack({"-o", (program.path() / "data.qva").string(), packed.path().string()}));
+
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path(), {font.family});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    EXPECT_EQ(result.output, registerFontOutput(font.changes));
+}
+
+TEST(FontProgram, RegisterFontFromTheLinkedDataBlock)
+{
+    const FontToShip font = fontToShip();
+    QvTest::ProgramDir program(caseFolder("register_font"));
+    QvTest::ProgramDir packed, bin;
+    fs::create_directories(packed.path() / "fonts");
+    fs::copy_file(font.file, packed.path() / "fonts" / "face.ttf");
+    const fs::path fused = bin.path() / "quorvantis-linked";
+    ASSERT_TRUE(qvapack({"--fuse", QvTest::quorvantisPath(), "-o", fused.string(), packed.path().string()}));
+
+    QvTest::ProgramProcess process(fused.string(), {"--root", program.path().string(), font.family});
+    ASSERT_TRUE(process.started());
+    const QvTest::ProgramResult result = process.wait();
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    EXPECT_EQ(result.output, registerFontOutput(font.changes));
+}

@@ -1,0 +1,3 @@
+title <- "register font";
+width <- 64;
+height <- 48;

@@ -1,0 +1,3 @@
+title <- "text";
+width <- 160;
+height <- 120;

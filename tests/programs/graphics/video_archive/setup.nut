@@ -1,0 +1,3 @@
+title <- "video_archive";
+width <- 64;
+height <- 48;

@@ -1,0 +1,3 @@
+title <- "video_bars";
+width <- 350;
+height <- 24;

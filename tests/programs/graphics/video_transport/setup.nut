@@ -1,0 +1,3 @@
+title <- "video_transport";
+width <- 64;
+height <- 48;
