@@ -113,3 +113,101 @@ TEST(AudioProgram, GroupsPassTransportToEveryMember)
               "faded a false/false b false/false top false/false\n"
               "volume 0\n");
 }
+
+namespace {
+
+// The left channel of what SDL's disk driver was given (float stereo, as the engine asks).
+std::vector<float> readDiskOutput(const std::filesystem::path& file)
+{
+    const std::string raw = readFileBytes(file);
+    std::vector<float> left;
+    for (std::size_t at = 0; at + 8 <= raw.size(); at += 8) {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(raw[at + i])) << (8 * i);
+        left.push_back(std::bit_cast<float>(bits));
+    }
+    return left;
+}
+
+// Loudness of consecutive windows, as their peaks: windows span more than a cycle of the tone,
+// so a window's peak is the tone's amplitude at the loudest volume within it.
+std::vector<double> envelope(const std::vector<float>& samples, std::size_t window)
+{
+    std::vector<double> levels;
+    for (std::size_t at = 0; at + window <= samples.size(); at += window) {
+        double peak = 0;
+        for (std::size_t i = at; i < at + window; ++i)
+            peak = std::max(peak, std::fabs(static_cast<double>(samples[i])));
+        levels.push_back(peak);
+    }
+    return levels;
+}
+
+// The output rate, from the tone's upward zero crossings (440 a second) between two samples.
+double outputRate(const std::vector<float>& samples, std::size_t from, std::size_t to)
+{
+    std::size_t first = 0, last = 0, crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i)
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            if (crossings++ == 0)
+                first = i;
+            last = i;
+        }
+    return crossings > 1 ? 440.0 * static_cast<double>(last - first) / static_cast<double>(crossings - 1) : 0.0;
+}
+
+} // namespace
+
+// Silence, the tone at the group's half volume, a linear fade over 60 frames of a program
+// paced at 60 frames a second, silence. Frame timing on a busy machine stretches the parts a
+// little, so their lengths are checked loosely and against each other.
+TEST(AudioProgram, DiskOutputHasTheLoudnessEnvelopeOfTheProgram)
+{
+    auto dir = program("envelope");
+    const std::filesystem::path raw = dir->path() / "output.raw";
+    const ProgramResult result = run(*dir, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    ASSERT_FALSE(result.timedOut);
+    ASSERT_EQ(result.exitCode, 0) << dir->read("error.txt");
+    EXPECT_EQ(result.output, "stopped after 61 frames\n");
+
+    const std::vector<float> samples = readDiskOutput(raw);
+    constexpr std::size_t WINDOW = 256;
+    const std::vector<double> levels = envelope(samples, WINDOW);
+    std::size_t start = 0;
+    while (start < levels.size() && levels[start] == 0.0)
+        ++start;
+    ASSERT_LT(start + 40, levels.size()) << "no sound in " << samples.size() << " samples";
+    const double rate = outputRate(samples, (start + 2) * WINDOW, (start + 30) * WINDOW);
+    ASSERT_GT(rate, 8000.0);
+    const auto seconds = [&](std::size_t windows) { return static_cast<double>(windows * WINDOW) / rate; };
+
+    // The tone: sine amplitude 0.8 at half volume.
+    const double expected = TONE_AMPLITUDE * 0.5;
+    std::size_t fadeStart = start + 1;
+    while (fadeStart < levels.size() && levels[fadeStart] > 0.97 * expected)
+        ++fadeStart;
+    for (std::size_t i = start + 1; i < fadeStart; ++i)
+        ASSERT_NEAR(levels[i], expected, 0.03 * expected) << "window " << i;
+    std::size_t fadeEnd = fadeStart;
+    while (fadeEnd < levels.size() && levels[fadeEnd] > 0.0)
+        ++fadeEnd;
+    for (std::size_t i = fadeStart + 1; i < fadeEnd; ++i)
+        ASSERT_LE(levels[i], levels[i - 1] + 0.002 * expected) << "the fade rises at window " << i;
+    const std::size_t middle = (fadeStart + fadeEnd) / 2;
+    EXPECT_NEAR(levels[middle], expected / 2, 0.2 * expected) << "a linear fade is at half volume half way";
+    for (std::size_t i = fadeEnd; i < levels.size(); ++i)
+        ASSERT_EQ(levels[i], 0.0) << "sound after the fade at window " << i;
+
+    const double silence = seconds(start), held = seconds(fadeStart - start), fade = seconds(fadeEnd - fadeStart),
+                 after = seconds(levels.size() - fadeEnd);
+    RecordProperty("silence_ms", static_cast<int>(silence * 1000));
+    RecordProperty("held_ms", static_cast<int>(held * 1000));
+    RecordProperty("fade_ms", static_cast<int>(fade * 1000));
+    std::printf("silence %.3f s, tone %.3f s, fade %.3f s, silence %.3f s, rate %.0f\n", silence, held, fade, after, rate);
+    EXPECT_GT(silence, 0.4);
+    EXPECT_GT(after, 0.4);
+    EXPECT_GT(fade, 0.8) << "60 frames at 60 frames a second";
+    EXPECT_LT(fade, 1.6);
+    EXPECT_NEAR(fade / held, 2.0, 0.5) << "the fade is twice as many frames as the tone was held";
+}
