@@ -20,9 +20,8 @@ protected:
     {
         MachineTest::SetUp();
         QvTest::WavFormat f;
-        const QvTest::Bytes wav = QvTest::makeWav(f, QvTest::sinePcm16(f.rate, 2, f.rate, 440.0, 0.5));
-        std::ofstream(m_dir / "tone.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                                                 static_cast<std::streamsize>(wav.size()));
+        m_wav = QvTest::makeWav(f, QvTest::sinePcm16(f.rate, 2, f.rate, 440.0, 0.5));
+        write("tone.wav", m_wav);
         // Relative paths resolve against the current directory, as in the host.
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
@@ -38,6 +37,11 @@ protected:
         MachineTest::TearDown();
     }
 
+    void write(const std::string& name, const QvTest::Bytes& bytes)
+    {
+        std::ofstream(m_dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                            static_cast<std::streamsize>(bytes.size()));
+    }
     std::string value(const std::string& body)
     {
         const auto result = eval(QvIO::utf8ToUtf16(body));
@@ -46,6 +50,7 @@ protected:
 
     std::unique_ptr<LibraryList> m_libraries;
     std::filesystem::path m_previous;
+    QvTest::Bytes m_wav; // tone.wav: a second of 44.1 kHz stereo
 };
 
 } // namespace
@@ -55,6 +60,18 @@ TEST_F(LibAudio, OnlyOneSoundSystemAtATime)
     EXPECT_FALSE(createAudioLibrary()->onLoad(m_vm));
     EXPECT_TRUE(QvSound::isInitialized()) << "the refused second library leaves the first one's system up";
     EXPECT_EQ(value("return Audio.Sound(\"tone.wav\").getLength();"), "44100");
+}
+
+TEST_F(LibAudio, OggVorbisFilesPlayLikeWavFiles)
+{
+    const QvTest::Bytes ogg = QvTest::encodeOgg(m_wav);
+    if (ogg.empty())
+        GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
+    write("tone.ogg", ogg);
+    EXPECT_EQ(value("local tone = Audio.Sound(\"tone.ogg\");"
+                    "return tone.getLength() + \" \" + (tone.loop() != null) + \" \""
+                    "  + (tone.loop(0, 0, 22050) != null) + \" \" + (tone.loop(0, 0, 44100) != null);"),
+              "44100 true true false");
 }
 
 TEST_F(LibAudio, EndOfFrameAdvancesFades)
