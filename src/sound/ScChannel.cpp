@@ -1,28 +1,8 @@
 // Audio.Channel: the default constructor, the channel methods and the fades on a channel.
 #include "sound/ScChannel.h"
 
-#include "sound/SoundSystem.h"
-#include "sound/SuSound.h"
 
 namespace Quorvantis {
-
-bool ScChannel::fadeTo(int64_t frames, float to)
-{
-    uint32_t n = 0;
-    return frameCount(frames, n) && QvSound::fade(m_channel, n, to);
-}
-
-bool ScChannel::fadeBetween(int64_t frames, float from, float to)
-{
-    uint32_t n = 0;
-    return frameCount(frames, n) && QvSound::fade(m_channel, n, from, to);
-}
-
-bool ScChannel::fadeOut(int64_t frames)
-{
-    uint32_t n = 0;
-    return frameCount(frames, n) && QvSound::fadeOut(m_channel, n);
-}
 
 SQInteger ScChannel::push(HSQUIRRELVM v, std::shared_ptr<QvSound::IChannel> channel)
 {

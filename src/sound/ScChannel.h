@@ -6,6 +6,7 @@
 
 #include "script/ClassBinding.h"
 #include "sound/IChannel.h"
+#include "sound/SuSound.h"
 
 namespace Quorvantis {
 
@@ -24,9 +25,9 @@ public:
     float getVolume() { return m_channel ? m_channel->getVolume() : 0.0f; }
     bool setSpeed(float speed) { return m_channel && m_channel->setSpeed(speed); }
     float getSpeed() { return m_channel ? m_channel->getSpeed() : 0.0f; }
-    bool fadeTo(int64_t frames, float to);
-    bool fadeBetween(int64_t frames, float from, float to);
-    bool fadeOut(int64_t frames);
+    bool fadeTo(int64_t frames, float to) { return scriptFade(m_channel, frames, to); }
+    bool fadeBetween(int64_t frames, float from, float to) { return scriptFade(m_channel, frames, from, to); }
+    bool fadeOut(int64_t frames) { return scriptFadeOut(m_channel, frames); }
 
     // Pushes a new Audio.Channel around channel, or null for an empty one.
     static SQInteger push(HSQUIRRELVM v, std::shared_ptr<QvSound::IChannel> channel);

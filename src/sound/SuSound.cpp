@@ -52,22 +52,4 @@ SQInteger SuSound::loop(HSQUIRRELVM v)
     return ScChannel::push(v, m_sound->loop(start, static_cast<int32_t>(count), loopStart));
 }
 
-bool SuSound::fadeTo(int64_t frames, float to)
-{
-    uint32_t n = 0;
-    return frameCount(frames, n) && QvSound::fade(m_sound, n, to);
-}
-
-bool SuSound::fadeBetween(int64_t frames, float from, float to)
-{
-    uint32_t n = 0;
-    return frameCount(frames, n) && QvSound::fade(m_sound, n, from, to);
-}
-
-bool SuSound::fadeOut(int64_t frames)
-{
-    uint32_t n = 0;
-    return frameCount(frames, n) && QvSound::fadeOut(m_sound, n);
-}
-
 } // namespace Quorvantis

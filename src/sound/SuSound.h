@@ -1,6 +1,6 @@
 // What the script classes Audio.Sound and Audio.Group share: one handle to the sound (a
 // group is a sound too) and the same list of methods, which both classes register after
-// their own constructor row.
+// their own constructor row; and the checks of frame counts that Audio.Channel uses too.
 #pragma once
 
 #include <array>
@@ -10,8 +10,32 @@
 
 #include "script/ClassBinding.h"
 #include "sound/ISound.h"
+#include "sound/SoundSystem.h"
 
 namespace Quorvantis {
+
+// A frame position or fade length from a script: false below 0 or beyond 32 bits.
+bool frameCount(int64_t frames, uint32_t& out);
+
+// The fades of sounds, groups and channels as scripts start them (false for a refused length).
+template<class Target>
+bool scriptFade(const std::shared_ptr<Target>& target, int64_t frames, float from, float to)
+{
+    uint32_t n = 0;
+    return frameCount(frames, n) && QvSound::fade(target, n, from, to);
+}
+template<class Target>
+bool scriptFade(const std::shared_ptr<Target>& target, int64_t frames, float to)
+{
+    uint32_t n = 0;
+    return frameCount(frames, n) && QvSound::fade(target, n, to);
+}
+template<class Target>
+bool scriptFadeOut(const std::shared_ptr<Target>& target, int64_t frames)
+{
+    uint32_t n = 0;
+    return frameCount(frames, n) && QvSound::fadeOut(target, n);
+}
 
 class SuSound {
 public:
@@ -34,16 +58,13 @@ public:
     bool setSpeed(float speed) { return m_sound->setSpeed(speed); }
     float getSpeed() { return m_sound->getSpeed(); }
     int64_t getLength() { return m_sound->getLength(); }
-    bool fadeTo(int64_t frames, float to);
-    bool fadeBetween(int64_t frames, float from, float to);
-    bool fadeOut(int64_t frames);
+    bool fadeTo(int64_t frames, float to) { return scriptFade(m_sound, frames, to); }
+    bool fadeBetween(int64_t frames, float from, float to) { return scriptFade(m_sound, frames, from, to); }
+    bool fadeOut(int64_t frames) { return scriptFadeOut(m_sound, frames); }
 
 private:
     std::shared_ptr<QvSound::ISound> m_sound;
 };
-
-// A frame position or fade length from a script: false below 0 or beyond 32 bits.
-bool frameCount(int64_t frames, uint32_t& out);
 
 // The methods of Audio.Sound and Audio.Group.
 inline constexpr Script::Member kSoundMethods[] = {
