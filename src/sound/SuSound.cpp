@@ -1,12 +1,11 @@
-// Audio.Sound and Audio.Group methods: start positions and fade lengths below 0 or beyond 32
-// bits are refused (null / false) rather than wrapped around.
+// play and loop of Audio.Sound and Audio.Group, and the frame-count check: positions and
+// lengths below 0 or beyond 32 bits are refused (null / false) rather than wrapped around.
 #include "sound/SuSound.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "sound/ScChannel.h"
-#include "sound/SoundSystem.h"
 
 namespace Quorvantis {
 
