@@ -1,5 +1,5 @@
-// Splitting argv into the program root and the script's cmdline. Arguments are taken as the
-// shell passed them; bytes that are not UTF-8 become U+FFFD on the way to the script.
+// Splitting argv into the runtime's options and the script's cmdline. Arguments are taken as
+// the shell passed them; bytes that are not UTF-8 become U+FFFD on the way to the script.
 #include "host/CommandLine.h"
 
 #include "io/Unicode.h"
@@ -7,6 +7,22 @@
 #include <cstring>
 
 namespace Quorvantis {
+
+namespace {
+
+// The field an option fills, or null for an argument that is not an option.
+std::string* optionField(CommandLine& line, const char* arg)
+{
+    if (std::strcmp(arg, "--root") == 0)
+        return &line.root;
+    if (std::strcmp(arg, "--record") == 0)
+        return &line.record;
+    if (std::strcmp(arg, "--replay") == 0)
+        return &line.replay;
+    return nullptr;
+}
+
+} // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
@@ -17,13 +33,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     line.cmdline.emplace();
     line.cmdline->push_back(QvIO::utf8ToUtf16(argv[0]));
     int first = 1;
-    if (argc > 1 && std::strcmp(argv[1], "--root") == 0) {
-        if (argc < 3 || argv[2][0] == '\0') {
+    while (first < argc) {
+        if (std::strcmp(argv[first], "--") == 0) {
+            ++first;
+            break;
+        }
+        std::string* field = optionField(line, argv[first]);
+        if (!field)
+            break;
+        if (first + 1 >= argc || argv[first + 1][0] == '\0' || !field->empty()) {
             line.valid = false;
             return line;
         }
-        line.root = argv[2];
-        first = 3;
+        *field = argv[first + 1];
+        first += 2;
     }
     for (int i = first; i < argc; ++i)
         line.cmdline->push_back(QvIO::utf8ToUtf16(argv[i]));

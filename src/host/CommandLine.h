@@ -1,6 +1,9 @@
-// The command line: `quorvantis [ARG...]` runs the program beside the executable,
-// `quorvantis --root DIR [ARG...]` runs the program in DIR. Scripts see the program name
-// followed by the ARGs as `cmdline`.
+// The command line: `quorvantis [OPTION...] [--] [ARG...]` runs the program beside the
+// executable. Options come first: --root DIR runs the program in DIR instead, --record FILE
+// writes every frame's input to FILE, --replay FILE feeds the frames of FILE back instead of
+// the devices. The first argument that is not an option, or a `--` (which is dropped), ends
+// the options; everything after belongs to the program. Scripts see the program name followed
+// by the ARGs as `cmdline`.
 #pragma once
 
 #include <optional>
@@ -11,10 +14,12 @@ namespace Quorvantis {
 
 struct CommandLine {
     std::string root;                     // empty: the executable's directory
+    std::string record;                   // empty: nothing recorded
+    std::string replay;                   // empty: input from the devices
     // Program name first, then the ARGs; none when the process got no arguments at all
     // (not even its name), so that scripts find no `cmdline`.
     std::optional<std::vector<std::u16string>> cmdline;
-    bool valid = true; // false for --root without a directory
+    bool valid = true; // false for an option without its value, or one given twice
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

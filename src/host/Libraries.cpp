@@ -3,6 +3,7 @@
 #include "host/Libraries.h"
 
 #include "collision/LibCollision.h"
+#include "input/LibInput.h"
 #include "io/LibIO.h"
 #include "script/LibCollection.h"
 #include "script/LibLog.h"
@@ -18,7 +19,7 @@ const std::vector<LibraryFactory>& nativeLibraries()
     static const std::vector<LibraryFactory> libraries = {
         // Graphics:   [](const LibraryEnvironment& e) { return createGraphicsLibrary(e.nativeWindow, e.width, e.height); },
         /* Audio */    [](const LibraryEnvironment&) { return createAudioLibrary(); },
-        // Input:      [](const LibraryEnvironment&) { return createInputLibrary(); },
+        /* Input */    [](const LibraryEnvironment&) { return createInputLibrary(); },
         /* System */   [](const LibraryEnvironment&) { return createSystemLibrary(); },
         /* Math */     [](const LibraryEnvironment&) { return createMathLibrary(); },
         /* IO */       [](const LibraryEnvironment&) { return createIOLibrary(); },

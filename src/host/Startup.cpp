@@ -7,13 +7,16 @@
 #include "host/CommandLine.h"
 #include "host/ExitConfirmation.h"
 #include "host/HostState.h"
+#include "host/InputPump.h"
 #include "host/Plugin.h"
 #include "host/SetupScript.h"
 #include "host/WindowPump.h"
+#include "input/FrameInput.h"
 #include "io/FileManagerSetup.h"
 #include "io/Unicode.h"
 #include "script/Output.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace Quorvantis {
@@ -46,11 +49,31 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
     settings.cmdline = line.cmdline;
     settings.environment = {window->getHandle(), config.width, config.height};
     settings.libraries = libraries;
-    WindowPump pump(monitor);
+    WindowPump events(monitor);
+    InputPump pump(events);
     setCurrentWindow(window);
     int32_t exitCode = performScriptRun(settings, pump);
     setCurrentWindow(nullptr);
     return exitCode;
+}
+
+// --record and --replay, opened before the current directory changes, so that their names
+// are relative to where the program was started from. Problems are told on standard error.
+bool openRecordAndReplay(const CommandLine& line)
+{
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "quorvantis: %s\n", why.c_str());
+        return false;
+    };
+    std::string error;
+    std::error_code ignored;
+    if (!line.record.empty() && !line.replay.empty() && std::filesystem::equivalent(line.record, line.replay, ignored))
+        return refuse("--record and --replay name the same file");
+    if (!line.replay.empty() && !QvInput::frameInput().replay(line.replay, error))
+        return refuse(error);
+    if (!line.record.empty() && !QvInput::frameInput().record(line.record, error))
+        return refuse(error);
+    return true;
 }
 
 } // namespace
@@ -58,7 +81,7 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
 int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>& libraries)
 {
     CommandLine line = parseCommandLine(argc, argv);
-    if (!line.valid)
+    if (!line.valid || !openRecordAndReplay(line))
         return StartupFailureExitCode;
 
     std::filesystem::path executable;

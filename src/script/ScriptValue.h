@@ -268,3 +268,38 @@ void push(HSQUIRRELVM v, T&& value)
 }
 
 } // namespace Quorvantis::Script
+
+namespace Quorvantis::Script {
+
+// An integer parameter that must fit 32 signed bits (controller ids, for example): a value
+// outside is refused ("wrong type of parameter N") instead of wrapping to another number.
+enum class Int32 : int32_t {};
+
+template<>
+struct Value<Int32> {
+    using Storage = Int32;
+    static bool get(HSQUIRRELVM v, SQInteger idx, Storage& out)
+    {
+        SQInteger i = 0;
+        switch (sq_gettype(v, idx)) {
+        case OT_INTEGER:
+            sq_getinteger(v, idx, &i);
+            break;
+        case OT_FLOAT: {
+            SQFloat f = 0;
+            sq_getfloat(v, idx, &f);
+            i = truncateFloat(f);
+            break;
+        }
+        default:
+            return false;
+        }
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+            return false;
+        out = static_cast<Int32>(i);
+        return true;
+    }
+    static void push(HSQUIRRELVM v, Int32 i) { sq_pushinteger(v, static_cast<int32_t>(i)); }
+};
+
+} // namespace Quorvantis::Script

@@ -14,6 +14,8 @@ struct CommandLineCase {
     bool valid;
     std::string root;
     Texts cmdline; // empty: no cmdline at all
+    std::string record = "";
+    std::string replay = "";
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os)
@@ -40,6 +42,8 @@ TEST_P(CommandLineForms, Parse)
     if (!c.valid)
         return;
     EXPECT_EQ(line.root, c.root);
+    EXPECT_EQ(line.record, c.record);
+    EXPECT_EQ(line.replay, c.replay);
     EXPECT_EQ(line.cmdline.has_value(), !c.cmdline.empty());
     EXPECT_EQ(line.cmdline.value_or(Texts{}), c.cmdline);
 }
@@ -55,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"qv", "--root"}, false, "", {}},
                       CommandLineCase{{"qv", "--root", ""}, false, "", {}},
                       // No arguments at all: the program runs, and scripts see no cmdline.
-                      CommandLineCase{{}, true, "", {}}));
+                      CommandLineCase{{}, true, "", {}},
+                      // Options in any order before the program's own arguments, each once.
+                      CommandLineCase{{"qv", "--record", "r.txt", "x"}, true, "", {u"qv", u"x"}, "r.txt"},
+                      CommandLineCase{{"qv", "--replay", "p", "--root", "dir", "--record", "r", "a"}, true, "dir",
+                                      {u"qv", u"a"}, "r", "p"},
+                      CommandLineCase{{"qv", "x", "--record", "r"}, true, "", {u"qv", u"x", u"--record", u"r"}},
+                      // `--` ends the options and is dropped; only the first one.
+                      CommandLineCase{{"qv", "--", "--root", "d"}, true, "", {u"qv", u"--root", u"d"}},
+                      CommandLineCase{{"qv", "--root", "d", "--", "--"}, true, "d", {u"qv", u"--"}},
+                      CommandLineCase{{"qv", "--record", "a", "--record", "b"}, false, "", {}},
+                      CommandLineCase{{"qv", "--root", "a", "--root", "b"}, false, "", {}},
+                      CommandLineCase{{"qv", "--replay"}, false, "", {}},
+                      CommandLineCase{{"qv", "--record", ""}, false, "", {}}));
 
 } // namespace

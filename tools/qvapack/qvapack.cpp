@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,14 +30,13 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// Reads in one piece: a byte-wise copy of an executable takes seconds in sanitized builds.
 bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-    // One read of the whole file: a byte-by-byte copy of an executable takes seconds.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
-    if (size < 0) return false;
+    if (size < 0 || !in.seekg(0)) return false;
     bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
