@@ -1,4 +1,5 @@
-// Archive reader speed: opening an archive of 10,000 entries and looking each one up, and
+// Archive reader speed: opening an archive of 10,000 entries and looking each one up,
+// opening one of 1,000,000 empty entries (the start-up cost of an entry-heavy archive), and
 // reading a 64 MiB entry against a plain copy of the same bytes (deciphering should cost
 // about as much as the copy).
 #include "io/archive/ArchiveReader.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +58,28 @@ void BM_OpenArchiveOf10000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenArchiveOf10000)->Unit(benchmark::kMillisecond);
+
+const std::vector<uint8_t>& millionEmptyEntries() {
+    static const std::vector<uint8_t> archive = [] {
+        Qva::ArchiveWriter writer;
+        char name[32];
+        for (int i = 0; i < 1000000; ++i) {
+            std::snprintf(name, sizeof name, "data\\file%07d.bin", i);
+            writer.addRaw(name, Qva::KIND_FILE, {});
+        }
+        return writer.build();
+    }();
+    return archive;
+}
+
+void BM_OpenArchiveOf1000000Empty(benchmark::State& state) {
+    const auto& bytes = millionEmptyEntries();
+    for (auto _ : state) {
+        auto reader = open(bytes);
+        benchmark::DoNotOptimize(reader->getCount());
+    }
+}
+BENCHMARK(BM_OpenArchiveOf1000000Empty)->Unit(benchmark::kMillisecond);
 
 void BM_LookUpEach10000(benchmark::State& state) {
     auto reader = open(manyEntries());

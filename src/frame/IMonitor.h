@@ -20,7 +20,8 @@ public:
     virtual bool takeRestoreRequest() = 0;
 };
 
-// The monitor for "QvFrame_Monitor_" + name; never empty (isFirst is false on failure).
+// The monitor for "QvFrame_Monitor_" + name, held per user; never empty (isFirst is false on
+// failure).
 std::shared_ptr<IMonitor> createMonitor(const std::u16string& name);
 
 } // namespace QvFrame

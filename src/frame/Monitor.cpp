@@ -1,6 +1,8 @@
 // The single-instance monitor: binding the abstract socket decides who is first; a later
 // instance connects and sends one fixed request, which the holder reads without waiting.
-// Only requests from processes of the same user are honoured.
+// Abstract sockets are machine-wide and carry no permissions, so the name holds the user id
+// (one instance per user, as a per-login object would be), a holder of our name that belongs
+// to another user is ignored, and only requests from processes of the same user are honoured.
 #include "frame/Monitor.h"
 
 #include "io/Unicode.h"
@@ -37,10 +39,23 @@ bool sameUser(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == getuid();
 }
 
+// Whether the socket bound at the address belongs to another user (someone squatting on our
+// name). A holder that cannot be reached counts as ours, as before.
+bool heldByAnotherUser(const sockaddr_un& address, socklen_t size) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    ucred cred{};
+    socklen_t credSize = sizeof cred;
+    const bool foreign = connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
+                         getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &credSize) == 0 && cred.uid != getuid();
+    close(fd);
+    return foreign;
+}
+
 } // namespace
 
 std::string Monitor::socketName(const std::u16string& name) {
-    std::string full = "QvFrame_Monitor_" + QvIO::utf16ToUtf8(name);
+    std::string full = "QvFrame_Monitor_" + std::to_string(getuid()) + "_" + QvIO::utf16ToUtf8(name);
     if (full.size() <= kMaxName) return full;
     // Different long names must not meet on a common prefix: FNV-1a of the whole name.
     uint64_t hash = 14695981039346656037ull;
@@ -56,10 +71,15 @@ Monitor::Monitor(std::u16string name) : name_(std::move(name)) {
     sockaddr_un address;
     const socklen_t size = makeAddress(socketName(name_), address);
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 8) != 0) {
+        const bool inUse = errno == EADDRINUSE;
         close(fd);
+        // Another user's socket under our name must not keep our program from starting; it
+        // is not ours to hold, so this instance runs without restore requests.
+        first_ = inUse && heldByAnotherUser(address, size);
         return;
     }
     listener_ = fd;
+    first_ = true;
 }
 
 Monitor::~Monitor() {
@@ -67,12 +87,12 @@ Monitor::~Monitor() {
     if (listener_ >= 0) close(listener_);
 }
 
-bool Monitor::isFirst() { return listener_ >= 0; }
+bool Monitor::isFirst() { return first_; }
 
 std::u16string Monitor::getName() { return name_; }
 
 bool Monitor::requestRestore() {
-    if (listener_ >= 0) return false;
+    if (first_) return false;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     sockaddr_un address;

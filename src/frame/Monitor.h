@@ -1,6 +1,6 @@
 // The single-instance monitor on Linux: an abstract Unix-domain socket named
-// "QvFrame_Monitor_" + name. Only one socket can be bound to a name, and the kernel drops
-// it with its process, even a killed one. The holder accepts restore requests on it.
+// "QvFrame_Monitor_" + user id + "_" + name. Only one socket can be bound to a name, and the
+// kernel drops it with its process, even a killed one. The holder accepts restore requests.
 #pragma once
 
 #include "frame/IMonitor.h"
@@ -22,8 +22,8 @@ public:
     bool requestRestore() override;
     bool takeRestoreRequest() override;
 
-    // The socket name, without the leading zero byte of the abstract namespace; names too
-    // long for a socket address are shortened and given a hash of the whole name.
+    // The socket name for this user, without the leading zero byte of the abstract namespace;
+    // names too long for a socket address are shortened and given a hash of the whole name.
     static std::string socketName(const std::u16string& name);
 
 private:
@@ -31,6 +31,7 @@ private:
 
     std::u16string name_;
     int listener_ = -1;
+    bool first_ = false;
     std::vector<Pending> pending_;
 };
 

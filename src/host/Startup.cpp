@@ -8,6 +8,7 @@
 #include "host/ExitConfirmation.h"
 #include "host/HostState.h"
 #include "host/InputPump.h"
+#include "host/InterruptSignals.h"
 #include "host/Plugin.h"
 #include "host/SetupScript.h"
 #include "host/WindowPump.h"
@@ -43,6 +44,7 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
         return StartupFailureExitCode;
     // No application icon is carried in the executable; a missing icon is no failure.
     addExitConfirmation(*window);
+    installInterruptHandling();
 
     ScriptRunSettings settings;
     settings.config = config;

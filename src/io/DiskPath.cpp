@@ -36,7 +36,12 @@ std::string findFolded(const std::string& dir, const std::string& name) {
 
 } // namespace
 
+bool namesDiskFile(const std::u16string& path) {
+    return !path.empty() && path.find(u'\0') == std::u16string::npos;
+}
+
 std::string toDiskPath(const std::u16string& path) {
+    if (!namesDiskFile(path)) return {};
     std::string exact = utf16ToUtf8(path);
     for (auto& c : exact) {
         if (c == '\\') c = '/';

@@ -7,7 +7,11 @@
 
 namespace QvIO::Core {
 
-// The UTF-8 POSIX path for a runtime path: "\" becomes "/", and each component that does
+// Whether a runtime path can name a disk file: it is not empty and holds no zero unit, which
+// the platform's calls would take as the end of the path (naming another file).
+bool namesDiskFile(const std::u16string& path);
+
+// The UTF-8 POSIX path for a runtime path (empty for one that names no disk file): "\" becomes "/", and each component that does
 // not exist as written is replaced by a differently cased entry of its directory, when one
 // exists (the first in byte order if several do). Components after the first missing one
 // are kept as written, so the result also names files that are about to be created.

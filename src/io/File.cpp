@@ -93,12 +93,14 @@ std::u16string File::getPath() {
 
 uint32_t File::getSize() {
     if (!isFile()) return 0;
-    int fd = open(toDiskPath(path_).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, in case the name is a pipe.
+    int fd = open(toDiskPath(path_).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st;
-    uint32_t size = fstat(fd, &st) == 0 ? static_cast<uint32_t>(st.st_size) : 0;
+    const int64_t size = fstat(fd, &st) == 0 ? st.st_size : 0;
     close(fd);
-    return size;
+    // 4 GiB and more do not fit: the largest size stands for them, never a wrapped one.
+    return static_cast<uint32_t>(std::clamp<int64_t>(size, 0, 0xFFFFFFFF));
 }
 
 bool File::setCreationTime(FileTime) {
@@ -151,6 +153,7 @@ bool File::setTime(FileTime time, bool access) {
 }
 
 bool File::remove() {
+    if (!namesDiskFile(path_)) return false;
     if (!exists()) return true;
     // A link is removed itself; following it would delete what it points to, outside this tree.
     struct stat link;
@@ -213,17 +216,16 @@ std::vector<std::shared_ptr<IFile>> File::getChildren() {
     if (!d) return children;
     std::vector<std::u16string> names;
     while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        names.push_back(utf8ToUtf16(name));
+        // A disk name is one component. One that no runtime path can name ("\\" or ":"
+        // inside, bytes that are not UTF-8) is left out: joined to a path it would be split
+        // at its "\\" and resolved, and a tree operation could reach outside the tree.
+        const std::string name = e->d_name;
+        std::u16string wide = utf8ToUtf16(name);
+        if (Path::isPlainName(wide) && utf16ToUtf8(wide) == name) names.push_back(std::move(wide));
     }
     closedir(d);
     std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
-        // A name with ":" has no combined path; the file cannot be named, so it is left out.
-        std::u16string childPath = Path::combine(path_, Path::normalise(name));
-        if (!childPath.empty()) children.push_back(std::make_shared<File>(childPath));
-    }
+    for (const auto& name : names) children.push_back(std::make_shared<File>(Path::combine(path_, name)));
     return children;
 }
 

@@ -19,6 +19,7 @@ public:
     // No write permission for this process.
     bool isReadOnly() override;
     std::u16string getPath() override;
+    // 0xFFFFFFFF for a file of 4 GiB or more.
     uint32_t getSize() override;
     // The disk keeps no settable creation time, so this reports false.
     bool setCreationTime(FileTime time) override;
@@ -34,7 +35,8 @@ public:
     std::shared_ptr<IInputStream> openInputStream(int options) override;
     std::shared_ptr<IOutputStream> openOutputStream(int options) override;
     std::shared_ptr<IFile> getParent() override;
-    // Sorted by name: the disk's own enumeration order is arbitrary on this platform.
+    // Sorted by name: the disk's own enumeration order is arbitrary on this platform. Entries
+    // that no runtime path can name are left out (see Path::isPlainName).
     std::vector<std::shared_ptr<IFile>> getChildren() override;
 
 private:

@@ -5,9 +5,16 @@
 #include "io/DiskPath.h"
 #include "io/IFile.h"
 
+#include <algorithm>
+
 namespace QvIO::Core {
 
 using std::ios_base;
+
+namespace {
+// The largest position tell() can report.
+constexpr int64_t kMaxPosition = 0x7FFFFFFF;
+} // namespace
 
 ios_base::openmode FileStream::modeFor(int access, int options) {
     ios_base::openmode mode = ios_base::binary;
@@ -60,13 +67,13 @@ int64_t FileStream::position() {
     return static_cast<std::streamoff>(buffer->pubseekoff(0, ios_base::cur, ios_base::in));
 }
 
-uint32_t FileStream::measureLength() {
+int64_t FileStream::measureLength() {
     auto* buffer = file_.rdbuf();
     auto here = buffer->pubseekoff(0, ios_base::cur, ios_base::in);
     if (here == std::streampos(-1)) return 0;
     auto end = buffer->pubseekoff(0, ios_base::end, ios_base::in);
     buffer->pubseekpos(here, ios_base::in);
-    return end == std::streampos(-1) ? 0 : static_cast<uint32_t>(static_cast<std::streamoff>(end));
+    return end == std::streampos(-1) ? 0 : static_cast<std::streamoff>(end);
 }
 
 // Output functions do nothing while end-of-file is set; a write after reading to the end
@@ -100,7 +107,8 @@ bool FileStream::hasRemaining() {
 }
 
 bool FileStream::seek(uint32_t position) {
-    if (isClosed() || position > length()) return false;
+    // A position past 2 GiB could not be reported by tell(), so it is refused.
+    if (isClosed() || position > length() || position > kMaxPosition) return false;
     file_.clear(file_.rdstate() & ~ios_base::eofbit);
     file_.seekg(static_cast<std::streamoff>(position), ios_base::beg);
     return !file_.fail();
@@ -108,21 +116,22 @@ bool FileStream::seek(uint32_t position) {
 
 int32_t FileStream::tell() {
     if (isClosed()) return -1;
-    return static_cast<int32_t>(position());
+    const int64_t here = position();
+    return here < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(here, kMaxPosition));
 }
 
 uint32_t FileStream::length() {
     if (isClosed()) return 0;
-    return writable() ? measureLength() : lengthAtOpen_;
+    return static_cast<uint32_t>(std::min<int64_t>(writable() ? measureLength() : lengthAtOpen_, 0xFFFFFFFF));
 }
 
 uint32_t FileStream::remaining() {
     if (isClosed()) return 0;
     if (!readable()) return 0xFFFFFFFFu;
-    int32_t here = tell();
-    uint32_t total = length();
-    if (here < 0 || static_cast<uint32_t>(here) >= total) return 0;
-    return total - static_cast<uint32_t>(here);
+    const int64_t here = position();
+    const int64_t total = length();
+    if (here < 0 || here >= total) return 0;
+    return static_cast<uint32_t>(total - here);
 }
 
 int FileStream::peek() {

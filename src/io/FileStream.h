@@ -27,9 +27,12 @@ public:
     bool isClosed() override;
     bool hasRemaining() override;
     // Also clears the end-of-file condition, so a stream that peeked at its end reads again.
+    // Positions past 2 GiB - 1, which tell() could not report, are refused.
     bool seek(uint32_t position) override;
+    // Past 2 GiB - 1 (reached by reading or writing on) the position reads as 2 GiB - 1.
     int32_t tell() override;
     // The length measured at open; measured anew at each call when the stream can write.
+    // 0xFFFFFFFF for 4 GiB and more, so reading ends there.
     uint32_t length() override;
     // Reading streams: length() - tell(); write-only streams: 0xFFFFFFFF (unbounded).
     uint32_t remaining() override;
@@ -49,14 +52,14 @@ public:
 
 private:
     int64_t position();
-    uint32_t measureLength();
+    int64_t measureLength();
     bool prepareWrite();
     bool readable() const { return (mode_ & std::ios_base::in) != 0; }
     bool writable() const { return (mode_ & (std::ios_base::out | std::ios_base::app)) != 0; }
 
     std::fstream file_;
     std::ios_base::openmode mode_ = std::ios_base::openmode();
-    uint32_t lengthAtOpen_ = 0;
+    int64_t lengthAtOpen_ = 0;
 };
 
 } // namespace QvIO::Core

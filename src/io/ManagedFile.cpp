@@ -125,10 +125,11 @@ std::vector<std::shared_ptr<IFile>> ManagedFile::getChildren() {
     for (auto& directory : manager_->findFiles(path_)) {
         if (!directory->isDirectory()) break;
         for (auto& child : directory->getChildren()) {
+            // Only a plain name stays below this directory once combined ("..", say, would
+            // name the directory's parent).
             std::u16string name = Path::fileName(child->getPath());
-            if (byName.count(name)) continue;
-            std::u16string combined = Path::combine(path_, Path::normalise(name));
-            byName.emplace(name, std::make_shared<ManagedFile>(manager_, combined));
+            if (!Path::isPlainName(name) || byName.count(name)) continue;
+            byName.emplace(name, std::make_shared<ManagedFile>(manager_, Path::combine(path_, name)));
         }
     }
     for (auto& [name, file] : byName) result.push_back(file);

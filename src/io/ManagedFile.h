@@ -36,7 +36,7 @@ public:
     std::shared_ptr<IOutputStream> openOutputStream(int options) override;
     std::shared_ptr<IFile> getParent() override;
     // The union of the listings of every storage that holds this directory, each name once,
-    // in ordinal order of the names.
+    // in ordinal order of the names; only plain names (see Path::isPlainName).
     std::vector<std::shared_ptr<IFile>> getChildren() override;
 
 private:

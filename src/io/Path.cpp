@@ -96,6 +96,11 @@ std::u16string fullPath(const std::u16string& path) {
     return out;
 }
 
+bool isPlainName(const std::u16string& name) {
+    return !name.empty() && name != u"." && name != u".." &&
+           name.find_first_of(std::u16string_view(u"\\/:\0", 4)) == std::u16string::npos;
+}
+
 char16_t foldCase(char16_t c) {
     if (c >= u'a' && c <= u'z') return c - 32;
     if (c < 0x80) return c;

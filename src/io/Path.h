@@ -21,6 +21,10 @@ std::u16string combine(const std::u16string& base, const std::u16string& rel);
 // Absolute form against the current directory with "." and ".." resolved. On this platform
 // an absolute path starts with "\" ("\home\x\data.txt"); empty on failure or when too long.
 std::u16string fullPath(const std::u16string& path);
+// Whether a name read from a directory can stand as one component of a runtime path: not
+// empty, not "." or "..", and without "\\", "/", ":" or a zero unit. Other names cannot be
+// named by any path, so listings leave them out rather than split or resolve them.
+bool isPlainName(const std::u16string& name);
 // Same length and equal unit by unit after upper-casing.
 bool pathEquals(const std::u16string& a, const std::u16string& b);
 // The upper-case form of one UTF-16 unit used by pathEquals.

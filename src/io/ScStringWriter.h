@@ -13,7 +13,7 @@ public:
     using ScriptBase = SuTextWriter;
 
     explicit ScStringWriter(std::shared_ptr<QvIO::IStringWriter> writer)
-        : SuTextWriter(writer), m_string(std::move(writer)) {}
+        : SuTextWriter(writer, LongCount::WholeText), m_string(std::move(writer)) {}
 
     // StringWriter(): empty text.
     static std::unique_ptr<ScStringWriter> create();

@@ -11,7 +11,8 @@ namespace Quorvantis {
 class ScTextWriter : public SuTextWriter {
 public:
     using ScriptBase = SuTextWriter;
-    using SuTextWriter::SuTextWriter;
+    explicit ScTextWriter(std::shared_ptr<QvIO::IWriter> writer)
+        : SuTextWriter(std::move(writer), LongCount::WriteNothing) {}
 
     void close();
 

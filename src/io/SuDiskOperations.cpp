@@ -81,6 +81,8 @@ bool copyTree(const std::u16string& source, const std::u16string& destination,
 
 bool remove(const std::u16string& path)
 {
+    if (!QvIO::Core::namesDiskFile(path))
+        return false;
     QvIO::Core::File file(QvIO::Path::normalise(path));
     const std::string disk = diskPath(file);
     std::error_code error;
@@ -94,6 +96,8 @@ bool remove(const std::u16string& path)
 
 bool move(const std::u16string& source, const std::u16string& destination)
 {
+    if (!QvIO::Core::namesDiskFile(source) || !QvIO::Core::namesDiskFile(destination))
+        return false;
     QvIO::Core::File from(QvIO::Path::normalise(source));
     QvIO::Core::File to(QvIO::Path::normalise(destination));
     if (!from.exists() || to.exists())
@@ -122,6 +126,8 @@ bool move(const std::u16string& source, const std::u16string& destination)
 
 bool copy(const std::u16string& source, const std::u16string& destination)
 {
+    if (!QvIO::Core::namesDiskFile(source) || !QvIO::Core::namesDiskFile(destination))
+        return false;
     std::vector<fs::path> ancestors;
     return copyTree(QvIO::Path::normalise(source), QvIO::Path::normalise(destination), ancestors);
 }

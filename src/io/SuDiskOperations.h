@@ -6,6 +6,8 @@
 
 namespace Quorvantis::DiskOperations {
 
+// Each refuses (false) a path holding a zero unit, which names no disk file.
+
 // Removes a file or a directory with everything in it; true when nothing is left there.
 // Links are removed themselves and never followed, so nothing outside the tree is touched.
 bool remove(const std::u16string& path);

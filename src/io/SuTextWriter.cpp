@@ -40,7 +40,7 @@ void SuTextWriter::close()
 }
 
 int64_t SuTextWriter::put(HSQUIRRELVM v, const Script::Object& value, int64_t index, int64_t count,
-                          bool line)
+                          bool line, bool cutLongCount)
 {
     if (!m_writer)
         return 0;
@@ -48,6 +48,9 @@ int64_t SuTextWriter::put(HSQUIRRELVM v, const Script::Object& value, int64_t in
     const int64_t size = static_cast<int64_t>(text.size());
     if (index < 0 || count < 0 || index > size)
         return 0;
+    // A file writer asked for more than the text holds writes none of it.
+    if (count > size - index && !cutLongCount)
+        count = 0;
     size_t begin = static_cast<size_t>(index);
     size_t end = begin + static_cast<size_t>(std::min(count, size - index));
     while (begin < end && isContinuation(text[begin]))
@@ -68,33 +71,33 @@ int64_t SuTextWriter::put(HSQUIRRELVM v, const Script::Object& value, int64_t in
 
 int64_t SuTextWriter::write(HSQUIRRELVM v, const Script::Object& value)
 {
-    return put(v, value, 0, std::numeric_limits<int64_t>::max(), false);
+    return put(v, value, 0, std::numeric_limits<int64_t>::max(), false, true);
 }
 
 int64_t SuTextWriter::writeCount(HSQUIRRELVM v, const Script::Object& value, int64_t count)
 {
-    return put(v, value, 0, count, false);
+    return put(v, value, 0, count, false, m_longCount == LongCount::WholeText);
 }
 
 int64_t SuTextWriter::writeRange(HSQUIRRELVM v, const Script::Object& value, int64_t index, int64_t count)
 {
-    return put(v, value, index, count, false);
+    return put(v, value, index, count, false, true);
 }
 
 int64_t SuTextWriter::writeLine(HSQUIRRELVM v, const Script::Object& value)
 {
-    return put(v, value, 0, std::numeric_limits<int64_t>::max(), true);
+    return put(v, value, 0, std::numeric_limits<int64_t>::max(), true, true);
 }
 
 int64_t SuTextWriter::writeLineCount(HSQUIRRELVM v, const Script::Object& value, int64_t count)
 {
-    return put(v, value, 0, count, true);
+    return put(v, value, 0, count, true, m_longCount == LongCount::WholeText);
 }
 
 int64_t SuTextWriter::writeLineRange(HSQUIRRELVM v, const Script::Object& value, int64_t index,
                                      int64_t count)
 {
-    return put(v, value, index, count, true);
+    return put(v, value, index, count, true, true);
 }
 
 } // namespace Quorvantis

@@ -16,7 +16,12 @@ namespace Quorvantis {
 
 class SuTextWriter {
 public:
-    explicit SuTextWriter(std::shared_ptr<QvIO::IWriter> writer) : m_writer(std::move(writer)) {}
+    // What write(value, count) does with a count beyond the end of the text: a file writer
+    // writes nothing (writeLine only its line break), a string writer the whole text.
+    enum class LongCount { WriteNothing, WholeText };
+
+    SuTextWriter(std::shared_ptr<QvIO::IWriter> writer, LongCount longCount)
+        : m_writer(std::move(writer)), m_longCount(longCount) {}
     virtual ~SuTextWriter() = default;
 
     void close();
@@ -25,7 +30,8 @@ public:
     bool flush() { return m_writer && m_writer->flush(); }
 
     // write(value), write(value, count), write(value, index, count): 0 without a handle, and
-    // 0 with nothing written for a negative index or count or an index beyond the text.
+    // 0 with nothing written for a negative index or count or an index beyond the text. In
+    // the range form a count beyond the end is cut to what remains after index.
     int64_t write(HSQUIRRELVM v, const Script::Object& value);
     int64_t writeCount(HSQUIRRELVM v, const Script::Object& value, int64_t count);
     int64_t writeRange(HSQUIRRELVM v, const Script::Object& value, int64_t index, int64_t count);
@@ -37,7 +43,11 @@ protected:
     std::shared_ptr<QvIO::IWriter> m_writer;
 
 private:
-    int64_t put(HSQUIRRELVM v, const Script::Object& value, int64_t index, int64_t count, bool line);
+    LongCount m_longCount;
+
+    // cutLongCount: a count beyond the end is cut to the text; otherwise no text is written.
+    int64_t put(HSQUIRRELVM v, const Script::Object& value, int64_t index, int64_t count, bool line,
+                bool cutLongCount);
 };
 
 } // namespace Quorvantis

@@ -4,7 +4,9 @@
 
 #include "script/MachineState.h"
 
+#include <exception>
 #include <map>
+#include <new>
 #include <string>
 
 namespace Quorvantis::Script {
@@ -20,7 +22,7 @@ SQInteger releaseState(SQUserPointer p, SQInteger)
     return 1;
 }
 
-SQInteger dispatch(HSQUIRRELVM v)
+SQInteger dispatchRows(HSQUIRRELVM v)
 {
     SQUserPointer up = nullptr;
     sq_getuserpointer(v, -1, &up);
@@ -37,6 +39,21 @@ SQInteger dispatch(HSQUIRRELVM v)
         if (matchesPattern(v, nargs, row.pattern))
             return row.invoke(v, nargs);
     return throwWrongParameters(v);
+}
+
+// The script library is C code to us: no exception may unwind through it. A native function
+// that throws fails with a script error instead, which the calling script can catch.
+SQInteger dispatch(HSQUIRRELVM v)
+{
+    try {
+        return dispatchRows(v);
+    } catch (const std::bad_alloc&) {
+        return sq_throwerror(v, "out of memory");
+    } catch (const std::exception& e) {
+        return sq_throwerror(v, e.what());
+    } catch (...) {
+        return sq_throwerror(v, "native error");
+    }
 }
 
 // Forwarder of an overloaded name: calls "__sqrat_ol_ NAME_N" found in `this`.

@@ -1,10 +1,12 @@
-// The Util library's registration and Util.serialize_, which turns a value into its text
-// form and refuses, with a script error, values that the text form cannot bring back.
+// The Util library's registration, Util.serialize_, which turns a value into its text form
+// and refuses, with a script error, values that the text form cannot bring back, and
+// Util.deserialize_, which reads that form back and refuses everything else.
 #include "script/LibUtil.h"
 
 #include "script/BuiltinScripts.h"
 #include "script/ScriptError.h"
 #include "script/ScriptString.h"
+#include "script/SuDeserializer.h"
 #include "script/SuSerializer.h"
 #include "script/TableBuilder.h"
 #include "timer/ScFps.h"
@@ -26,13 +28,30 @@ SQInteger serialize(HSQUIRRELVM v)
         return Script::throwError(v, "Util.serialize_: value contains itself");
     case SuSerializer::Result::BadKey:
         return Script::throwError(v, "Util.serialize_: table key cannot be written");
+    case SuSerializer::Result::NotANumber:
+        return Script::throwError(v, "Util.serialize_: NaN cannot be written");
     }
-    Script::pushString(v, serializer.text());
+    const std::string& text = serializer.text();
+    sq_pushstring(v, text.data(), static_cast<SQInteger>(text.size()));
     return 1;
+}
+
+SQInteger deserialize(HSQUIRRELVM v)
+{
+    const SQChar* chars = nullptr;
+    if (sq_gettop(v) != 2 || sq_gettype(v, 2) != OT_STRING || SQ_FAILED(sq_getstring(v, 2, &chars)))
+        return Script::throwWrongParameters(v);
+    SuDeserializer deserializer;
+    if (deserializer.read(v, std::string_view(chars, static_cast<size_t>(sq_getsize(v, 2)))))
+        return 1;
+    const std::string message =
+        "Util.deserialize_: not a serialized value at byte " + std::to_string(deserializer.errorOffset());
+    return Script::throwError(v, message.c_str());
 }
 
 const Script::Member kFunctions[] = {
     Script::function<&serialize>("serialize_"),
+    Script::function<&deserialize>("deserialize_"),
 };
 
 } // namespace

@@ -21,4 +21,10 @@ std::filesystem::path errorReportPath();
 // True once anything was printed in this process.
 bool hasPrinted();
 
+// Ends the process at once with exit code 99999 (that of a run ended by an error) after writing "FATAL ERROR [message]" to the
+// error report (by its first-error rule) and to standard error. For when nothing else can
+// go on: memory exhausted, the native stack overflowed. Safe in a signal handler and with no
+// memory left; message is ASCII.
+[[noreturn]] void endWithFatalError(const char* message) noexcept;
+
 } // namespace Quorvantis::Script

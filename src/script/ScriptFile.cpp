@@ -17,7 +17,8 @@ std::optional<std::u16string> readScriptFile(std::u16string_view path)
         return std::nullopt;
     std::shared_ptr<QvIO::IInputStream> stream =
         files->openInputStream(QvIO::Path::normalise(std::u16string(path)), 0);
-    if (!stream || stream->isClosed())
+    // A file with no bytes is an empty script, not a missing one.
+    if (!stream)
         return std::nullopt;
     const std::shared_ptr<QvIO::IStreamReader> reader =
         QvIO::createStreamReader(stream, QvIO::createDecoder(QvIO::Encoding::SJIS));

@@ -3,9 +3,8 @@
 // native stack, and a container met again while it is still open is reported, not followed.
 #include "script/SuSerializer.h"
 
-#include "script/ScriptString.h"
-
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
 #include <vector>
@@ -25,45 +24,107 @@ const void* identity(const HSQOBJECT& object)
     return object._unVal.pRefCounted;
 }
 
-void appendAscii(std::u16string& out, std::string_view text)
-{
-    for (char c : text)
-        out += static_cast<char16_t>(c);
-}
-
-void appendInteger(std::u16string& out, SQInteger value)
+void appendInteger(std::string& out, SQInteger value)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    appendAscii(out, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
-// The machine's own float text: printf %g, six significant digits.
-void appendFloat(std::u16string& out, SQFloat value)
+// The machine's own float text: printf %g, six significant digits. The infinities have no
+// such text that reads back; 1e999 does, as the nearest float is infinite.
+void appendFloat(std::string& out, SQFloat value)
 {
+    if (std::isinf(value)) {
+        out += value > 0 ? "1e999" : "-1e999";
+        return;
+    }
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-    appendAscii(out, std::string_view(buffer, length > 0 ? static_cast<size_t>(length) : 0));
+    out.append(buffer, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-// Key text: "[n]=" for an integer, "\"name\":" for a string that needs no escape.
-bool appendKey(HSQUIRRELVM v, SQInteger idx, std::u16string& out)
+// Length of the valid UTF-8 sequence at the start of bytes, or 0 when there is none.
+size_t utf8Sequence(std::string_view bytes)
 {
-    if (sq_gettype(v, idx) == OT_INTEGER) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = b(0);
+    size_t length = 0;
+    unsigned int low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return 0;
+    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+    if (lead == 0xE0) low = 0xA0;
+    else if (lead == 0xED) high = 0x9F;
+    else if (lead == 0xF0) low = 0x90;
+    else if (lead == 0xF4) high = 0x8F;
+    if (bytes.size() < length || b(1) < low || b(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (b(i) < 0x80 || b(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+// A string literal: the bytes as they are where that reads back and survives conversions
+// between UTF-8 and UTF-16, escapes everywhere else.
+void appendQuoted(std::string& out, std::string_view bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else if (const size_t n = c >= 0x80 ? utf8Sequence(bytes.substr(i)) : 0) {
+            out.append(bytes.substr(i, n));
+            i += n;
+            continue;
+        } else {
+            // Exactly two digits: the machine's own \x reads at most two, so this is also valid
+            // Squirrel whatever follows.
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+std::string_view stringAt(HSQUIRRELVM v, SQInteger idx)
+{
+    const SQChar* chars = nullptr;
+    if (SQ_FAILED(sq_getstring(v, idx, &chars)))
+        return {};
+    return std::string_view(chars, static_cast<size_t>(sq_getsize(v, idx)));
+}
+
+// Key text: "[n]=" for an integer, the quoted string and ":" for a string.
+bool appendKey(HSQUIRRELVM v, SQInteger idx, std::string& out)
+{
+    switch (sq_gettype(v, idx)) {
+    case OT_INTEGER: {
         SQInteger key = 0;
         sq_getinteger(v, idx, &key);
-        out += u'[';
+        out += '[';
         appendInteger(out, key);
-        out += u"]=";
+        out += "]=";
         return true;
     }
-    std::u16string key;
-    if (!Script::getString(v, idx, key) || key.find_first_of(u"\"\\\n") != std::u16string::npos)
+    case OT_STRING:
+        appendQuoted(out, stringAt(v, idx));
+        out += ':';
+        return true;
+    default:
         return false;
-    out += u'"';
-    out += key;
-    out += u"\":";
-    return true;
+    }
 }
 
 } // namespace
@@ -75,18 +136,7 @@ SuSerializer::SuSerializer()
 
 void SuSerializer::writeString(HSQUIRRELVM v, SQInteger idx)
 {
-    std::u16string value;
-    Script::getString(v, idx, value);
-    m_text += u'"';
-    for (char16_t c : value) {
-        switch (c) {
-        case u'"': m_text += u"\\\""; break;
-        case u'\n': m_text += u"\\n"; break;
-        case u'\\': m_text += u"\\\\"; break;
-        default: m_text += c; break;
-        }
-    }
-    m_text += u'"';
+    appendQuoted(m_text, stringAt(v, idx));
 }
 
 SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
@@ -101,12 +151,12 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
         const SQObjectType type = sq_gettype(v, -1);
         switch (type) {
         case OT_NULL:
-            appendAscii(m_text, "null");
+            m_text += "null";
             break;
         case OT_BOOL: {
             SQBool b = SQFalse;
             sq_getbool(v, -1, &b);
-            appendAscii(m_text, b ? "true" : "false");
+            m_text += b ? "true" : "false";
             break;
         }
         case OT_INTEGER: {
@@ -118,6 +168,8 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
         case OT_FLOAT: {
             SQFloat f = 0;
             sq_getfloat(v, -1, &f);
+            if (std::isnan(f))
+                return Result::NotANumber;
             appendFloat(m_text, f);
             break;
         }
@@ -131,7 +183,7 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
             if (!openIds.insert(identity(object)).second)
                 return Result::ContainsItself;
             open.push_back({object, 0, type == OT_TABLE});
-            m_text += type == OT_TABLE ? u'{' : u'[';
+            m_text += type == OT_TABLE ? '{' : '[';
             return Result::Written;
         }
         default:
@@ -139,7 +191,7 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
             break;
         }
         if (!open.empty())
-            m_text += u',';
+            m_text += ',';
         return Result::Written;
     };
 
@@ -153,11 +205,11 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
         sq_pushinteger(v, current.iterator);
         if (SQ_FAILED(sq_next(v, -2))) {
             sq_settop(v, top);
-            m_text += current.isTable ? u'}' : u']';
+            m_text += current.isTable ? '}' : ']';
             openIds.erase(identity(current.object));
             open.pop_back();
             if (!open.empty())
-                m_text += u',';
+                m_text += ',';
             continue;
         }
         // Stack: container, iterator, key, value.

@@ -1,6 +1,6 @@
-// The text form of a script value: Squirrel source that, evaluated, gives the value back.
-// Used by Util.serialize_; the Util built-in script flattens everything else to primitives
-// before it gets here.
+// The text form of a script value: Squirrel source that, evaluated, gives the value back,
+// and that SuDeserializer reads back without evaluating anything. Used by Util.serialize_;
+// the Util built-in script flattens everything else to primitives before it gets here.
 #pragma once
 
 #include <squirrel.h>
@@ -14,24 +14,28 @@ public:
     enum class Result {
         Written,
         ContainsItself,  // an array or table holds itself, directly or further down
-        BadKey,          // a table key with no text form (see write)
+        BadKey,          // a table key that is neither an integer nor a string
+        NotANumber,      // a float NaN, which no text reads back as itself
     };
 
     SuSerializer();
 
-    // Appends the text form of the value at idx. null, bools, integers, floats (%g) and
-    // strings are written as literals, arrays and tables as constructors with a comma after
-    // every element; other types write nothing. Table keys must be integers or strings
-    // without a double quote, backslash or line feed, since keys are written unescaped.
-    // Nesting is walked without native recursion, so depth is bounded only by memory.
+    // Appends the text form of the value at idx. null, bools, integers, floats (%g; the
+    // infinities as 1e999 and -1e999) and strings are written as literals, arrays and tables
+    // as constructors with a comma after every element; other types write nothing. Strings
+    // and string keys are written byte for byte with the escapes \" \\ \n and \xHH for other
+    // control bytes and for bytes that are not UTF-8, so the text is valid UTF-8 and survives
+    // any conversion. Nesting is walked without native recursion, so depth is bounded only by
+    // memory.
     Result write(HSQUIRRELVM v, SQInteger idx);
 
-    const std::u16string& text() const { return m_text; }
+    // The text so far (UTF-8).
+    const std::string& text() const { return m_text; }
 
 private:
     void writeString(HSQUIRRELVM v, SQInteger idx);
 
-    std::u16string m_text;
+    std::string m_text;
 };
 
 } // namespace Quorvantis

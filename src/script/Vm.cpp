@@ -4,6 +4,7 @@
 #include "script/Vm.h"
 
 #include "io/Unicode.h"
+#include "script/MachineGuard.h"
 #include "script/Output.h"
 #include "script/ScriptFile.h"
 #include "script/ScriptString.h"
@@ -29,16 +30,24 @@ void setError(std::u16string* error, HSQUIRRELVM v)
         *error = lastError(v);
 }
 
+// Opens a machine under the guard's limits (the call also links the guard into every program
+// that opens a machine).
+HSQUIRRELVM openGuarded()
+{
+    machineGuardActive();
+    return sq_open(kInitialStack);
+}
+
 } // namespace
 
 HSQUIRRELVM openSetupMachine()
 {
-    return sq_open(kInitialStack);
+    return openGuarded();
 }
 
 HSQUIRRELVM openMainMachine()
 {
-    HSQUIRRELVM v = sq_open(kInitialStack);
+    HSQUIRRELVM v = openGuarded();
     if (!v)
         return nullptr;
     sqstd_seterrorhandlers(v);

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 using namespace QvFrame;
@@ -93,7 +95,7 @@ TEST(Monitor, LongNamesFitTheAddressAndStayDistinct) {
     const std::string two = Core::Monitor::socketName(prefix + u"2");
     EXPECT_LE(one.size(), sizeof(sockaddr_un{}.sun_path) - 1);
     EXPECT_NE(one, two);
-    EXPECT_EQ(Core::Monitor::socketName(u"Game"), "QvFrame_Monitor_Game");
+    EXPECT_EQ(Core::Monitor::socketName(u"Game"), "QvFrame_Monitor_" + std::to_string(getuid()) + "_Game");
 
     auto a = createMonitor(prefix + uniqueName(u"1"));
     auto b = createMonitor(prefix + uniqueName(u"2"));
@@ -149,4 +151,71 @@ TEST(Monitor, AnotherProcessHoldsTheNameUntilItIsKilled) {
 
     holder.kill();
     EXPECT_TRUE(createMonitor(name)->isFirst());
+}
+
+namespace {
+
+// Binds and listens on an abstract socket name; -1 on failure.
+int listenOn(const std::string& socketName) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, socketName.data(), socketName.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 8) != 0) return -1;
+    return fd;
+}
+
+// A child process that becomes another user (nobody) and then takes a name: as that user's
+// own run of the same program, or as a squatter on ours.
+class OtherUser {
+public:
+    explicit OtherUser(const std::function<bool()>& takeName) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            const char answer = setgid(65534) == 0 && setuid(65534) == 0 && takeName() ? '1' : '0';
+            (void)!write(ready[1], &answer, 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = '0';
+        holds_ = pid_ > 0 && read(ready[0], &answer, 1) == 1 && answer == '1';
+        close(ready[0]);
+    }
+    ~OtherUser() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool holds() const { return holds_; }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
+} // namespace
+
+// The single-instance check is per user: another user's run of the same program, or another
+// user's socket under our own name, never stops this user's program from starting.
+TEST(Monitor, AnotherUsersHolderDoesNotCount) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to take a name as another user";
+    const std::u16string name = uniqueName(u"user");
+    {
+        std::shared_ptr<IMonitor> theirs;
+        OtherUser other([&] { return (theirs = createMonitor(name))->isFirst(); });
+        ASSERT_TRUE(other.holds());
+        EXPECT_TRUE(createMonitor(name)->isFirst());
+    }
+    const std::string ours = Core::Monitor::socketName(name);
+    OtherUser squatter([&] { return listenOn(ours) >= 0; });
+    ASSERT_TRUE(squatter.holds());
+    auto mine = createMonitor(name);
+    EXPECT_TRUE(mine->isFirst());
+    EXPECT_FALSE(mine->requestRestore());
+    EXPECT_FALSE(mine->takeRestoreRequest());
 }

@@ -153,6 +153,19 @@ TEST_F(ManagerTest, ChildrenAreTheUnionInOrdinalOrder) {
     EXPECT_TRUE(manager->getFile(u"data\\b.txt")->getChildren().empty());
 }
 
+// Archive entries such as "data\\.." would make a child whose path climbs out of the
+// directory; a child is always a plain name below its directory.
+TEST_F(ManagerTest, ChildrenNeverClimbOutOfTheirDirectory) {
+    dir.write("data/keep.txt", "disk");
+    dir.write("precious.txt", "disk");
+    storages->addStorage(1, archiveStorage(archiveWith({{u"data\\..", "x"}, {u"data\\.", "x"}, {u"data\\c:x", "x"}},
+                                                       {u"data"})));
+    auto data = manager->getFile(u"data");
+    EXPECT_EQ(names(data->getChildren()), (std::vector<std::u16string>{u"data\\keep.txt"}));
+    for (auto& child : data->getChildren()) child->remove();
+    EXPECT_TRUE(dir.exists("precious.txt"));
+}
+
 TEST_F(ManagerTest, ParentIsAManagedDirectory) {
     EXPECT_FALSE(manager->getFile(u"a.txt")->getParent());
     EXPECT_FALSE(manager->getFile(u"\\a.txt")->getParent());

@@ -183,3 +183,27 @@ TEST_F(FileStreamTest, IoStreamSharesOnePosition) {
     io->close();
     EXPECT_EQ(dir.read("io"), "hEllo!!");
 }
+
+// Sizes and positions beyond what the 32-bit results hold saturate or are refused; they never
+// wrap. The file is sparse, so it takes no room on disk.
+TEST_F(FileStreamTest, FilesOfFourGibibytesAndMoreSaturate) {
+    const std::string big = dir.at("big.bin");
+    {
+        std::ofstream(big, std::ios::binary) << "head";
+    }
+    ASSERT_EQ(truncate(big.c_str(), (5ll << 30)), 0);
+    EXPECT_EQ(File(path("big.bin")).getSize(), 0xFFFFFFFFu);
+    Core::FileStream in;
+    ASSERT_TRUE(in.open(path("big.bin"), std::ios::in | std::ios::binary));
+    EXPECT_EQ(in.length(), 0xFFFFFFFFu);
+    // A position that tell() could not report is refused, and the stream stays where it was.
+    EXPECT_FALSE(in.seek(0x80000000u));
+    EXPECT_EQ(in.tell(), 0);
+    EXPECT_TRUE(in.seek(0x7FFFFFFEu));
+    EXPECT_EQ(in.tell(), 0x7FFFFFFE);
+    EXPECT_EQ(in.read(2).size(), 2u);
+    EXPECT_EQ(in.tell(), 0x7FFFFFFF);  // past 2 GiB the position saturates, never negative
+    EXPECT_EQ(in.remaining(), 0xFFFFFFFFu - 0x80000000u);
+    EXPECT_EQ(in.readByte(), 0);
+    EXPECT_EQ(in.tell(), 0x7FFFFFFF);
+}

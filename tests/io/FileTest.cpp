@@ -121,6 +121,41 @@ TEST(File, ChildrenAreSortedWithoutDotEntries) {
     EXPECT_TRUE(File(dir.runtime("b.txt")).getChildren().empty());
 }
 
+// A name read from a directory is one path component. Names that a runtime path cannot
+// name (a "\\" inside, bytes that are not UTF-8) are left out, so nothing is ever resolved
+// through them: removing the tree keeps what lies outside and leaves the odd entry alone.
+TEST(File, NamesThatNoPathCanNameAreLeftOut) {
+    QvTest::TempDir dir;
+    dir.write("outside/victim.txt", "keep");
+    dir.write("box/plain.txt", "p");
+    dir.write("box/..\\..\\outside\\victim.txt", "odd");
+    dir.write("box/a\\b", "odd");
+    dir.write("box/bad\xFFname", "odd");
+    File box(dir.runtime("box"));
+    EXPECT_EQ(names(box.getChildren()), (std::vector<std::u16string>{u"plain.txt"}));
+    EXPECT_FALSE(box.remove());  // the odd entries keep the directory from going
+    EXPECT_FALSE(dir.exists("box/plain.txt"));
+    EXPECT_TRUE(dir.exists("box/..\\..\\outside\\victim.txt"));
+    EXPECT_EQ(dir.read("outside/victim.txt"), "keep");
+}
+
+// A zero unit would cut the path short at the platform's calls and name another file, so a
+// path holding one names nothing: it does not exist, cannot be made, opened or removed.
+TEST(File, PathsWithAZeroUnitNameNothing) {
+    QvTest::TempDir dir;
+    dir.write("keep", "k");
+    const std::u16string zero = dir.runtime("keep") + std::u16string(1, u'\0') + u"tail";
+    File file(zero);
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(file.remove());
+    EXPECT_FALSE(file.makeFile());
+    EXPECT_FALSE(file.makeDirectory());
+    EXPECT_FALSE(file.openOutputStream(0));
+    EXPECT_FALSE(file.openInputStream(0));
+    EXPECT_FALSE(Core::FileStorage().getFile(zero));
+    EXPECT_EQ(dir.read("keep"), "k");
+}
+
 TEST(File, ParentStopsAtTheRoot) {
     QvTest::TempDir dir;
     auto parent = File(dir.runtime("a.txt")).getParent();

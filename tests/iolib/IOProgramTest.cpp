@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -87,6 +89,51 @@ TEST(IOProgram, FilesBytesAndDiskFunctions)
     EXPECT_EQ(program.read("copied/value.bin"), std::string("\0\0\0\0\0\0\xE0\x3F", 8));
     EXPECT_FALSE(program.exists("out/inside"));
     EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
+// Packs the case's packed/ folder into data.qva beside the program and runs it from there.
+QvTest::ProgramResult runPacked(const QvTest::ProgramDir& program)
+{
+    if (!qvapack({"-o", (program.path() / "data.qva").string(), (program.path() / "packed").string()}))
+        return {};
+    fs::remove_all(program.path() / "packed");
+    return QvTest::runProgram(program.path());
+}
+
+// Zero-byte files inside an archive exist and read as empty text, as they do on disk.
+TEST(IOProgram, EmptyPackedFilesReadAsEmpty)
+{
+    QvTest::ProgramDir program(caseFolder("empty_packed"));
+    const QvTest::ProgramResult result = runPacked(program);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 3) << program.read("error.txt");
+    EXPECT_EQ(result.output,
+              "include=true exec=true\n"
+              "text closed=false all=[] file=[]\n"
+              "binary closed=false length=0 blob=true\n");
+}
+
+TEST(IOProgram, EmptyPackedStartScriptRuns)
+{
+    QvTest::ProgramDir program(caseFolder("empty_start"));
+    const QvTest::ProgramResult result = runPacked(program);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "exit hook ran\n");
+    EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
+}
+
+// Only regular files are opened as archives: a pipe named *.qva beside the program is passed
+// over without being opened, since opening it would wait for a writer for ever.
+TEST(IOProgram, PipeNamedLikeAnArchiveIsPassedOver)
+{
+    QvTest::ProgramDir program;
+    program.write("setup.nut", "");
+    program.write("start.nut", "return 5;");
+    ASSERT_EQ(mkfifo((program.path() / "data.qva").c_str(), 0600), 0);
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path(), {}, std::chrono::seconds(20));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 5);
 }
 
 TEST(IOProgram, MissingFileMessageReachesTheErrorReport)

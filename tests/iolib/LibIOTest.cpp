@@ -52,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                    u"return show(IO.copy(\"tree\", \"tree/sub/again\"), IO.exists(\"tree/sub/again\"), IO.copy(\"tree\", \"tree\"),"
                    u"            IO.copy(\"tree/\", \"./tree/../tree/x\"), IO.copy(\"tree/sub\", \"tree/sub2\"), IO.exists(\"tree/sub2/b.txt\"));",
                    "false,false,false,false,true,true"},
+        // A zero byte would cut the path short and name another file: such paths are refused.
+        ScriptCase{"PathsWithAZeroByteAreRefused",
+                   u"local z = \"f1.txt\\x00tail\";"
+                   u"return show(IO.writeTextFile(\"nul\\x00tail.txt\", \"x\"), IO.exists(\"nul\"), IO.exists(z),"
+                   u"            IO.remove(z), IO.File(z).remove(), IO.mkdir(\"m\\x00n\"), IO.exists(\"m\"),"
+                   u"            IO.copy(z, \"c.txt\"), IO.copy(\"f2.txt\", z), IO.move(z, \"m.txt\"),"
+                   u"            caught(@() IO.BinaryWriter(z)) != \"\", IO.readTextFile(\"f1.txt\"));",
+                   "false,false,false,false,false,false,false,false,false,false,true,one"},
         ScriptCase{"ArgumentsAreRequired",
                    u"return show(caught(@() IO.mkdir()), caught(@() IO.copy(\"a\")), caught(@() IO.move()));",
                    "wrong number of parameters,wrong number of parameters,wrong number of parameters"}),

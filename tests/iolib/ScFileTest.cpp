@@ -109,4 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "wrong number of parameters,wrong number of parameters,wrong number of parameters"}),
     QvTest::caseName);
 
+// A file of 5 GiB (sparse, so it takes no room): sizes saturate and a cursor that the 32-bit
+// position could not report is refused, instead of wrapping to 1 GiB or a negative cursor.
+TEST_F(File, SizesAndCursorsNeverWrap)
+{
+    write("big.bin", "head");
+    ASSERT_EQ(truncate((m_dir / "big.bin").c_str(), 5ll << 30), 0);
+    EXPECT_EQ(run(u"local r = IO.BinaryReader(\"big.bin\");"
+                  u"return show(IO.File(\"big.bin\").getSize(), r.getLength(), r.setCursor(3000000000), r.getCursor(),"
+                  u"            r.setCursor(2147483647), r.getCursor(), r.readInt8(), r.getCursor());"),
+              "4294967295,4294967295,false,0,true,2147483647,0,2147483647");
+}
+
+// A disk entry whose name holds a "\\" cannot be named by a runtime path: listings, enumerate,
+// copy and remove all leave it out, so a tree operation never reaches through it to files
+// outside the tree. The directory that holds it cannot be removed; a move takes it along.
+TEST_F(File, EntriesWithABackslashInTheirNameAreLeftOut)
+{
+    write("box/plain.txt", "p");
+    write("box/..\\..\\outside\\victim.txt", "odd");
+    std::filesystem::create_directories(m_root / "outside");
+    std::ofstream(m_root / "outside" / "victim.txt") << "keep";
+    EXPECT_EQ(run(u"local names = \"\"; foreach (c in IO.File(\"box\").getChildren()) names += c.getName() + \";\";"
+                  u"local seen = 0; IO.enumerate(\"box\", null, function(f) { seen++; });"
+                  u"local copied = IO.copy(\"box\", \"copy\"); local removed = IO.File(\"box\").remove();"
+                  u"return show(names, seen, copied, IO.exists(\"copy/plain.txt\"), IO.File(\"copy\").getChildren().len(),"
+                  u"            removed, IO.exists(\"box/plain.txt\"), IO.move(\"box\", \"moved\"));"),
+              "plain.txt;,2,true,true,1,false,false,true");
+    EXPECT_EQ(QvTest::readBytes(m_root / "outside" / "victim.txt"), "keep");
+    EXPECT_EQ(read("moved/..\\..\\outside\\victim.txt"), "odd");
+}
+
 } // namespace

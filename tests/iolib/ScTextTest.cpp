@@ -62,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                    u"return show(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11],"
                    u"            IO.readTextFile(\"forms.txt\") == \"123helell\" + \"ab\\na\\nbc\\n\");",
                    "3,3,3,0,0,0,0,3,2,3,0,true,true"},
+        // A count past the end of the text: a file writer writes nothing (a line only its
+        // break), a string writer the whole text.
+        ScriptCase{"CountLongerThanTheText",
+                   u"local w = IO.TextWriter(\"long.txt\"); local s = IO.StringWriter();"
+                   u"local n = [w.write(\"abc\", 10), w.writeLine(\"abc\", 4), w.write(\"abc\", 3),"
+                   u"           s.write(\"abc\", 10), s.writeLine(\"abc\", 4)];"
+                   u"w.close();"
+                   u"return show(n[0], n[1], n[2], n[3], n[4], IO.readTextFile(\"long.txt\") == \"\\nabc\","
+                   u"            s.getString() == \"abcabc\\n\");",
+                   "0,1,3,3,4,true,true"},
         ScriptCase{"WriterClosedDropsItsHandle",
                    u"local w = IO.TextWriter(\"closed.txt\"); w.write(\"a\"); w.close();"
                    u"return show(w.isClosed(), w.isWritable(), w.write(\"b\"), w.writeLine(\"c\"), w.flush(),"

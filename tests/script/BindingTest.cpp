@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 using namespace Quorvantis::Script;
 using QvTest::MachineTest;
@@ -99,6 +102,20 @@ SQInteger formTwo(HSQUIRRELVM v)
     pushString(v, u"two");
     return 1;
 }
+// Natives that fail by throwing, as a library call may when memory runs out.
+int64_t exhaust()
+{
+    throw std::bad_alloc();
+}
+void tooLong(const std::u16string& text)
+{
+    throw std::length_error("too long: " + std::string(text.begin(), text.end()));
+}
+SQInteger throwsAnything(HSQUIRRELVM)
+{
+    throw 42;
+}
+
 SQInteger countArgs(HSQUIRRELVM v)
 {
     sq_pushinteger(v, sq_gettop(v) - 1);
@@ -151,6 +168,9 @@ const Member kFunctions[] = {
     function<&nothing>("nothing"),
     function<&withVm>("withVm"),
     function<&viewLength>("viewLength"),
+    function<&exhaust>("exhaust"),
+    function<&tooLong>("tooLong", "s"),
+    function<&throwsAnything>("throwsAnything"),
 };
 
 const Constant kMode[] = {{"A", 1}, {"B", 2}};
@@ -382,6 +402,18 @@ TEST_F(Binding, MalformedRowsAreRefused)
     EXPECT_FALSE(table.addFunctions(rawWithoutPattern));
     EXPECT_FALSE(table.addFunctions(propertyInTable));
     EXPECT_EQ(sq_gettop(m_vm), 0);
+}
+
+// No C++ exception crosses into the machine: each becomes a script error the caller catches,
+// and the machine goes on.
+TEST_F(Binding, NativeExceptionsBecomeScriptErrors)
+{
+    expectThrows(m_vm, {
+        {u"T.exhaust()", u"out of memory"},
+        {u"T.tooLong(\"abc\")", u"too long: abc"},
+        {u"T.throwsAnything()", u"native error"},
+    });
+    expectCases(m_vm, {{u"try { T.exhaust(); } catch (e) {} return T.sum(1, 2);", u"3"}});
 }
 
 #ifdef QV_SQUIRREL_CODEBLOCKS

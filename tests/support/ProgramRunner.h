@@ -81,6 +81,7 @@ private:
 
 struct ProgramResult {
     int exitCode = -1;     // the low 8 bits the process returned; -1 when it did not exit normally
+    int signal = 0;        // the signal that ended the process; 0 when it exited
     bool timedOut = false; // killed because it ran past the time limit
     std::string output;    // everything written to standard output
 };
@@ -159,6 +160,7 @@ public:
         out_ = -1;
         pid_ = -1;
         result_.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+        result_.signal = (status != -1 && WIFSIGNALED(status)) ? WTERMSIG(status) : 0;
         return result_;
     }
 

@@ -2,9 +2,9 @@
 // trailing commas, keys that have no text form, values that contain themselves, and depth.
 #include "script/SuSerializer.h"
 
+#include "UtilTestSupport.h"
+
 #include "io/Unicode.h"
-#include "script/Output.h"
-#include "script/Vm.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,8 @@ using namespace Quorvantis;
 
 namespace {
 
-class SuSerializerTest : public ::testing::Test {
+class SuSerializerTest : public QvTest::BareMachine {
 protected:
-    void SetUp() override
-    {
-        Script::setErrorReportDirectory(::testing::TempDir());
-        m_vm = Script::openMainMachine();
-        ASSERT_NE(m_vm, nullptr);
-    }
-    void TearDown() override { Script::closeMachine(m_vm); }
-
     // Writes the value of `expression` (evaluated in the root table after `statements`).
     SuSerializer::Result write(const std::string& expression, std::string& text,
                                const std::string& statements = "")
@@ -37,7 +29,7 @@ protected:
         const SuSerializer::Result result = serializer.write(m_vm, -1);
         EXPECT_EQ(sq_gettop(m_vm), top);  // the stack is left as it was
         sq_settop(m_vm, 0);
-        text = QvIO::utf16ToUtf8(serializer.text());
+        text = serializer.text();
         return result;
     }
     std::string text(const std::string& expression, const std::string& statements = "")
@@ -46,8 +38,6 @@ protected:
         EXPECT_EQ(write(expression, out, statements), SuSerializer::Result::Written) << expression;
         return out;
     }
-
-    HSQUIRRELVM m_vm = nullptr;
 };
 
 struct TextCase {
@@ -70,7 +60,13 @@ TEST_F(SuSerializerTest, WritesPrimitivesAndContainers)
         {"0.000001", "1e-06"},
         {"\"plain\"", "\"plain\""},
         {"\"q\\\" n\\n b\\\\\"", "\"q\\\" n\\n b\\\\\""},
-        {"\"tab\\t cr\\r\"", "\"tab\t cr\r\""},  // other characters go as they are
+        // Other control bytes, and bytes that are not UTF-8, as \xHH; UTF-8 as it is.
+        {"\"tab\\t cr\\r nul\\x00 del\\x7f\"", "\"tab\\x09 cr\\x0d nul\\x00 del\\x7f\""},
+        {"\"bad\\xff\\xc3 cut\\xe6\\x97\"", "\"bad\\xff\\xc3 cut\\xe6\\x97\""},
+        {"\"\\xed\\xa0\\x80 surrogate, \\xc0\\x80 overlong\"", "\"\\xed\\xa0\\x80 surrogate, \\xc0\\x80 overlong\""},
+        // The infinities as literals that read back as them.
+        {"1e39", "1e999"},
+        {"-1e39", "-1e999"},
         {"\"\xE6\x97\xA5\xE6\x9C\xAC\"", "\"\xE6\x97\xA5\xE6\x9C\xAC\""},
         {"[]", "[]"},
         {"[1, 2]", "[1,2,]"},
@@ -81,6 +77,7 @@ TEST_F(SuSerializerTest, WritesPrimitivesAndContainers)
         {"{[-4] = [true]}", "{[-4]=[true,],}"},
         {"{a = {b = {}}}", "{\"a\":{\"b\":{},},}"},
         {"{[\"a key\"] = 1}", "{\"a key\":1,}"},
+        {"{[\"q\\\"b\\\\l\\n\"] = 1}", "{\"q\\\"b\\\\l\\n\":1,}"},  // keys are escaped as strings are
         // Types without a text form write nothing at all.
         {"print", ""},
         {"[print]", "[,]"},
@@ -94,7 +91,9 @@ TEST_F(SuSerializerTest, TextReadsBackAsAnEqualValue)
     const char* values[] = {
         "\"q\\\" n\\n b\\\\ t\\t\"",
         "[1, -2, 2.5, null, true, \"s\", [], {}]",
-        "{x = 1, [7] = [\"a\", {y = null}], [\"with space\"] = false}",
+        "{x = 1, [7] = [\"a\", {y = null}], [\"with space\"] = false, [\"k\\\"\\x01\"] = 2}",
+        "\"nul\\x00 bytes\\xff\\x80 \\xe6\\x97\\xa5\"",
+        "[1e39, -1e39]",
         "-9223372036854775807 - 1",
         "1.5e-7",
     };
@@ -116,14 +115,20 @@ TEST_F(SuSerializerTest, RefusesKeysWithoutATextForm)
         "{[1.5] = 1}",
         "{[true] = 1}",
         "{[[]] = 1}",
-        "{[\"quo\\\"te\"] = 1}",
-        "{[\"back\\\\slash\"] = 1}",
-        "{[\"line\\nfeed\"] = 1}",
         "[0, {inner = {[{}] = 2}}]",
     };
     for (const char* value : values) {
         std::string out;
         EXPECT_EQ(write(value, out), SuSerializer::Result::BadKey) << value;
+    }
+}
+
+// No text reads back as NaN itself, so it is refused wherever it stands.
+TEST_F(SuSerializerTest, RefusesNaN)
+{
+    for (const char* value : {"0.0 / 0.0", "[1, {x = -(0.0 / 0.0)}]"}) {
+        std::string out;
+        EXPECT_EQ(write(value, out), SuSerializer::Result::NotANumber) << value;
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(UtilScript, InstancesGoThroughTheirOwnProcess)
          " catch (e) { return e; }", "the index 'serialize_class' does not exist"},
         {"local text = Util.serialize(pair__(1, 2)).slice(0);"
          "text = text.slice(0, text.find(\"Pair__\")) + \"Missing__\" + text.slice(text.find(\"Pair__\") + 6);"
-         "try { Util.deserialize(text); } catch (e) { return e; }", "'unknown' execute error"},
+         "try { Util.deserialize(text); } catch (e) { return e; }", "Util.Deserializer: no class named 'Missing__'"},
     });
 }
 
@@ -106,7 +106,7 @@ TEST_F(UtilScript, SerializerAndDeserializerStepByStep)
         {"local s = Util.Serializer(); s.push(1); s.reset(); s.push(2); return s.serialize();", "[2,]"},
         {"local d = Util.Deserializer(\"[1,2,]\"); d.pop(); d.reset(\"[5,]\"); return d.pop();", "5"},
         {"return Util.deserialize_(\"{\\\"a\\\":[1,],}\").a[0];", "1"},
-        {"try { Util.deserialize_(\"[1,\"); } catch (e) { return e; }", "'unknown' compile error"},
+        {"try { Util.deserialize_(\"[1,\"); } catch (e) { return e; }", "Util.deserialize_: not a serialized value at byte 3"},
         {"return Util.serialize(\"x\");", "[\"x\",]"},
     });
 }
@@ -155,7 +155,7 @@ TEST_F(UtilScript, KeysWithoutATextFormAreRefused)
     expectCases({
         {"return Util.serialize({[1.5] = 1});", "error: Util.Serializer: table key cannot be written"},
         {"return Util.serialize({a = {[[]] = 1}});", "error: Util.Serializer: table key cannot be written"},
-        {"return Util.serialize_({[\"a\\\"b\"] = 1});", "error: Util.serialize_: table key cannot be written"},
+        {"return Util.serialize_({[\"a\\\"b\"] = 1});", "{\"a\\\"b\":1,}"},
         {"return Util.serialize_({[true] = 1});", "error: Util.serialize_: table key cannot be written"},
         // Through the flat buffer, any string key comes back as it was.
         {"return show__(again__({[\"a\\\"b\\\\c\\nd\"] = 1}));", "{\"a\"b\\c\nd\":1}"},

@@ -17,6 +17,20 @@
 
 namespace QvTest {
 
+// A main machine and nothing else, for the native parts of the Util library.
+class BareMachine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Quorvantis::Script::setErrorReportDirectory(::testing::TempDir());
+        m_vm = Quorvantis::Script::openMainMachine();
+        ASSERT_NE(m_vm, nullptr);
+    }
+    void TearDown() override { Quorvantis::Script::closeMachine(m_vm); }
+
+    HSQUIRRELVM m_vm = nullptr;
+};
+
 class UtilMachine : public ::testing::Test {
 protected:
     void SetUp() override

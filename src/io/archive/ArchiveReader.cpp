@@ -12,12 +12,48 @@
 
 namespace Qva {
 
+namespace {
+
+// Folding touches only ASCII, so it works on UTF-8 bytes and UTF-16 units alike.
+template<class Unit>
+Unit foldUnit(Unit c) {
+    if (c == '/') return '\\';
+    if (c >= 'a' && c <= 'z') return static_cast<Unit>(c - 32);
+    return c;
+}
+
+// FNV-1a over the folded UTF-8 bytes (an ASCII name may come as UTF-16 units, one a byte).
+template<class Unit>
+uint32_t foldedHash(std::basic_string_view<Unit> name) {
+    uint32_t hash = 2166136261u;
+    for (Unit c : name) hash = (hash ^ static_cast<uint8_t>(foldUnit(c))) * 16777619u;
+    return hash;
+}
+
+template<class Unit>
+bool foldedEqual(std::string_view stored, std::basic_string_view<Unit> asked) {
+    if (stored.size() != asked.size()) return false;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (static_cast<uint8_t>(foldUnit(stored[i])) != static_cast<uint8_t>(foldUnit(asked[i]))) return false;
+    }
+    return true;
+}
+
+// Entry names are mostly ASCII, which needs no converter.
+void appendName(std::vector<char>& pool, std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        pool.insert(pool.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    const std::string utf8 = QvIO::utf16ToUtf8(QvIO::cp932ToUtf16(bytes));
+    pool.insert(pool.end(), utf8.begin(), utf8.end());
+}
+
+} // namespace
+
 std::u16string ArchiveReader::fold(const std::u16string& name) {
     std::u16string out = name;
-    for (auto& c : out) {
-        if (c == u'/') c = u'\\';
-        else if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    }
+    for (auto& c : out) c = foldUnit(c);
     return out;
 }
 
@@ -26,9 +62,31 @@ void ArchiveReader::close() {
     source_.reset();
 }
 
+std::string_view ArchiveReader::nameOf(const Entry& entry) const {
+    return std::string_view(names_.data() + entry.nameOffset, entry.nameLength);
+}
+
+template<class Unit>
+const ArchiveReader::Entry* ArchiveReader::find(std::basic_string_view<Unit> name) const {
+    const uint32_t hash = foldedHash(name);
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), hash,
+                               [](const Slot& slot, uint32_t h) { return slot.hash < h; });
+    for (; it != slots_.end() && it->hash == hash; ++it) {
+        const Entry& entry = entries_[it->entry];
+        if (foldedEqual(nameOf(entry), name)) return &entry;
+    }
+    return nullptr;
+}
+
 const ArchiveReader::Entry* ArchiveReader::find(const std::u16string& name) const {
-    auto it = index_.find(fold(name));
-    return it == index_.end() ? nullptr : it->second;
+    // Most names are ASCII and are looked up as they are; others as UTF-8. Stored names never
+    // hold surrogates, so a name with one matches nothing.
+    if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; }))
+        return find(std::u16string_view(name));
+    if (std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }))
+        return nullptr;
+    const std::string utf8 = QvIO::utf16ToUtf8(name);
+    return find(std::string_view(utf8));
 }
 
 bool ArchiveReader::exists(const std::u16string& name) {
@@ -42,7 +100,7 @@ uint32_t ArchiveReader::getCount() {
 std::vector<std::u16string> ArchiveReader::getNames() {
     std::vector<std::u16string> names;
     names.reserve(entries_.size());
-    for (const auto& [name, entry] : entries_) names.push_back(name);
+    for (const Entry& entry : entries_) names.push_back(QvIO::utf8ToUtf16(nameOf(entry)));
     return names;
 }
 
@@ -98,8 +156,9 @@ bool ArchiveReader::read(const std::u16string& name, void* buffer, uint32_t capa
 bool ArchiveReader::open(std::shared_ptr<ISource> source, const std::string& key) {
     close();
     key_.clear();
+    names_.clear();
     entries_.clear();
-    index_.clear();
+    slots_.clear();
     if (!source) return false;
 
     uint8_t header[HEADER_SIZE];
@@ -130,22 +189,47 @@ bool ArchiveReader::open(std::shared_ptr<ISource> source, const std::string& key
             entry.kind = record[RECORD_KIND];
             entry.size = readU32(record.data() + RECORD_SIZE);
             entry.dataOffset = readU32(record.data() + RECORD_DATA_OFFSET);
-            std::string_view bytes(reinterpret_cast<const char*>(name), static_cast<size_t>(nameEnd - name));
-            entries_[QvIO::cp932ToUtf16(bytes)] = entry;
+            entry.nameOffset = static_cast<uint32_t>(names_.size());
+            appendName(names_, std::string_view(reinterpret_cast<const char*>(name), static_cast<size_t>(nameEnd - name)));
+            entry.nameLength = static_cast<uint32_t>(names_.size() - entry.nameOffset);
+            entries_.push_back(entry);
         }
 
         const uint32_t end = start + length;
         const uint32_t next = readU32(record.data() + RECORD_NEXT_OFFSET);
         // A chain that points back (or into this record) would revisit entries forever.
         if (next < end) break;
-        if (next < total) source->seek(next);
+        // The next record usually follows at once; seeking there anyway would drop the
+        // source's read buffer at every record.
+        if (next != end && next < total) source->seek(next);
     }
 
-    // The first name in ordinal order wins among names that fold alike.
-    for (const auto& [name, entry] : entries_) index_.emplace(fold(name), &entry);
+    index();
     source_ = std::move(source);
     key_ = key;
     return true;
+}
+
+void ArchiveReader::index() {
+    // Names arrive mostly in order and once each; then nothing needs to move. Otherwise the
+    // entries are sorted stably, so among records of one name the last one read comes last,
+    // and only that one is kept.
+    auto before = [this](const Entry& a, const Entry& b) { return nameOf(a) < nameOf(b); };
+    if (std::adjacent_find(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+            return !before(a, b);
+        }) != entries_.end()) {
+        std::stable_sort(entries_.begin(), entries_.end(), before);
+        auto last = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it + 1 == entries_.end() || before(*it, *(it + 1))) *last++ = *it;
+        }
+        entries_.erase(last, entries_.end());
+    }
+
+    slots_.resize(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) slots_[i] = {foldedHash(nameOf(entries_[i])), i};
+    std::sort(slots_.begin(), slots_.end(),
+              [](const Slot& a, const Slot& b) { return a.hash != b.hash ? a.hash < b.hash : a.entry < b.entry; });
 }
 
 } // namespace Qva

@@ -1,9 +1,12 @@
 // File source over stdio; the size comes from fstat, which agrees with seeking to the end.
+// Only regular files are opened.
 #include "io/archive/FileSource.h"
 
 #include "io/DiskPath.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Qva {
 
@@ -14,11 +17,13 @@ FileSource::~FileSource() {
 bool FileSource::open(const std::u16string& path) {
     close();
     if (path.empty()) return false;
-    file_ = std::fopen(QvIO::Core::toDiskPath(path).c_str(), "rbe");
-    if (!file_) return false;
+    // Without waiting: opening a pipe for reading would block until someone writes to it.
+    // The descriptor is checked before use, so only a regular file is ever read.
+    const int fd = ::open(QvIO::Core::toDiskPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st;
-    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-        close();
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file_ = fdopen(fd, "rb"))) {
+        ::close(fd);
         return false;
     }
     return true;

@@ -16,6 +16,7 @@ public:
     FileSource& operator=(const FileSource&) = delete;
 
     // Opens the file (runtime path, looked up as the disk layer does); closes any other first.
+    // Anything but a regular file (a directory, a pipe, a device) is refused without waiting.
     bool open(const std::u16string& path);
 
     void close() override;

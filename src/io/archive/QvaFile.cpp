@@ -38,7 +38,8 @@ std::vector<std::shared_ptr<IFile>> QvaFile::getChildren() {
     if (!isDirectory()) return children;
     for (const auto& name : reader_->getNames()) {
         std::u16string normalised = Path::normalise(name);
-        if (Path::pathEquals(Path::parent(normalised), path_)) {
+        // An entry such as "dir\\.." is no child of dir: it would name dir's parent.
+        if (Path::isPlainName(Path::fileName(normalised)) && Path::pathEquals(Path::parent(normalised), path_)) {
             children.push_back(std::make_shared<QvaFile>(reader_, normalised));
         }
     }

@@ -1,4 +1,5 @@
-// Archive entry stream: a byte vector and a read position.
+// Archive entry stream: a byte vector, a read position and whether it was closed. An entry
+// with no bytes is an open, empty stream: the file exists and reads as nothing.
 #include "io/archive/QvaInputStream.h"
 
 #include <algorithm>
@@ -7,14 +8,15 @@
 namespace QvIO {
 
 bool QvaInputStream::close() {
-    bool had = !bytes_.empty();
+    if (closed_) return false;
+    closed_ = true;
     std::vector<uint8_t>().swap(bytes_);
     position_ = 0;
-    return had;
+    return true;
 }
 
 bool QvaInputStream::isClosed() {
-    return bytes_.empty();
+    return closed_;
 }
 
 bool QvaInputStream::hasRemaining() {
@@ -22,7 +24,7 @@ bool QvaInputStream::hasRemaining() {
 }
 
 bool QvaInputStream::seek(uint32_t position) {
-    if (position > length()) return false;
+    if (closed_ || position > length()) return false;
     position_ = position;
     return true;
 }

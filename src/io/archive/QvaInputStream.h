@@ -12,9 +12,9 @@ class QvaInputStream : public IInputStream {
 public:
     explicit QvaInputStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-    // Discards the bytes; false when there were none.
+    // Discards the bytes; false when it was closed already.
     bool close() override;
-    // True while it holds no bytes (also for an empty entry).
+    // True once closed; an empty entry is open and simply has nothing to read.
     bool isClosed() override;
     bool hasRemaining() override;
     bool seek(uint32_t position) override;
@@ -30,6 +30,7 @@ public:
 private:
     std::vector<uint8_t> bytes_;
     uint32_t position_ = 0;
+    bool closed_ = false;
 };
 
 } // namespace QvIO

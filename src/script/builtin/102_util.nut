@@ -10,6 +10,9 @@ const SERIALIZE_MARKER_REF = "@R#^e%F";
 // 印と同じ文字列の値の前に置く。これがないと、その値は読み戻すときに印と見なされてしまう。
 const SERIALIZE_MARKER_STRING = "@S#^t%R";
 
+// 直列化されたインスタンスのクラス名として認める形。
+Util.class_name_pattern__ <- regexp(@"^[A-Za-z_]\w*(\.[A-Za-z_]\w*)*$");
+
 Util.serialize_markers__ <- {
 	[SERIALIZE_MARKER_ARRAY] = true,
 	[SERIALIZE_MARKER_TABLE] = true,
@@ -49,10 +52,7 @@ function Util::deserialize(value)
 	return ::Util.Deserializer(value).pop();
 }
 
-function Util::deserialize_(value)
-{
-	return ::eval("return " + value + ";");
-}
+// Util.deserialize_ はネイティブ: シリアライザーの書いた形式だけを読み、何も評価しない。
 
 // 値を基本型だけの平坦な配列にする。共有されたオブジェクトは二度目から参照の印になる。
 class Util.Serializer
@@ -311,9 +311,26 @@ class Util.Deserializer
 		return getObject(popValue());
 	}
 
+	// クラス名は識別子を "." でつないだもの。ルートテーブルからたどって探し、評価はしない。
+	// クラス以外 (関数など) は呼ばない。
 	function createClassInstance(className)
 	{
-		return ::eval("return " + className + "();");
+		local found = null;
+		if (type(className) == "string" && ::Util.class_name_pattern__.match(className)) {
+			found = ::getroottable();
+			foreach (part in ::split(className, ".")) {
+				local kind = type(found);
+				if ((kind != "table" && kind != "class") || !(part in found)) {
+					found = null;
+					break;
+				}
+				found = found[part];
+			}
+		}
+		if (type(found) != "class") {
+			throw "Util.Deserializer: no class named '" + className + "'";
+		}
+		return found();
 	}
 
 	function containsObject(id)

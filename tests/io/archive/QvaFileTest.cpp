@@ -102,11 +102,18 @@ TEST(QvaFileStorage, FactoriesRefuseWhatIsNoArchive) {
     EXPECT_TRUE(openQvaFileStorage(dir.runtime("x.qva"), Qva::ARCHIVE_KEY));
 }
 
-TEST(QvaInputStream, EmptyEntryCountsAsClosed) {
+// An empty entry is a file with no bytes, not a missing or closed one.
+TEST(QvaInputStream, EmptyEntryIsOpenUntilClosed) {
     QvaInputStream in({});
-    EXPECT_TRUE(in.isClosed());
+    EXPECT_FALSE(in.isClosed());
+    EXPECT_FALSE(in.hasRemaining());
     EXPECT_EQ(in.readByte(), -1);
     EXPECT_TRUE(in.seek(0));
+    EXPECT_TRUE(in.readAll().empty());
+    EXPECT_TRUE(in.close());
+    EXPECT_TRUE(in.isClosed());
+    EXPECT_FALSE(in.close());
+    EXPECT_FALSE(in.seek(0));
 }
 
 TEST(LinkedDataBlock, FoundOnlyBehindTheMarker) {

@@ -48,5 +48,5 @@ loop.next <- {back = loop};
 try { Util.serialize(loop); } catch (e) { print("caught=" + e + "\n"); }
 try { Util.serialize_(loop); } catch (e) { print("caught=" + e + "\n"); }
 try { Util.serialize({[1.5] = 1}); } catch (e) { print("caught=" + e + "\n"); }
-try { Util.serialize_({["a\"b"] = 1}); } catch (e) { print("caught=" + e + "\n"); }
+try { Util.serialize_({[true] = 1}); } catch (e) { print("caught=" + e + "\n"); }
 exit(0);

@@ -1,0 +1,1 @@
+exit_handlers.add(function() { print("exit hook ran\n"); });
