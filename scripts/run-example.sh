@@ -17,6 +17,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 fi
-example="${1:-examples/hello}"
+example="${1:-examples/sprites}"
 echo "run-example: running $example"
 build/quorvantis --root "$example"

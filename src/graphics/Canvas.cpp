@@ -1,15 +1,172 @@
-// Canvas creation: a render target of the requested size and its renderer.
+// Canvas creation, the drawing flag, and the primitive drawing operations: the six-vertex
+// image core, textured vertex lists, line strips and filled fans. Positions of images are
+// shifted by half a pixel so that integer edges fall between pixel centres.
 #include "graphics/Canvas.h"
+
+#include "graphics/Camera.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace QvGraphics {
 
+namespace {
+
+constexpr float kHalf = 0.5f;
+
+// Turns (x, y) by `angle` about (px, py); y points down, so a positive angle is clockwise.
+struct Rotator {
+    Rotator(float angle, float px, float py) : c(std::cos(angle)), s(std::sin(angle)), px(px), py(py) {}
+    void apply(float& x, float& y) const {
+        const float dx = x - px, dy = y - py;
+        x = dx * c - dy * s + px;
+        y = dx * s + dy * c + py;
+    }
+    float c, s, px, py;
+};
+
+} // namespace
+
 std::shared_ptr<Canvas> Canvas::create(const std::shared_ptr<IEngine>& engine, std::uint16_t width, std::uint16_t height) {
-    if (!engine) return nullptr;
+    if (!engine || width == 0 || height == 0) return nullptr;
     auto target = engine->createTarget(width, height, FORMAT_ARGB);
     if (!target) return nullptr;
     auto renderer = Renderer2d::create(engine, target);
     if (!renderer) return nullptr;
     return std::shared_ptr<Canvas>(new Canvas(std::move(target), std::move(renderer)));
+}
+
+std::shared_ptr<ITexture> Canvas::getTexture() const {
+    return drawing_ ? nullptr : target_->getTexture();
+}
+
+bool Canvas::getRegion(ImageRegion& out) const {
+    if (drawing_) return false;
+    out = ImageRegion{target_->getTexture(), 0, 0, getWidth(), getHeight()};
+    return out.texture != nullptr;
+}
+
+bool Canvas::begin() {
+    if (drawing_) return false;
+    drawing_ = true;
+    return true;
+}
+
+bool Canvas::end() {
+    if (!drawing_) return false;
+    renderer_->flush();
+    drawing_ = false;
+    return true;
+}
+
+bool Canvas::clear(Color color) {
+    renderer_->flush();
+    auto& engine = *renderer_->getEngine();
+    engine.setTarget(target_);
+    engine.clear(color);
+    return true;
+}
+
+bool Canvas::drawWorld(IWorld* world, const Matrix4& view, const Matrix4& projection) {
+    if (!drawing_ || !world) return false;
+    // Earlier 2D drawing lies underneath the world.
+    renderer_->flush();
+    return renderer3d_.drawWorld(*world, view, projection);
+}
+
+bool Canvas::drawWorld(IWorld* world, const Camera& camera) {
+    return drawWorld(world, camera.getViewMatrix(), camera.getProjectionMatrix());
+}
+
+bool Canvas::backup() {
+    if (drawing_) return false;
+    return target_->backup();
+}
+
+bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, const Rect& source,
+                         const Rotation& rotation, const Effect& effect, int blend, Color color) {
+    if (!drawing_ || !region.texture) return false;
+    const ITexture& texture = *region.texture;
+    const float x1 = float(placement.x1) - kHalf, y1 = float(placement.y1) - kHalf;
+    float x2, y2;
+    if (placement.kind == Placement::STRETCH) {
+        x2 = float(placement.x2) - kHalf;
+        y2 = float(placement.y2) - kHalf;
+    } else {
+        x2 = x1 + float(std::llabs(std::int64_t(source.right) - source.left));
+        y2 = y1 + float(std::llabs(std::int64_t(source.bottom) - source.top));
+    }
+    const float ua = texture.toU(std::uint16_t(source.left)), va = texture.toV(std::uint16_t(source.top));
+    const float ub = texture.toU(std::uint16_t(source.right)), vb = texture.toV(std::uint16_t(source.bottom));
+    Vertex2d v[6] = {
+        {x1, y1, 0, color, ua, va}, {x2, y1, 0, color, ub, va}, {x2, y2, 0, color, ub, vb},
+        {x1, y1, 0, color, ua, va}, {x2, y2, 0, color, ub, vb}, {x1, y2, 0, color, ua, vb},
+    };
+    if (rotation.angle != 0.0f) {
+        const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
+        for (auto& p : v) turn.apply(p.x, p.y);
+    }
+    return renderer_->submit(TRIANGLE_LIST, blend, effect, region.texture, v, sizeof(v));
+}
+
+bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rect& source, const Rotation& rotation,
+                       const Effect& effect, int blend, Color color) {
+    ImageRegion region;
+    if (!drawing_ || !image || !image->getRegion(region)) return false;
+    const Rect shifted{source.left + region.x, source.top + region.y, source.right + region.x,
+                       source.bottom + region.y};
+    return drawTexture(region, placement, shifted, rotation, effect, blend, color);
+}
+
+bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rotation& rotation,
+                       const Effect& effect, int blend, Color color) {
+    return drawImage(image, placement, wholeImage(image), rotation, effect, blend, color);
+}
+
+bool Canvas::drawTextureVertices(const ImageRegion& region, int type, const TexturedPoint* points, std::uint32_t count,
+                                 const Rect& source, const Effect& effect, int blend, Color color) {
+    if (!drawing_ || !region.texture || !points || count < 3) return false;
+    const ITexture& texture = *region.texture;
+    const float ua = texture.toU(std::uint16_t(source.left)), va = texture.toV(std::uint16_t(source.top));
+    const float ub = texture.toU(std::uint16_t(source.right)), vb = texture.toV(std::uint16_t(source.bottom));
+    scratch_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const TexturedPoint& p = points[i];
+        scratch_[i] = {p.x - kHalf, p.y - kHalf, p.z, modulate(color, p.color), ua + (ub - ua) * p.u,
+                       va + (vb - va) * p.v};
+    }
+    return renderer_->submit(type, blend, effect, region.texture, scratch_.data(), count * sizeof(Vertex2d));
+}
+
+bool Canvas::drawImageVertices(const IImage* image, int type, const TexturedPoint* points, std::uint32_t count,
+                               const Rect& source, const Effect& effect, int blend, Color color) {
+    ImageRegion region;
+    if (!drawing_ || !image || !image->getRegion(region)) return false;
+    return drawTextureVertices(region, type, points, count, source, effect, blend, color);
+}
+
+bool Canvas::drawImageFan(const IImage* image, const TexturedPoint* points, std::uint32_t count, const Rect& source,
+                          const Effect& effect, int blend, Color color) {
+    return drawImageVertices(image, TRIANGLE_FAN, points, count, source, effect, blend, color);
+}
+
+bool Canvas::drawPoints(int type, std::uint32_t minimum, const Point2d* points, std::uint32_t count,
+                        const Effect& effect, int blend, Color color) {
+    if (!drawing_ || !points || count < minimum) return false;
+    scratch_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Point2d& p = points[i];
+        scratch_[i] = {p.x, p.y, p.z, modulate(color, p.color), 0.0f, 0.0f};
+    }
+    return renderer_->submit(type, blend, effect, nullptr, scratch_.data(), count * sizeof(Vertex2d));
+}
+
+bool Canvas::drawLines(const Point2d* points, std::uint32_t count, const Effect& effect, int blend, Color color) {
+    return drawPoints(LINE_STRIP, 2, points, count, effect, blend, color);
+}
+
+bool Canvas::drawShape(const Point2d* points, std::uint32_t count, const Effect& effect, int blend, Color color) {
+    return drawPoints(TRIANGLE_FAN, 3, points, count, effect, blend, color);
 }
 
 } // namespace QvGraphics

@@ -1,29 +1,12 @@
 // The graphics context: frame start, the per-frame callbacks, and presentation of the screen
-// canvas as one textured quad over the back buffer.
+// canvas as one textured quad over the back buffer, drawn with the plain 2D program.
 #include "graphics/Context.h"
 
-#include "graphics/Effect2d.h"
-
-#include <string>
+#include "graphics/Renderer2d.h"
 
 namespace QvGraphics {
 
 namespace {
-
-// Draws the screen texture with the shared 2D vertex stage, so the canvas lands on the back
-// buffer texel for pixel.
-const std::string& presentProgram() {
-    static const std::string text = effect2dVertexStage() + R"(
-#ifdef QV_FRAGMENT_SHADER
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D texBase;
-out vec4 oColor;
-void main() { oColor = texture(texBase, vTexCoord) * vColor; }
-#endif
-)";
-    return text;
-}
 
 enum Phase { FRAME_START = 0, FRAME_END = 1, CONTEXT_END = 2 };
 
@@ -41,7 +24,9 @@ std::unique_ptr<Context> Context::create(std::shared_ptr<IEngine> engine) {
     if (!engine) return nullptr;
     auto caps = engine->getCaps();
     if (!caps || caps->getShaderLanguage() != "GLSL") return nullptr;
-    auto program = engine->createShader(presentProgram().data(), presentProgram().size());
+    // The plain 2D program draws the screen too (texel times white), so the device compiles
+    // and prepares one program for both.
+    auto program = effectShader(engine, *getDefaultEffect2d(), true);
     if (!program) return nullptr;
     auto buffer = engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT);
     if (!buffer) return nullptr;
@@ -111,9 +96,10 @@ bool Context::present(const std::shared_ptr<ITexture>& texture) {
         buffer_->clear();
         buffer_->append(quad, sizeof(quad));
         engine_->setTarget(nullptr);
-        program_->setTexture(u"texBase", texture);
-        program_->setInt(u"nTargetWidth", int(W));
-        program_->setInt(u"nTargetHeight", int(H));
+        Effect2dParameters parameters;
+        parameters.blendMode = NORMAL;
+        parameters.textures[0] = texture;
+        getDefaultEffect2d()->apply(*engine_, *program_, parameters);
         program_->begin();
         engine_->setBlendMode(NORMAL);
         engine_->setVertexBuffer(buffer_);

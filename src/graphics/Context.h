@@ -1,4 +1,4 @@
-// The per-process graphics state: the engine, the loaders, the screen-presentation program and
+// The per-process graphics state: the engine, the loaders, the program the screen is drawn with and
 // the per-frame callbacks. It begins each frame and presents the screen canvas at its end.
 #pragma once
 

@@ -3,10 +3,11 @@
 
 namespace QvGraphics {
 
-std::shared_ptr<IShader> Effect2d::createShader(IEngine& engine) {
+std::shared_ptr<IShader> Effect2d::createShader(IEngine& engine, bool textured) {
     auto caps = engine.getCaps();
     if (!caps || caps->getShaderLanguage() != "GLSL") return {};
-    return engine.createShader(program_.data(), program_.size());
+    const std::string text = (textured ? "#define QV_TEXTURED 1\n" : "") + program_;
+    return engine.createShader(text.data(), text.size());
 }
 
 bool Effect2d::apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) {

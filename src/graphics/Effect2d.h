@@ -11,7 +11,7 @@ namespace QvGraphics {
 class Effect2d : public IEffect2d {
 public:
     int getTypeId() const override { return typeId_; }
-    std::shared_ptr<IShader> createShader(IEngine& engine) override;
+    std::shared_ptr<IShader> createShader(IEngine& engine, bool textured) override;
     bool apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) override;
 
 protected:
@@ -23,9 +23,6 @@ private:
 };
 
 // The program texts, built once per process from the shared vertex stage and each pixel stage.
-// The vertex stage every 2D program shares, up to its #endif: target pixels (centres on integer
-// coordinates) to clip space, with y = -1 the top row of every target.
-const std::string& effect2dVertexStage();
 const std::string& basicEffect2dProgram();
 const std::string& grayEffect2dProgram();
 const std::string& negaEffect2dProgram();

@@ -1,5 +1,5 @@
-// GLSL texts of the 2D effects. Every effect shares the vertex stage; `nTextured` picks the
-// textured or untextured pixel function. Vertices arrive with pixel centres on integer
+// GLSL texts of the 2D effects. Every effect shares the vertex stage; each is compiled twice,
+// with QV_TEXTURED defined for batches with a texture and without it for untextured ones. Vertices arrive with pixel centres on integer
 // coordinates, so +0.5 puts them on this API's centres and images land texel for pixel.
 #include "graphics/Effect2d.h"
 
@@ -7,27 +7,8 @@ namespace QvGraphics {
 
 namespace {
 
-const char* const kPixelStageHead = R"(
-#ifdef QV_FRAGMENT_SHADER
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform int nTextured;
-uniform sampler2D tBase;
-out vec4 oColor;
-vec4 untextured();
-vec4 textured();
-void main() { oColor = (nTextured != 0) ? textured() : untextured(); }
-const vec3 kLuma = vec3(0.298912, 0.586611, 0.114478);
-)";
-
-const char* const kEnd = "\n#endif\n";
-
-std::string program(const char* pixelStage) {
-    return effect2dVertexStage() + kPixelStageHead + pixelStage + kEnd;
-}
-
-} // namespace
-
+// The vertex stage every 2D program shares: target pixels (centres on integer coordinates) to
+// clip space, with y = -1 the top row of every target.
 const std::string& effect2dVertexStage() {
     static const std::string text = R"(
 #pragma qv_pass cull_none
@@ -51,6 +32,30 @@ void main() {
 )";
     return text;
 }
+
+const char* const kPixelStageHead = R"(
+#ifdef QV_FRAGMENT_SHADER
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D tBase;
+out vec4 oColor;
+vec4 untextured();
+vec4 textured();
+#ifdef QV_TEXTURED
+void main() { oColor = textured(); }
+#else
+void main() { oColor = untextured(); }
+#endif
+const vec3 kLuma = vec3(0.298912, 0.586611, 0.114478);
+)";
+
+const char* const kEnd = "\n#endif\n";
+
+std::string program(const char* pixelStage) {
+    return effect2dVertexStage() + kPixelStageHead + pixelStage + kEnd;
+}
+
+} // namespace
 
 const std::string& basicEffect2dProgram() {
     static const std::string text = program(R"(

@@ -7,6 +7,8 @@
 #include "graphics/Canvas.h"
 #include "graphics/Context.h"
 #include "graphics/IEffect2d.h"
+#include "graphics/IImage.h"
+#include "graphics/IImageData.h"
 
 namespace QvGraphics {
 
@@ -31,6 +33,15 @@ std::shared_ptr<IVideoLoader> getVideoLoader();
 std::shared_ptr<IModelLoader> getModelLoader();
 std::shared_ptr<Canvas> getScreenCanvas();
 std::shared_ptr<Canvas> createCanvas(std::uint16_t width, std::uint16_t height);
+
+// The context's file loader, then its image loader; empty on any failure.
+std::shared_ptr<IImageData> loadImageData(const std::u16string& path);
+// A texture holding the decoded image (24-bit pixels get alpha 255); empty on any failure.
+std::shared_ptr<ITexture> loadTexture(const std::u16string& path);
+std::shared_ptr<IImage> loadImage(const std::u16string& path);
+// loadImage through the process's image cache (64,000,000-byte budget); the cache is emptied
+// when graphics stops, as its textures belong to the engine that made them.
+std::shared_ptr<IImage> cachedLoadImage(const std::u16string& path);
 
 // 2D effect factories: a new effect object each time.
 std::shared_ptr<IEffect2d> createGrayEffect();

@@ -22,8 +22,9 @@ public:
     virtual ~IEffect2d() = default;
     // Identifies the program; renderers cache one compiled program per type id.
     virtual int getTypeId() const = 0;
-    // Compiles the effect's program on `engine`; empty when the engine does not speak GLSL.
-    virtual std::shared_ptr<IShader> createShader(IEngine& engine) = 0;
+    // Compiles the effect's program for textured or untextured batches on `engine` (two
+    // programs, so neither pays for the other's path); empty when the engine does not speak GLSL.
+    virtual std::shared_ptr<IShader> createShader(IEngine& engine, bool textured) = 0;
     // Sets the program's parameters for the next draw.
     virtual bool apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) = 0;
 };

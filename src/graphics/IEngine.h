@@ -29,7 +29,11 @@ public:
     // fragment stage under `#ifdef QV_FRAGMENT_SHADER`, without a #version line. Vertex inputs
     // are aPosition, aNormal, aColor, aTexCoord, aBlendWeights, aBlendIndices. Clip space has
     // y = -1 at the top row of every target. `#pragma qv_pass` followed by depth_test,
-    // depth_write or cull_none sets the pass states (depth test and writes are off otherwise).
+    // depth_write, cull_none, cull_ccw (cull triangles counter-clockwise on the target) or
+    // blend_alpha (source alpha over one minus source alpha, on alpha too) sets the pass states
+    // (depth test and writes are off otherwise; depth passes when nearer or equal). clip_3d
+    // declares that the vertex stage writes the 3D side's clip coordinates (y up, depth 0 to
+    // w); the engine carries them into its own.
     virtual std::shared_ptr<IShader> createShader(const char* source, std::size_t length) = 0;
     virtual std::shared_ptr<IEngineCaps> getCaps() = 0;
     virtual std::uint16_t getBackBufferWidth() const = 0;

@@ -23,12 +23,17 @@ public:
 
     const std::uint8_t* bytes() const { return bytes_.data(); }
     std::uint64_t revision() const { return revision_; }
+    // The largest index in the buffer (0 when empty), worked out once per revision, so that a
+    // backend can check a whole buffer against its vertices without scanning every draw.
+    std::uint32_t largestIndex() const;
 
 private:
     int format_;
     int storage_;
     std::vector<std::uint8_t> bytes_;
     std::uint64_t revision_ = 0;
+    mutable std::uint64_t largestRevision_ = UINT64_MAX;
+    mutable std::uint32_t largest_ = 0;
 };
 
 } // namespace QvGraphics

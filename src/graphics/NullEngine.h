@@ -97,9 +97,9 @@ public:
     bool setVector4Array(Name name, const Vector4*, std::uint32_t) override { return known(name); }
     bool setVector3Array(Name name, const Vector3*, std::uint32_t) override { return known(name); }
     bool setVector2Array(Name name, const Vector2*, std::uint32_t) override { return known(name); }
-    bool setColor(Name name, Color) override { return known(name); }
+    bool setColor(Name name, Color color) override { colors[key(name)] = color; return true; }
     bool setColorArray(Name name, const Color*, std::uint32_t) override { return known(name); }
-    bool setMatrix(Name name, const Matrix4&) override { return known(name); }
+    bool setMatrix(Name name, const Matrix4& m) override { matrices[key(name)] = m; return true; }
     bool setMatrixArray(Name name, const Matrix4*, std::uint32_t) override { return known(name); }
     bool setTexture(Name name, const std::shared_ptr<ITexture>& texture) override { textures[key(name)] = texture; return true; }
     bool begin() override { ++begun; return true; }
@@ -108,6 +108,8 @@ public:
 
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    std::map<std::string, Matrix4> matrices;
     std::map<std::string, std::shared_ptr<ITexture>> textures;
     int begun = 0;
 

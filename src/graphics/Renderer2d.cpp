@@ -4,6 +4,8 @@
 
 #include "graphics/BasicEffect2d.h"
 
+#include <vector>
+
 namespace QvGraphics {
 
 namespace {
@@ -23,7 +25,29 @@ int primitiveClass(int type) {
     }
 }
 
+// The two programs of an effect type.
+int programKey(const IEffect2d& effect, bool textured) {
+    return effect.getTypeId() * 2 + (textured ? 1 : 0);
+}
+
 } // namespace
+
+std::shared_ptr<IShader> effectShader(const std::shared_ptr<IEngine>& engine, IEffect2d& effect, bool textured) {
+    // Weak entries: a program lives while a renderer or the context holds it.
+    struct Entry {
+        std::weak_ptr<IEngine> engine;
+        int key;
+        std::weak_ptr<IShader> shader;
+    };
+    static std::vector<Entry> entries;
+    std::erase_if(entries, [](const Entry& e) { return e.engine.expired() || e.shader.expired(); });
+    const int key = programKey(effect, textured);
+    for (const Entry& e : entries)
+        if (e.key == key && e.engine.lock() == engine) return e.shader.lock();
+    auto shader = effect.createShader(*engine, textured);
+    if (shader) entries.push_back({engine, key, shader});
+    return shader;
+}
 
 std::shared_ptr<IEffect2d> getDefaultEffect2d() {
     static const std::shared_ptr<IEffect2d> effect = std::make_shared<BasicEffect2d>();
@@ -104,15 +128,21 @@ bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& e
         type_ = TRIANGLE_LIST;
         break;
     }
+    // A full batch is drawn at once: its memory stays bounded, and the device can work on it
+    // while the rest of the frame is prepared.
+    if (primitives_ >= MAX_BATCH_PRIMITIVES && !flush()) {
+        primitives_ = 0; // undrawable: dropped rather than grown without end
+        buffer_->clear();
+    }
     return true;
 }
 
-std::shared_ptr<IShader> Renderer2d::shaderFor(IEffect2d& effect) {
-    const int id = effect.getTypeId();
-    auto it = shaders_.find(id);
+std::shared_ptr<IShader> Renderer2d::shaderFor(IEffect2d& effect, bool textured) {
+    const int key = programKey(effect, textured);
+    auto it = shaders_.find(key);
     if (it != shaders_.end()) return it->second;
-    auto shader = effect.createShader(*engine_);
-    if (shader) shaders_.emplace(id, shader);
+    auto shader = effectShader(engine_, effect, textured);
+    if (shader) shaders_.emplace(key, shader);
     return shader;
 }
 
@@ -123,7 +153,7 @@ bool Renderer2d::flush() {
     engine_->setVertexBuffer(buffer_);
 
     IEffect2d& effect = effect_ ? *effect_ : *getDefaultEffect2d();
-    auto shader = shaderFor(effect);
+    auto shader = shaderFor(effect, texture_ != nullptr);
     parameters_.blendMode = blend_;
     parameters_.textures[0] = texture_;
     if (!shader || !effect.apply(*engine_, *shader, parameters_)) {

@@ -12,6 +12,10 @@ namespace QvGraphics {
 
 class Renderer2d {
 public:
+    // A batch that reaches this many primitives (16384 images) is drawn before the next request
+    // joins it.
+    static constexpr std::uint32_t MAX_BATCH_PRIMITIVES = 32768;
+
     // Empty when the engine cannot make the batch's vertex buffer.
     static std::unique_ptr<Renderer2d> create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target);
 
@@ -29,7 +33,7 @@ public:
 
 private:
     Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer);
-    std::shared_ptr<IShader> shaderFor(IEffect2d& effect);
+    std::shared_ptr<IShader> shaderFor(IEffect2d& effect, bool textured);
 
     std::shared_ptr<IEngine> engine_;
     std::shared_ptr<ITarget> target_;
@@ -39,11 +43,15 @@ private:
     std::shared_ptr<ITexture> texture_;
     std::shared_ptr<IVertexBuffer> buffer_;
     std::uint32_t primitives_ = 0;
-    std::map<int, std::shared_ptr<IShader>> shaders_;
+    std::map<int, std::shared_ptr<IShader>> shaders_; // by effect type and textured or not
     Effect2dParameters parameters_;
 };
 
 // The default 2D effect, made on first use and kept for the life of the process.
 std::shared_ptr<IEffect2d> getDefaultEffect2d();
+// The textured or untextured program of `effect`'s type on `engine`, compiled once and shared by
+// every renderer (and the screen presentation) while any of them holds it; empty when it cannot
+// be compiled.
+std::shared_ptr<IShader> effectShader(const std::shared_ptr<IEngine>& engine, IEffect2d& effect, bool textured);
 
 } // namespace QvGraphics

@@ -48,6 +48,12 @@ enum ScreenMode : int {
     FULL = 2,
 };
 
+// How circles and rectangles are drawn: outline or filled.
+enum Paint : int {
+    PAINT_LINE = 1,
+    PAINT_FILL = 2,
+};
+
 // 1 A8R8G8B8, 2 X8R8G8B8, 0 anything else.
 enum TextureFormat : int {
     FORMAT_UNKNOWN = 0,

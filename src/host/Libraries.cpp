@@ -3,6 +3,7 @@
 #include "host/Libraries.h"
 
 #include "collision/LibCollision.h"
+#include "graphics/LibGraphics.h"
 #include "input/LibInput.h"
 #include "io/LibIO.h"
 #include "script/LibCollection.h"
@@ -17,7 +18,7 @@ namespace Quorvantis {
 const std::vector<LibraryFactory>& nativeLibraries()
 {
     static const std::vector<LibraryFactory> libraries = {
-        // Graphics:   [](const LibraryEnvironment& e) { return createGraphicsLibrary(e.nativeWindow, e.width, e.height); },
+        /* Graphics */ [](const LibraryEnvironment& e) { return createGraphicsLibrary(e.nativeWindow, e.width, e.height); },
         /* Audio */    [](const LibraryEnvironment&) { return createAudioLibrary(); },
         /* Input */    [](const LibraryEnvironment&) { return createInputLibrary(); },
         /* System */   [](const LibraryEnvironment&) { return createSystemLibrary(); },

@@ -82,6 +82,7 @@ TEST(Effect2d, ApplySetsTheCommonParameters) {
 
 TEST(Effect2d, NoProgramWithoutGlsl) {
     NullEngine engine(640, 480, "HLSL");
-    EXPECT_EQ(createGrayEffect()->createShader(engine), nullptr);
+    EXPECT_EQ(createGrayEffect()->createShader(engine, true), nullptr);
+    EXPECT_EQ(createGrayEffect()->createShader(engine, false), nullptr);
     EXPECT_EQ(engine.shadersCreated, 0);
 }

@@ -2,6 +2,12 @@
 // and the back buffer, lock/unlock, over-allocated textures, buffers, culling and backups.
 #include "GlFixture.h"
 
+#include <epoxy/gl.h>
+
+#include "graphics/Canvas.h"
+#include "graphics/Context.h"
+#include "graphics/Image.h"
+
 #include <cmath>
 
 using namespace QvGraphics;
@@ -391,6 +397,32 @@ TEST_F(GlEngineTest, OutlivingTheWindowIsHarmless) {
     shader.reset();
 }
 
+// A script may go on drawing after its window was closed (until its next halt); nothing may
+// call into the context then, which is no longer current.
+TEST_F(GlEngineTest, AGoneWindowDrawsNothingAndCallsNoGl) {
+    SDL_Window* other = SDL_CreateWindow("closed early", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other, nullptr);
+    std::shared_ptr<IEngine> second = Gl::GlEngine::create(other, 32, 32);
+    ASSERT_TRUE(second);
+    auto canvas = Canvas::create(second, 8, 8);
+    auto texture = second->createTexture(4, 4, FORMAT_ARGB);
+    ASSERT_TRUE(canvas && texture);
+    Image image(texture);
+    SDL_DestroyWindow(other);
+    EXPECT_TRUE(canvas->begin());
+    EXPECT_TRUE(canvas->drawImage(&image, {Placement::POSITION, 0, 0}, 0xFFFFFFFF)); // queued
+    EXPECT_TRUE(canvas->end());
+    EXPECT_TRUE(canvas->clear(0xFF000000));
+    PixelBlock block;
+    EXPECT_FALSE(readPixels(*canvas, 0, 0, 1, 1, block));
+    EXPECT_EQ(second->createTexture(4, 4, FORMAT_ARGB), nullptr);
+    EXPECT_EQ(Canvas::create(second, 8, 8), nullptr);
+    EXPECT_FALSE(second->drawPrimitive(TRIANGLE_LIST, 1, 0));
+    auto context = Context::create(second);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_FALSE(second->present());
+}
+
 // Positions and colours written through the accessors of every vertex format reach the program.
 TEST_F(GlEngineTest, EveryVertexFormatDraws) {
     auto shader = engine->createShader(kFlatProgram, std::strlen(kFlatProgram));
@@ -423,4 +455,26 @@ TEST_F(GlEngineTest, EveryVertexFormatDraws) {
             EXPECT_EQ(backPixel(12, 12), hasColor ? orange : 0xFFFFFFFFu);
         }
     }
+}
+
+// What reaches the window: the back buffer upright, its top-left pixel at the window's top left
+// (the window's rows run bottom up in OpenGL).
+TEST_F(GlEngineTest, PresentShowsTheBackBufferUpright) {
+    engine->setTarget(nullptr);
+    engine->clear(0xFF0000FF);
+    ASSERT_TRUE(draw(nullptr, quad(0, 0, 8, 4, 0xFFFF0000), NONE));
+    ASSERT_TRUE(engine->present());
+    std::vector<std::uint8_t> window(std::size_t(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, window.data());
+    auto at = [&](int x, int yFromTop) {
+        Color c;
+        std::memcpy(&c, &window[(std::size_t(kHeight - 1 - yFromTop) * kWidth + std::size_t(x)) * 4], 4);
+        return c | 0xFF000000u;
+    };
+    EXPECT_EQ(at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(7, 3), 0xFFFF0000u);
+    EXPECT_EQ(at(8, 0), 0xFF0000FFu);
+    EXPECT_EQ(at(0, 4), 0xFF0000FFu);
+    EXPECT_EQ(at(0, kHeight - 1), 0xFF0000FFu);
 }

@@ -8,12 +8,23 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/ImagePixels.h"
 #include "graphics/Renderer2d.h"
 #include "graphics/gl/GlEngine.h"
 
 namespace QvGraphicsTest {
 
 using namespace QvGraphics;
+
+// One window for the whole run: shutting SDL's video down unloads the GL driver, whose
+// process-lifetime allocations then show up as leaks of an unknown module. Null when SDL
+// cannot open an OpenGL window.
+inline SDL_Window* sharedWindow() {
+    static SDL_Window* shared = nullptr;
+    if (!shared && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        shared = SDL_CreateWindow("graphics test", 0, 0, 96, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    return shared;
+}
 
 class GlFixture : public ::testing::Test {
 protected:
@@ -24,15 +35,8 @@ protected:
     void TearDown() override { engine.reset(); }
 
     void open(Gl::GlEngine::Options options) {
-        // One window for the whole run: shutting SDL's video down unloads the GL driver, whose
-        // process-lifetime allocations then show up as leaks of an unknown module.
-        static SDL_Window* shared = nullptr;
-        if (!shared) {
-            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "SDL video unavailable: " << SDL_GetError();
-            shared = SDL_CreateWindow("graphics test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            ASSERT_NE(shared, nullptr) << "no OpenGL window: " << SDL_GetError();
-        }
-        window = shared;
+        window = sharedWindow();
+        ASSERT_NE(window, nullptr) << "no OpenGL window: " << SDL_GetError();
         engine = Gl::GlEngine::create(window, kWidth, kHeight, options);
         ASSERT_NE(engine, nullptr) << "no OpenGL 3.3 core context (run with SDL_VIDEODRIVER=offscreen on Mesa)";
     }
@@ -78,6 +82,15 @@ protected:
     SDL_Window* window = nullptr;
     std::shared_ptr<Gl::GlEngine> engine;
 };
+
+// One pixel of an image read through its texture; 0xDEADBEEF when it cannot be read.
+inline Color pixelOf(const IImage& image, std::uint16_t x, std::uint16_t y) {
+    PixelBlock block;
+    if (!readPixels(image, x, y, 1, 1, block)) return 0xDEADBEEF;
+    Color c;
+    std::memcpy(&c, block.bytes.data(), 4);
+    return c;
+}
 
 // Channel-wise comparison with a tolerance for rounding in sampling and blending.
 inline ::testing::AssertionResult near(Color actual, Color expected, int tolerance) {

@@ -100,14 +100,23 @@ TEST_F(Renderer2dTest, AnyChangeOfStateFlushes) {
     }
 }
 
-TEST_F(Renderer2dTest, ProgramsAreCompiledOncePerEffectType) {
+TEST_F(Renderer2dTest, ProgramsAreCompiledOncePerEffectTypeAndTexturing) {
     auto a = createGrayEffect(), b = createGrayEffect();
     submit(TRIANGLE_FAN, 4, NORMAL, a);
     submit(TRIANGLE_FAN, 4, NORMAL, b);
     submit(TRIANGLE_FAN, 4, NORMAL, nullptr);
     renderer->flush();
     EXPECT_EQ(engine->draws.size(), 3u);
-    EXPECT_EQ(engine->shadersCreated, 2); // gray and the default effect
+    EXPECT_EQ(engine->shadersCreated, 2); // gray and the default effect, untextured
+    submit(TRIANGLE_FAN, 4, NORMAL, a, texture);
+    submit(TRIANGLE_FAN, 4, NORMAL, b, texture);
+    renderer->flush();
+    EXPECT_EQ(engine->shadersCreated, 3); // and gray's textured program
+    // Another canvas on the same engine compiles nothing again.
+    auto other = Renderer2d::create(engine, target);
+    other->submit(TRIANGLE_LIST, NORMAL, a, texture, vertices(3).data(), 3 * sizeof(Vertex2d));
+    other->flush();
+    EXPECT_EQ(engine->shadersCreated, 3);
 }
 
 TEST_F(Renderer2dTest, FlushWithoutAProgramKeepsTheBatch) {
@@ -138,4 +147,17 @@ TEST_F(Renderer2dTest, UnknownTypesAndEmptyFlushes) {
     EXPECT_FALSE(submit(0, 3));
     EXPECT_TRUE(renderer->flush());
     EXPECT_TRUE(engine->draws.empty());
+}
+
+TEST_F(Renderer2dTest, AFullBatchIsDrawnBeforeItGrowsFurther) {
+    // Quads as fans: two triangles each, so the cap is reached after half as many quads.
+    const std::uint32_t quads = Renderer2d::MAX_BATCH_PRIMITIVES / 2;
+    for (std::uint32_t i = 0; i < quads - 1; ++i) ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    EXPECT_TRUE(engine->draws.empty());
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
+    EXPECT_EQ(renderer->getBatchPrimitives(), 0u);
+    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+    EXPECT_EQ(renderer->getBatchPrimitives(), 2u);
 }

@@ -6,6 +6,8 @@
 #include <SDL2/SDL_video.h>
 #include <epoxy/gl.h>
 
+#include "graphics/Types.h"
+
 namespace QvGraphics::Gl {
 
 // Texture unit used for uploads and readbacks, so they never disturb a program's samplers.
@@ -17,9 +19,11 @@ struct GlDevice {
     GLuint program = 0;     // the program in use
     GLuint framebuffer = 0; // the framebuffer of the current target
     int cullMode = 0;       // the engine's cull mode, restored after a program's pass
+    int blendMode = 0;      // the engine's blend mode, restored after a program's pass
 
-    // Whether GL objects may be deleted now: the engine lives and its context is current (it is
-    // not once the window has gone, and then the objects die with the context anyway).
+    // Whether GL may be called now: the engine lives and its context is current. It is not once
+    // the window has gone (a script's quit closes it before the frame ends): every operation
+    // then fails quietly, and objects die with the context anyway.
     bool usable() const { return alive && SDL_GL_GetCurrentContext() == context; }
 
     void useProgram(GLuint p) {
@@ -29,8 +33,10 @@ struct GlDevice {
         }
     }
 
-    void applyCull() const {
-        if (cullMode == 0) {
+    void applyCull() const { applyCull(cullMode); }
+
+    void applyCull(int mode) const {
+        if (mode == CULL_NONE) {
             glDisable(GL_CULL_FACE);
             return;
         }
@@ -38,7 +44,43 @@ struct GlDevice {
         // is counter-clockwise (GL's front) in window coordinates.
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(cullMode == 1 ? GL_FRONT : GL_BACK);
+        glCullFace(mode == CULL_CW ? GL_FRONT : GL_BACK);
+    }
+
+    // The blend states of the engine's blend modes; anything else is NONE.
+    void applyBlend() const {
+        switch (blendMode) {
+        case NORMAL:
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case ADD:
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case SUB:
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case COLORCOPY:
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            break;
+        case ALPHACOPY:
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
+            break;
+        default:
+            glDisable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_ONE, GL_ZERO);
+            break;
+        }
     }
 };
 

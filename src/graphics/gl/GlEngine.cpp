@@ -18,6 +18,28 @@ namespace QvGraphics::Gl {
 
 namespace {
 
+// Draws the back buffer over the viewport: a strip from gl_VertexID, the back buffer's top row
+// (its first row in memory) at the top of the window.
+constexpr char kPresentProgram[] = R"(
+#ifdef QV_VERTEX_SHADER
+out vec2 vTexCoord;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vTexCoord = vec2(corner.x, 1.0 - corner.y);
+}
+#endif
+#ifdef QV_FRAGMENT_SHADER
+in vec2 vTexCoord;
+uniform sampler2D tBack;
+out vec4 oColor;
+void main() { oColor = vec4(texture(tBack, vTexCoord).rgb, 1.0); }
+#endif
+)";
+
+// Draws of at least this many vertices are flushed to the device straight away.
+constexpr std::uint32_t kFlushVertices = 16384;
+
 enum Attribute : GLuint { A_POSITION, A_NORMAL, A_COLOR, A_TEXCOORD, A_WEIGHTS, A_INDICES, A_COUNT };
 
 bool glMode(int type, GLenum& mode) {
@@ -101,6 +123,8 @@ GlEngine::~GlEngine() {
     if (backColor_) glDeleteTextures(1, &backColor_);
     if (backDepth_) glDeleteRenderbuffers(1, &backDepth_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (presentArray_) glDeleteVertexArrays(1, &presentArray_);
+    if (presentProgram_) glDeleteProgram(presentProgram_);
     if (streamVertices_) glDeleteBuffers(1, &streamVertices_);
     if (streamIndices_) glDeleteBuffers(1, &streamIndices_);
     // Resources still held elsewhere must not touch this context (or the next one) any more.
@@ -131,6 +155,7 @@ bool GlEngine::init() {
     glViewport(0, 0, width_, height_);
     glDepthRange(0.0, 1.0);
 
+    glGenVertexArrays(1, &presentArray_);
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &streamVertices_);
@@ -141,6 +166,8 @@ bool GlEngine::init() {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glDisable(GL_DEPTH_TEST);
+    // Nearer or equal passes, as on the device these programs were written for.
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     setBlendMode(NONE);
@@ -155,14 +182,22 @@ template <class T> void GlEngine::listen(const std::shared_ptr<T>& listener) {
     listeners_.push_back(listener);
 }
 
+bool GlEngine::fitsDevice(std::uint16_t width, std::uint16_t height) {
+    // Larger sizes would fail in the driver anyway, after the zero fill had been allocated.
+    auto caps = getCaps();
+    return width != 0 && height != 0 && width <= caps->getMaxTextureWidth() && height <= caps->getMaxTextureHeight();
+}
+
 std::shared_ptr<ITexture> GlEngine::createTexture(std::uint16_t width, std::uint16_t height, int format) {
-    if (width == 0 || height == 0 || format == 0) return nullptr;
+    if (!device_->usable()) return nullptr;
+    if (!fitsDevice(width, height) || format == 0) return nullptr;
     return GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                              allocSize(height, options_.powerOfTwoTextures));
 }
 
 std::shared_ptr<ITarget> GlEngine::createTarget(std::uint16_t width, std::uint16_t height, int format) {
-    if (width == 0 || height == 0 || format == 0) return nullptr;
+    if (!device_->usable()) return nullptr;
+    if (!fitsDevice(width, height) || format == 0) return nullptr;
     auto texture = GlTexture::create(device_, width, height, format, allocSize(width, options_.powerOfTwoTextures),
                                      allocSize(height, options_.powerOfTwoTextures));
     auto target = GlTarget::create(device_, std::move(texture));
@@ -181,6 +216,7 @@ std::shared_ptr<IIndexBuffer> GlEngine::createIndexBuffer(int format, int storag
 }
 
 std::shared_ptr<IShader> GlEngine::createShader(const char* source, std::size_t length) {
+    if (!device_->usable()) return nullptr;
     auto shader = GlShader::create(device_, source, length);
     if (shader) listen(shader);
     return shader;
@@ -189,7 +225,7 @@ std::shared_ptr<IShader> GlEngine::createShader(const char* source, std::size_t 
 std::shared_ptr<IEngineCaps> GlEngine::getCaps() {
     if (!caps_) {
         GLint size = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        if (device_->usable()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         const auto max = std::uint16_t(std::clamp(size, 0, 65535));
         caps_ = std::make_shared<GlEngineCaps>(max, max);
     }
@@ -206,40 +242,10 @@ bool GlEngine::setScreenMode(int mode) {
 }
 
 bool GlEngine::setBlendMode(int mode) {
-    switch (mode) {
-    case NONE:
-        glDisable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        break;
-    case NORMAL:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case ADD:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case SUB:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case COLORCOPY:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        break;
-    case ALPHACOPY:
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
-        break;
-    default:
-        return false;
-    }
+    if (!device_->usable()) return false;
+    if (mode < NONE || mode > ALPHACOPY) return false;
+    device_->blendMode = mode;
+    device_->applyBlend();
     blend_ = mode;
     return true;
 }
@@ -247,7 +253,7 @@ bool GlEngine::setBlendMode(int mode) {
 int GlEngine::getCullMode() const { return device_->cullMode; }
 
 bool GlEngine::setCullMode(int mode) {
-    if (mode < CULL_NONE || mode > CULL_CCW) return false;
+    if (mode < CULL_NONE || mode > CULL_CCW || !device_->usable()) return false;
     device_->cullMode = mode;
     device_->applyCull();
     return true;
@@ -260,6 +266,7 @@ void GlEngine::bindTarget() {
 }
 
 bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
+    if (!device_->usable()) return false;
     if (target == target_) return true;
     if (!target) {
         device_->framebuffer = backFramebuffer_;
@@ -278,12 +285,14 @@ bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
 }
 
 bool GlEngine::clear(Color color) {
+    if (!device_->usable()) return false;
     glClearColor(colorR(color) / 255.0f, colorG(color) / 255.0f, colorB(color) / 255.0f, colorA(color) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
 }
 
 bool GlEngine::clearDepth(float z) {
+    if (!device_->usable()) return false;
     GLboolean mask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     glDepthMask(GL_TRUE);
@@ -294,6 +303,7 @@ bool GlEngine::clearDepth(float z) {
 }
 
 bool GlEngine::beginScene() {
+    if (!device_->usable()) return false;
     if (resetPending_) {
         // The window covers the desktop; present() scales the back buffer into it.
         SDL_SetWindowFullscreen(window_, screenMode_ == FULL ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -330,7 +340,7 @@ void GlEngine::setLayout(int format, GLuint buffer) {
 bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) {
     GLenum mode;
     auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
-    if (!vb || !glMode(type, mode) || vb->getStride() == 0) return false;
+    if (!vb || !glMode(type, mode) || vb->getStride() == 0 || !device_->usable()) return false;
     const std::uint32_t n = verticesForPrimitives(type, primitiveCount);
     if (n == 0) return true;
     // Reading past the buffer's vertices is refused rather than left to the driver.
@@ -346,6 +356,9 @@ bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(n) * stride), vb->bytes() + std::size_t(startVertex) * stride);
         glDrawArrays(mode, 0, GLsizei(n));
     }
+    // A large draw is sent on at once, so a software rasteriser works on it in its own threads
+    // while the caller prepares the next one.
+    if (n >= kFlushVertices) glFlush();
     ++drawCalls_;
     return true;
 }
@@ -354,13 +367,16 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     GLenum mode;
     auto* vb = dynamic_cast<VertexBuffer*>(vertices_.get());
     auto* ib = dynamic_cast<IndexBuffer*>(indices_.get());
-    if (!vb || !ib || !glMode(type, mode) || vb->getStride() == 0 || ib->getIndexSize() == 0) return false;
+    if (!vb || !ib || !glMode(type, mode) || vb->getStride() == 0 || ib->getIndexSize() == 0 || !device_->usable())
+        return false;
     const std::uint32_t n = verticesForPrimitives(type, primitiveCount);
     if (n == 0) return true;
     if (std::uint64_t(startIndex) + n > ib->getCount()) return false;
     const std::uint32_t indexSize = ib->getIndexSize();
     const std::uint8_t* indexBytes = ib->bytes() + std::size_t(startIndex) * indexSize;
-    if (maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
+    // Indices past the vertices are refused rather than left to the driver; the whole buffer's
+    // largest index usually settles that without looking at this draw's range.
+    if (ib->largestIndex() >= vb->getCount() && maxIndex(indexBytes, n, indexSize) >= vb->getCount()) return false;
     const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     auto* deviceVertices = dynamic_cast<GlVertexBuffer*>(vb);
     auto* deviceIndices = dynamic_cast<GlIndexBuffer*>(ib);
@@ -379,7 +395,36 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     return true;
 }
 
+// A textured strip rather than a flipped framebuffer blit: a software device builds its blit
+// programs at the first blit, which would cost the first frame tens of milliseconds.
+void GlEngine::drawBackBuffer(int x, int y, int width, int height) {
+    if (!presentProgram_) {
+        presentProgram_ = compileProgram(kPresentProgram, sizeof(kPresentProgram) - 1);
+        if (!presentProgram_) return;
+        device_->useProgram(presentProgram_);
+        glUniform1i(glGetUniformLocation(presentProgram_, "tBack"), GLint(kScratchUnit - GL_TEXTURE0));
+    }
+    glViewport(x, y, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    device_->useProgram(presentProgram_);
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, backColor_);
+    const GLint filter = width == width_ && height == height_ ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(presentArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(vertexArray_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The draw state the engine keeps for its caller.
+    setBlendMode(blend_);
+    device_->applyCull();
+}
+
 bool GlEngine::present() {
+    if (!device_->usable()) return false;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) {
@@ -387,15 +432,13 @@ bool GlEngine::present() {
         const double scale = std::min(double(w) / width_, double(h) / height_);
         const int dw = int(width_ * scale + 0.5), dh = int(height_ * scale + 0.5);
         const int dx = (w - dw) / 2, dy = (h - dh) / 2;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (dw != w || dh != h) {
+            glViewport(0, 0, w, h);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        // The back buffer holds its top row first; the window wants its bottom row first.
-        glBlitFramebuffer(0, 0, width_, height_, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
-                          dw == width_ && dh == height_ ? GL_NEAREST : GL_LINEAR);
+        drawBackBuffer(dx, dy, dw, dh);
         SDL_GL_SwapWindow(window_);
         bindTarget();
     }
@@ -404,7 +447,7 @@ bool GlEngine::present() {
 
 bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
                               std::vector<std::uint8_t>& out) {
-    if (width == 0 || height == 0 || x + width > width_ || y + height > height_) return false;
+    if (width == 0 || height == 0 || x + width > width_ || y + height > height_ || !device_->usable()) return false;
     out.resize(std::size_t(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
@@ -413,6 +456,7 @@ bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t wi
 }
 
 void GlEngine::resetDevice() {
+    if (!device_->usable()) return;
     setTarget(nullptr);
     for (std::size_t i = 0; i < listeners_.size();) {
         if (auto listener = listeners_[i].lock()) {

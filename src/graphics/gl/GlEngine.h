@@ -72,7 +72,11 @@ public:
 private:
     GlEngine(SDL_Window* window, void* context, std::uint16_t width, std::uint16_t height, Options options);
     bool init();
+    // Both sides non-zero and within the device's texture limits.
+    bool fitsDevice(std::uint16_t width, std::uint16_t height);
     void bindTarget();
+    // Draws the back buffer into the window's viewport x, y, width, height.
+    void drawBackBuffer(int x, int y, int width, int height);
     void setLayout(int format, unsigned buffer);
     template <class T> void listen(const std::shared_ptr<T>& listener);
 
@@ -87,6 +91,8 @@ private:
     unsigned backColor_ = 0;
     unsigned backDepth_ = 0;
     unsigned vertexArray_ = 0;
+    unsigned presentArray_ = 0;   // an empty vertex array for the presentation strip
+    unsigned presentProgram_ = 0; // draws the back buffer into the window, made at the first present
     unsigned streamVertices_ = 0;
     unsigned streamIndices_ = 0;
     int layoutFormat_ = -1;

@@ -18,12 +18,44 @@ namespace {
 // Attribute names bound to the locations the engine's vertex layouts use.
 constexpr const char* kAttributes[] = {"aPosition", "aNormal", "aColor", "aTexCoord", "aBlendWeights", "aBlendIndices"};
 
-GLuint compileStage(GLenum stage, const char* define, const char* source, std::size_t length) {
-    const std::string prefix = std::string("#version 330 core\n#define ") + define + " 1\n#line 1\n";
-    const char* texts[2] = {prefix.c_str(), source};
-    const GLint lengths[2] = {GLint(prefix.size()), GLint(length)};
+// `#pragma qv_pass` lines name the pass states the program wants.
+GlShader::PassState readPassStates(std::string_view text) {
+    GlShader::PassState pass;
+    constexpr std::string_view marker = "#pragma qv_pass";
+    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
+        std::size_t end = text.find('\n', at);
+        std::string_view line = text.substr(at + marker.size(), end == std::string_view::npos ? text.npos : end - at - marker.size());
+        pass.depthTest |= line.find("depth_test") != line.npos;
+        pass.depthWrite |= line.find("depth_write") != line.npos;
+        pass.cullNone |= line.find("cull_none") != line.npos;
+        pass.cullCcw |= line.find("cull_ccw") != line.npos;
+        pass.blendAlpha |= line.find("blend_alpha") != line.npos;
+        pass.clip3d |= line.find("clip_3d") != line.npos;
+    }
+    return pass;
+}
+
+// 3D programs write clip coordinates with y up and depth 0 to w. Targets here are stored top
+// row first (y = -1 is the top row) and depth runs -w to w: the program's main runs under
+// another name and this one carries its result over, so every 3D program is converted in
+// exactly one place and lands where its matrices say, the right way up.
+constexpr const char* kClip3dHead = "#define main qvProgramMain\n#line 1\n";
+constexpr const char* kClip3dTail = R"(
+#undef main
+void main() {
+    qvProgramMain();
+    gl_Position = vec4(gl_Position.x, -gl_Position.y, 2.0 * gl_Position.z - gl_Position.w, gl_Position.w);
+}
+)";
+
+GLuint compileStage(GLenum stage, const char* define, const char* source, std::size_t length, bool clip3d) {
+    const std::string prefix = std::string("#version 330 core\n#define ") + define + " 1\n" +
+                               (clip3d ? kClip3dHead : "#line 1\n");
+    const std::string suffix = clip3d ? kClip3dTail : "";
+    const char* texts[3] = {prefix.c_str(), source, suffix.c_str()};
+    const GLint lengths[3] = {GLint(prefix.size()), GLint(length), GLint(suffix.size())};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, texts, lengths);
+    glShaderSource(shader, 3, texts, lengths);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,18 +67,6 @@ GLuint compileStage(GLenum stage, const char* define, const char* source, std::s
         return 0;
     }
     return shader;
-}
-
-// `#pragma qv_pass` lines name the pass states the program wants.
-void readPassStates(std::string_view text, bool& depthTest, bool& depthWrite, bool& cullNone) {
-    constexpr std::string_view marker = "#pragma qv_pass";
-    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
-        std::size_t end = text.find('\n', at);
-        std::string_view line = text.substr(at + marker.size(), end == std::string_view::npos ? text.npos : end - at - marker.size());
-        depthTest |= line.find("depth_test") != line.npos;
-        depthWrite |= line.find("depth_write") != line.npos;
-        cullNone |= line.find("cull_none") != line.npos;
-    }
 }
 
 // Components per element and whether the uniform is integer-valued; 0 components for types
@@ -74,14 +94,14 @@ bool isSampler(GLenum type) {
 
 } // namespace
 
-std::shared_ptr<GlShader> GlShader::create(std::shared_ptr<GlDevice> device, const char* source, std::size_t length) {
-    if (!device || !source) return nullptr;
-    GLuint vs = compileStage(GL_VERTEX_SHADER, "QV_VERTEX_SHADER", source, length);
-    if (vs == 0) return nullptr;
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, "QV_FRAGMENT_SHADER", source, length);
+GLuint compileProgram(const char* source, std::size_t length, bool clip3d) {
+    if (!source) return 0;
+    GLuint vs = compileStage(GL_VERTEX_SHADER, "QV_VERTEX_SHADER", source, length, clip3d);
+    if (vs == 0) return 0;
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, "QV_FRAGMENT_SHADER", source, length, false);
     if (fs == 0) {
         glDeleteShader(vs);
-        return nullptr;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -97,10 +117,16 @@ std::shared_ptr<GlShader> GlShader::create(std::shared_ptr<GlDevice> device, con
         glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "program failed to link:\n%s", log);
         glDeleteProgram(program);
-        return nullptr;
+        return 0;
     }
-    PassState pass;
-    readPassStates(std::string_view(source, length), pass.depthTest, pass.depthWrite, pass.cullNone);
+    return program;
+}
+
+std::shared_ptr<GlShader> GlShader::create(std::shared_ptr<GlDevice> device, const char* source, std::size_t length) {
+    if (!device || !source) return nullptr;
+    const PassState pass = readPassStates(std::string_view(source, length));
+    const GLuint program = compileProgram(source, length, pass.clip3d);
+    if (program == 0) return nullptr;
     std::shared_ptr<GlShader> shader(new GlShader(std::move(device), program, pass));
     shader->introspect();
     return shader;
@@ -153,7 +179,7 @@ GlShader::Uniform* GlShader::find(Name name) {
 
 bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std::uint32_t groups) {
     Uniform* u = find(name);
-    if (!u || !data) return false;
+    if (!u || !data || !device_->usable()) return false;
     bool integer = false, matrix = false;
     const int comps = components(u->type, integer, matrix);
     if (comps == 0) return false;
@@ -201,7 +227,7 @@ bool GlShader::store(Name name, const float* data, std::uint32_t groupSize, std:
 // The per-batch parameters are scalars; this path writes them without allocating.
 bool GlShader::storeScalar(Name name, float f, int i) {
     Uniform* u = find(name);
-    if (!u) return false;
+    if (!u || !device_->usable()) return false;
     bool integer = false, matrix = false;
     const int comps = components(u->type, integer, matrix);
     if (comps != 1) return store(name, &f, 1, 1);
@@ -301,11 +327,12 @@ bool GlShader::setTexture(Name name, const std::shared_ptr<ITexture>& texture) {
     Uniform* u = find(name);
     if (!u || u->unit < 0) return false;
     u->texture = texture;
-    if (begun_) bindTextures();
+    if (begun_ && device_->usable()) bindTextures();
     return true;
 }
 
 void GlShader::bindTextures() {
+    if (!device_->usable()) return;
     for (const auto& u : uniforms_) {
         if (u.unit < 0) continue;
         const auto* texture = dynamic_cast<const GlTexture*>(u.texture.get());
@@ -315,24 +342,34 @@ void GlShader::bindTextures() {
 }
 
 bool GlShader::begin() {
+    if (!device_->usable()) return false;
     device_->useProgram(program_);
     if (pass_.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     glDepthMask(pass_.depthWrite ? GL_TRUE : GL_FALSE);
     if (pass_.cullNone) glDisable(GL_CULL_FACE);
+    else if (pass_.cullCcw) device_->applyCull(CULL_CCW);
+    if (pass_.blendAlpha) {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     bindTextures();
     begun_ = true;
     return true;
 }
 
 bool GlShader::end() {
+    if (!device_->usable()) return false;
     begun_ = false;
+    // The engine's own states come back, so later draws never inherit this pass's.
     device_->applyCull();
+    if (pass_.blendAlpha) device_->applyBlend();
     return true;
 }
 
 bool GlShader::commit() {
-    if (begun_) bindTextures();
+    if (begun_ && device_->usable()) bindTextures();
     return true;
 }
 

@@ -12,6 +12,10 @@
 
 namespace QvGraphics::Gl {
 
+// Compiles a text holding both stages (see IEngine::createShader) and links it with the
+// engine's attribute locations; 0 on failure (the log goes to SDL's log).
+GLuint compileProgram(const char* source, std::size_t length, bool clip3d = false);
+
 class GlShader : public IShader, public IGlCallback {
 public:
     // Empty when a stage fails to compile or the program fails to link (the log goes to SDL's log).
@@ -45,6 +49,16 @@ public:
 
     GLuint getProgram() const { return program_; }
 
+    // The states a program's pass sets at begin, named by `#pragma qv_pass` lines.
+    struct PassState {
+        bool depthTest = false;
+        bool depthWrite = false;
+        bool cullNone = false;
+        bool cullCcw = false;   // cull triangles counter-clockwise on the target
+        bool blendAlpha = false; // source alpha over one minus source alpha, alpha included
+        bool clip3d = false;    // the vertex stage writes y-up, depth 0..w clip coordinates
+    };
+
 private:
     struct Uniform {
         std::string name;
@@ -54,12 +68,6 @@ private:
         int unit;       // texture unit for samplers, -1 otherwise
         std::shared_ptr<ITexture> texture;
     };
-    struct PassState {
-        bool depthTest = false;
-        bool depthWrite = false;
-        bool cullNone = false;
-    };
-
     GlShader(std::shared_ptr<GlDevice> device, GLuint program, PassState pass);
     void introspect();
     Uniform* find(Name name);

@@ -20,6 +20,7 @@ GlTarget::GlTarget(std::shared_ptr<GlDevice> device, std::shared_ptr<GlTexture> 
 GlTarget::~GlTarget() { releaseDeviceObjects(); }
 
 bool GlTarget::build() {
+    if (!device_->usable()) return false;
     if (texture_->getName() == 0 && !texture_->recreate()) return false;
     GLuint depth = 0;
     glGenRenderbuffers(1, &depth);

@@ -18,6 +18,7 @@ GlTexture::~GlTexture() { release(); }
 
 bool GlTexture::recreate() {
     release();
+    if (!device_->usable()) return false;
     glActiveTexture(kScratchUnit);
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -28,8 +29,9 @@ bool GlTexture::recreate() {
                  GLsizei(allocHeight_), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Clamped, so a stretched image's edge texels are never blended with the opposite edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -46,7 +48,7 @@ void GlTexture::release() {
 }
 
 bool GlTexture::read(std::vector<std::uint8_t>& out) const {
-    if (name_ == 0) return false;
+    if (name_ == 0 || !device_->usable()) return false;
     out.resize(std::size_t(allocWidth_) * allocHeight_ * 4);
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -57,7 +59,7 @@ bool GlTexture::read(std::vector<std::uint8_t>& out) const {
 }
 
 bool GlTexture::write(const std::vector<std::uint8_t>& pixels) {
-    if (name_ == 0 || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
+    if (name_ == 0 || !device_->usable() || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -1,0 +1,164 @@
+// Where the time of `screen.drawImage(img, [x, y])` goes, per sprite, on the main thread:
+// the script loop alone (positions and the array), the call of a native method with those
+// arguments, argument reading (drawImage on a canvas that is not drawing), the canvas and
+// renderer behind it (C++ on the null engine), and whole frames on OpenGL with nothing
+// rasterised (zero-size sprites). CPU time of this thread, so other load matters little.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "graphics/Canvas.h"
+#include "graphics/Image.h"
+#include "graphics/LibGraphics.h"
+#include "graphics/NullEngine.h"
+#include "script/Library.h"
+#include "script/Vm.h"
+
+namespace {
+
+using namespace QvGraphics;
+
+constexpr int kSprites = 50000;
+
+constexpr char16_t kScript[] = uR"(
+    srand(42);
+    bx <- array(50000);
+    by <- array(50000);
+    for (local i = 0; i < 50000; ++i) { bx[i] = rand() % 608; by[i] = rand() % 448; }
+    screen <- Graphics.getScreenCanvas();
+    idle <- Graphics.Canvas(32, 32);
+    sprite <- Graphics.Canvas(32, 32);
+    sprite.clear([255, 255, 255, 255]);
+    frame <- 0;
+    function loopOnly(n) {
+        ++::frame;
+        local dx = frame % 608, dy = (frame * 2) % 448;
+        for (local i = 0; i < n; ++i) local p = [(bx[i] + dx) % 608, (by[i] + dy) % 448];
+    }
+    function callOnly(n) {
+        ++::frame;
+        local dx = frame % 608, dy = (frame * 2) % 448;
+        for (local i = 0; i < n; ++i) screen.isReady(sprite, [(bx[i] + dx) % 608, (by[i] + dy) % 448]);
+    }
+    function drawSprites(canvas, n, zero) {
+        ++::frame;
+        local dx = frame % 608, dy = (frame * 2) % 448;
+        if (zero) {
+            for (local i = 0; i < n; ++i) {
+                local x = (bx[i] + dx) % 608, y = (by[i] + dy) % 448;
+                canvas.drawImage(sprite, [x, y, x, y]);
+            }
+        } else {
+            for (local i = 0; i < n; ++i) canvas.drawImage(sprite, [(bx[i] + dx) % 608, (by[i] + dy) % 448]);
+        }
+    }
+    function frameOf(n) {
+        screen.begin();
+        screen.clear([255, 0, 0, 0]);
+        drawSprites(screen, n, true);
+        screen.end();
+        screen.getImageData(0, 0, 1, 1);
+    }
+)";
+
+// A machine with the Graphics library on a hidden window and the script above.
+struct Session {
+    Session() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("bench", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        vm = window ? Quorvantis::Script::openMainMachine() : nullptr;
+        if (!vm) return;
+        libraries = std::make_unique<Quorvantis::LibraryList>(vm);
+        ready = libraries->load(Quorvantis::createGraphicsLibrary(window, 640, 480)) &&
+                Quorvantis::Script::runText(vm, kScript);
+    }
+    ~Session() {
+        if (libraries) libraries->unload();
+        libraries.reset();
+        if (vm) Quorvantis::Script::closeMachine(vm);
+        if (window) SDL_DestroyWindow(window);
+    }
+    // Calls the root function `name` with an integer (and optionally a canvas first).
+    void call(const char* name, const char* canvas = nullptr, bool zero = false) {
+        sq_pushroottable(vm);
+        sq_pushstring(vm, name, -1);
+        sq_get(vm, -2);
+        sq_pushroottable(vm);
+        int args = 2;
+        if (canvas) {
+            sq_pushstring(vm, canvas, -1);
+            sq_get(vm, -2);
+            ++args;
+        }
+        sq_pushinteger(vm, kSprites);
+        if (canvas) {
+            sq_pushbool(vm, zero);
+            ++args;
+        }
+        sq_call(vm, args, SQFalse, SQTrue);
+        sq_pop(vm, 2);
+    }
+
+    SDL_Window* window = nullptr;
+    HSQUIRRELVM vm = nullptr;
+    std::unique_ptr<Quorvantis::LibraryList> libraries;
+    bool ready = false;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void run(benchmark::State& state, void (*body)(Session&)) {
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("no OpenGL 3.3 context or the Graphics library failed to load");
+        return;
+    }
+    body(s); // warm-up
+    for (auto _ : state) body(s);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void BM_ScriptLoop(benchmark::State& state) {
+    run(state, [](Session& s) { s.call("loopOnly"); });
+}
+BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
+
+void BM_NativeCall(benchmark::State& state) {
+    run(state, [](Session& s) { s.call("callOnly"); });
+}
+BENCHMARK(BM_NativeCall)->Unit(benchmark::kMillisecond);
+
+// drawImage on a canvas that is not drawing: every argument is read, nothing is queued.
+void BM_ArgumentReading(benchmark::State& state) {
+    run(state, [](Session& s) { s.call("drawSprites", "idle", false); });
+}
+BENCHMARK(BM_ArgumentReading)->Unit(benchmark::kMillisecond);
+
+// The whole frame of zero-size sprites on OpenGL, read back.
+void BM_ZeroSizeFrame(benchmark::State& state) {
+    run(state, [](Session& s) { s.call("frameOf"); });
+}
+BENCHMARK(BM_ZeroSizeFrame)->Unit(benchmark::kMillisecond);
+
+// The canvas and renderer behind drawImage, from C++ on the null engine.
+void BM_CanvasDrawImage(benchmark::State& state) {
+    auto engine = std::make_shared<NullEngine>(640, 480);
+    auto canvas = Canvas::create(engine, 640, 480);
+    Image sprite(engine->createTexture(32, 32, FORMAT_ARGB));
+    auto frame = [&] {
+        canvas->begin();
+        for (int i = 0; i < kSprites; ++i)
+            canvas->drawImage(&sprite, {Placement::POSITION, (i * 37) % 608, (i * 53) % 448}, Rotation{}, nullptr,
+                              NORMAL, 0xFFFFFFFF);
+        canvas->end();
+        engine->draws.clear(); // the null engine keeps a copy of every draw
+    };
+    frame();
+    for (auto _ : state) frame();
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_CanvasDrawImage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,3 @@
+title  <- "rects";
+width  <- 640;
+height <- 480;

@@ -1,0 +1,3 @@
+title  <- "sprites_draw";
+width  <- 640;
+height <- 480;

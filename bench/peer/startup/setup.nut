@@ -1,0 +1,3 @@
+title  <- "startup";
+width  <- 640;
+height <- 480;

@@ -1,0 +1,3 @@
+title  <- "Sprites";
+width  <- 320;
+height <- 240;

@@ -1,0 +1,3 @@
+title <- "World3d";
+width <- 320;
+height <- 240;

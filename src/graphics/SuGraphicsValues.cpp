@@ -1,0 +1,300 @@
+// Readers of the drawing methods' script values. Array elements are read one at a time with
+// rawget, so no reader calls back into scripts (no metamethods, no delegates).
+#include "graphics/SuGraphicsValues.h"
+
+#include "graphics/ScCanvas.h"
+#include "graphics/ScImage.h"
+#include "graphics/SuEffect2d.h"
+#include "script/ScriptValue.h"
+
+namespace Quorvantis {
+
+namespace {
+
+// The number of elements of the array at idx; -1 when the value is not an array.
+SQInteger arraySize(HSQUIRRELVM v, SQInteger idx)
+{
+    return sq_gettype(v, idx) == OT_ARRAY ? sq_getsize(v, idx) : -1;
+}
+
+SQInteger absolute(HSQUIRRELVM v, SQInteger idx)
+{
+    return idx < 0 ? sq_gettop(v) + idx + 1 : idx;
+}
+
+// A number held in a stack object as an integer (floats truncated toward zero).
+bool integerOf(const HSQOBJECT& o, int64_t& out)
+{
+    if (o._type == OT_INTEGER) {
+        out = o._unVal.nInteger;
+        return true;
+    }
+    if (o._type == OT_FLOAT) {
+        out = Script::truncateFloat(o._unVal.fFloat);
+        return true;
+    }
+    return false;
+}
+
+bool floatOf(const HSQOBJECT& o, float& out)
+{
+    if (o._type == OT_FLOAT) {
+        out = static_cast<float>(o._unVal.fFloat);
+        return true;
+    }
+    if (o._type == OT_INTEGER) {
+        out = static_cast<float>(o._unVal.nInteger);
+        return true;
+    }
+    return false;
+}
+
+// Pushes elements first .. first + count - 1 of the array at idx; the caller pops them. Drawing
+// methods read several small arrays per call, so each element costs only a push and a get.
+void pushElements(HSQUIRRELVM v, SQInteger idx, SQInteger first, SQInteger count)
+{
+    idx = absolute(v, idx);
+    for (SQInteger i = first; i < first + count; ++i) {
+        sq_pushinteger(v, i);
+        sq_rawget(v, idx);
+    }
+}
+
+// The stack object `count` - i places below the top: element i of what pushElements pushed.
+HSQOBJECT pushed(HSQUIRRELVM v, SQInteger count, SQInteger i)
+{
+    HSQOBJECT o;
+    sq_getstackobj(v, i - count, &o);
+    return o;
+}
+
+// Reads `count` integers from the array at idx into out.
+bool integersAt(HSQUIRRELVM v, SQInteger idx, SQInteger count, int64_t* out)
+{
+    pushElements(v, idx, 0, count);
+    bool ok = true;
+    for (SQInteger i = 0; i < count && ok; ++i)
+        ok = integerOf(pushed(v, count, i), out[i]);
+    sq_pop(v, count);
+    return ok;
+}
+
+int32_t narrow(int64_t value)
+{
+    return static_cast<int32_t>(value);
+}
+
+// Reads every element of the array at idx as an array, through `one` (called with the
+// element on top of the stack).
+template<class T, class F>
+bool readList(HSQUIRRELVM v, SQInteger idx, std::vector<T>& out, F&& one)
+{
+    const SQInteger n = arraySize(v, idx);
+    if (n < 0)
+        return false;
+    idx = absolute(v, idx);
+    out.resize(static_cast<size_t>(n));
+    for (SQInteger i = 0; i < n; ++i) {
+        pushElements(v, idx, i, 1);
+        const bool ok = one(sq_gettop(v), out[static_cast<size_t>(i)]);
+        sq_poptop(v);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out)
+{
+    HSQOBJECT o;
+    return SQ_SUCCEEDED(sq_getstackobj(v, idx, &o)) && integerOf(o, out);
+}
+
+bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
+{
+    if (arraySize(v, idx) != 3)
+        return false;
+    pushElements(v, idx, 0, 3);
+    QvGraphics::Vector3 value{};
+    const bool ok = floatOf(pushed(v, 3, 0), value.x) && floatOf(pushed(v, 3, 1), value.y) &&
+                    floatOf(pushed(v, 3, 2), value.z);
+    sq_pop(v, 3);
+    if (ok)
+        out = value;
+    return ok;
+}
+
+void pushVector3(HSQUIRRELVM v, const QvGraphics::Vector3& value)
+{
+    sq_newarray(v, 0);
+    for (const float f : {value.x, value.y, value.z}) {
+        sq_pushfloat(v, f);
+        sq_arrayappend(v, -2);
+    }
+}
+
+void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
+{
+    sq_newarray(v, 0);
+    for (const int channel : {QvGraphics::colorA(color), QvGraphics::colorR(color), QvGraphics::colorG(color),
+                              QvGraphics::colorB(color)}) {
+        sq_pushinteger(v, channel);
+        sq_arrayappend(v, -2);
+    }
+}
+
+bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
+{
+    int64_t e[4];
+    switch (arraySize(v, idx)) {
+    case 1:
+        if (!integersAt(v, idx, 1, e))
+            return false;
+        out = QvGraphics::makeColor(uint8_t(e[0]), 0xFF, 0xFF, 0xFF);
+        return true;
+    case 3:
+        if (!integersAt(v, idx, 3, e))
+            return false;
+        out = QvGraphics::makeColor(0xFF, uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]));
+        return true;
+    case 4:
+        if (!integersAt(v, idx, 4, e))
+            return false;
+        out = QvGraphics::makeColor(uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]), uint8_t(e[3]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
+{
+    int64_t e[4];
+    switch (arraySize(v, idx)) {
+    case 2:
+        if (!integersAt(v, idx, 2, e))
+            return false;
+        out = {QvGraphics::Placement::POSITION, narrow(e[0]), narrow(e[1]), 0, 0};
+        return true;
+    case 4:
+        if (!integersAt(v, idx, 4, e))
+            return false;
+        out = {QvGraphics::Placement::STRETCH, narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast)
+{
+    const SQInteger n = arraySize(v, idx);
+    int64_t e[4];
+    if (!(n == 4 || (atLeast && n > 4)) || !integersAt(v, idx, 4, e))
+        return false;
+    out = {narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
+    return true;
+}
+
+bool readRotation(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rotation& out)
+{
+    const SQInteger n = arraySize(v, idx);
+    if (n != 1 && n != 3)
+        return false;
+    float angle = 0;
+    int64_t pivot[2] = {0, 0};
+    pushElements(v, idx, 0, n);
+    bool ok = floatOf(pushed(v, n, 0), angle);
+    for (SQInteger i = 1; i < n && ok; ++i)
+        ok = integerOf(pushed(v, n, i), pivot[i - 1]);
+    sq_pop(v, n);
+    out = {angle, narrow(pivot[0]), narrow(pivot[1])};
+    return ok;
+}
+
+bool readCircle(HSQUIRRELVM v, SQInteger idx, int32_t out[3])
+{
+    int64_t e[3];
+    if (arraySize(v, idx) < 3 || !integersAt(v, idx, 3, e))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = narrow(e[i]);
+    return true;
+}
+
+bool readPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::Point2d>& out)
+{
+    return readList(v, idx, out, [v](SQInteger at, QvGraphics::Point2d& p) {
+        const SQInteger n = arraySize(v, at);
+        int64_t e[3] = {0, 0, 0};
+        if ((n != 2 && n != 3) || !integersAt(v, at, n, e))
+            return false;
+        p = {float(e[0]), float(e[1]), 0.0f, n == 3 ? pointColor(e[2]) : 0xFFFFFFFF};
+        return true;
+    });
+}
+
+bool readTexturedPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::TexturedPoint>& out)
+{
+    return readList(v, idx, out, [v](SQInteger at, QvGraphics::TexturedPoint& p) {
+        const SQInteger n = arraySize(v, at);
+        if (n != 4 && n != 5)
+            return false;
+        int64_t x = 0, y = 0, c = 0;
+        float u = 0, w = 0;
+        pushElements(v, at, 0, n);
+        const bool ok = integerOf(pushed(v, n, 0), x) && integerOf(pushed(v, n, 1), y) &&
+                        floatOf(pushed(v, n, 2), u) && floatOf(pushed(v, n, 3), w) &&
+                        (n == 4 || integerOf(pushed(v, n, 4), c));
+        sq_pop(v, n);
+        p = {float(x), float(y), 0.0f, n == 5 ? pointColor(c) : 0xFFFFFFFF, u, w};
+        return ok;
+    });
+}
+
+bool readBlend(HSQUIRRELVM v, SQInteger idx, int& out)
+{
+    SQInteger n = 0;
+    if (sq_gettype(v, idx) != OT_INTEGER || SQ_FAILED(sq_getinteger(v, idx, &n)))
+        return false;
+    if (n < QvGraphics::NONE || n > QvGraphics::ALPHACOPY)
+        return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out)
+{
+    if (sq_gettype(v, idx) == OT_NULL) {
+        out.reset();
+        return true;
+    }
+    const SuEffect2d* effect = Script::instanceAs<SuEffect2d>(v, idx);
+    if (!effect)
+        return false;
+    out = effect->getEffect();
+    return true;
+}
+
+SuImage* readImage(HSQUIRRELVM v, SQInteger idx)
+{
+    if (sq_gettype(v, idx) != OT_INSTANCE)
+        return nullptr;
+    // Images and canvases are recognised by their own tag in one step; videos and script
+    // classes derived from any of them through the binding layer's base lookup.
+    SQUserPointer tag = nullptr;
+    SQUserPointer up = nullptr;
+    sq_gettypetag(v, idx, &tag);
+    if (tag == Script::typeOf<ScImage>() || tag == Script::typeOf<ScCanvas>()) {
+        if (SQ_FAILED(sq_getinstanceup(v, idx, &up, nullptr)) || !up)
+            return nullptr;
+        if (tag == Script::typeOf<ScImage>())
+            return static_cast<ScImage*>(up);
+        return static_cast<ScCanvas*>(up);
+    }
+    return Script::instanceAs<SuImage>(v, idx);
+}
+
+} // namespace Quorvantis

@@ -1,0 +1,90 @@
+// The script value conventions of the drawing methods: colours (arrays, alpha first), point
+// colours (one integer, 0xRRGGBBAA), placements, rectangles, rotations, points, textured
+// points, blend modes, effects and images. Each reader takes the value at idx and returns
+// false for any other shape; the methods then answer false (or null) instead of throwing.
+#pragma once
+
+#include <squirrel.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/Geometry2d.h"
+#include "graphics/IEffect2d.h"
+#include "graphics/IShader.h"
+#include "script/ScriptError.h"
+#include "script/ScriptValue.h"
+
+namespace Quorvantis {
+
+class SuImage;
+
+// True when argument idx was left out (beyond the call's arguments) or passed as null: the
+// caller then uses the default.
+inline bool isDefaultArgument(HSQUIRRELVM v, SQInteger idx, SQInteger nargs)
+{
+    return idx > nargs + 1 || sq_gettype(v, idx) == OT_NULL;
+}
+
+// A number as an integer (floats truncated toward zero); false for any other type.
+bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out);
+// [a] (white at alpha a), [r, g, b] (opaque) or [a, r, g, b]; each element's low 8 bits.
+bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out);
+// [x, y] (a position) or [x1, y1, x2, y2] (a rectangle to stretch onto).
+bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out);
+// [x1, y1, x2, y2]; with `atLeast`, longer arrays are accepted and their extra elements ignored.
+bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast = false);
+// [angle] (pivot 0, 0) or [angle, cx, cy]; the angle in radians.
+bool readRotation(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rotation& out);
+// [x, y, r] or longer.
+bool readCircle(HSQUIRRELVM v, SQInteger idx, int32_t out[3]);
+// An array of [x, y] (white) or [x, y, 0xRRGGBBAA] points.
+bool readPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::Point2d>& out);
+// An array of [x, y, u, v] (white) or [x, y, u, v, 0xRRGGBBAA] points.
+bool readTexturedPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::TexturedPoint>& out);
+// An integer naming one of the blend modes NONE to ALPHACOPY.
+bool readBlend(HSQUIRRELVM v, SQInteger idx, int& out);
+// An instance of a Graphics.Effect2D class, or null for none.
+bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out);
+// The wrapper of a Canvas, Image or Video instance (or of a script class derived from one).
+SuImage* readImage(HSQUIRRELVM v, SQInteger idx);
+
+// [x, y, z]: exactly three numbers.
+bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out);
+// [x, y, z] as three floats.
+void pushVector3(HSQUIRRELVM v, const QvGraphics::Vector3& value);
+// [a, r, g, b] as four integers.
+void pushColor(HSQUIRRELVM v, QvGraphics::Color color);
+
+// The body of a raw vector setter taking ([x, y, z]) or (x, y, z): pushes what `set` returns,
+// or false for an array that is not three numbers; any other argument list is "wrong number
+// of parameters".
+template<class F>
+SQInteger vectorSetter(HSQUIRRELVM v, F&& set)
+{
+    const SQInteger nargs = sq_gettop(v) - 1;
+    QvGraphics::Vector3 value{};
+    bool valid = false;
+    if (nargs == 1) {
+        valid = readVector3(v, 2, value);
+    } else if (nargs == 3) {
+        if (!Script::get<float>(v, 2, value.x) || !Script::get<float>(v, 3, value.y) ||
+            !Script::get<float>(v, 4, value.z))
+            return Script::throwWrongParameters(v);
+        valid = true;
+    } else {
+        return Script::throwWrongParameters(v);
+    }
+    sq_pushbool(v, valid && set(value) ? SQTrue : SQFalse);
+    return 1;
+}
+
+// The colour of a point: 0xRRGGBBAA as the runtime's 0xAARRGGBB.
+inline QvGraphics::Color pointColor(int64_t rgba)
+{
+    const auto c = static_cast<uint32_t>(rgba);
+    return (c >> 8) | (c << 24);
+}
+
+} // namespace Quorvantis

@@ -1,0 +1,262 @@
+// The canvas: its drawing state, the exact geometry of the image core (read from the null
+// engine's recorded vertices) and the pixels every primitive leaves on an OpenGL target.
+#include "GlFixture.h"
+
+#include <cmath>
+
+#include "graphics/Canvas.h"
+#include "graphics/Image.h"
+#include "graphics/ImagePixels.h"
+#include "graphics/NullEngine.h"
+
+using namespace QvGraphics;
+using namespace QvGraphicsTest;
+
+namespace {
+
+constexpr Color kWhite = 0xFFFFFFFF;
+constexpr Color kRed = 0xFFFF0000;
+constexpr Color kBlue = 0xFF0000FF;
+constexpr Color kClear = 0xFF102030;
+
+std::vector<Vertex2d> recorded(const NullEngine::Draw& draw) {
+    std::vector<Vertex2d> v(draw.vertices.size() / sizeof(Vertex2d));
+    std::memcpy(v.data(), draw.vertices.data(), v.size() * sizeof(Vertex2d));
+    return v;
+}
+
+// Geometry on the null engine: what the image core hands to the renderer.
+class CanvasGeometry : public ::testing::Test {
+protected:
+    // The six vertices one drawImage submits.
+    std::vector<Vertex2d> drawOnce(const Placement& placement, const Rect& source, const Rotation& rotation = {}) {
+        engine->draws.clear();
+        canvas->begin();
+        EXPECT_TRUE(canvas->drawImage(&image, placement, source, rotation, nullptr, NORMAL, kWhite));
+        canvas->end();
+        EXPECT_EQ(engine->draws.size(), 1u);
+        return engine->draws.empty() ? std::vector<Vertex2d>{} : recorded(engine->draws[0]);
+    }
+
+    std::shared_ptr<NullEngine> engine = std::make_shared<NullEngine>(640, 480, "GLSL", true);
+    std::shared_ptr<Canvas> canvas = Canvas::create(engine, 64, 64);
+    Image image{engine->createTexture(32, 16, FORMAT_ARGB)}; // allocated 32 x 16
+};
+
+TEST_F(CanvasGeometry, PositionKeepsTheSourceSizeWithHalfPixelCorners) {
+    const auto v = drawOnce({Placement::POSITION, 10, 20}, {0, 0, 32, 16});
+    ASSERT_EQ(v.size(), 6u);
+    const float expected[6][4] = {{9.5f, 19.5f, 0, 0}, {41.5f, 19.5f, 1, 0}, {41.5f, 35.5f, 1, 1},
+                                  {9.5f, 19.5f, 0, 0}, {41.5f, 35.5f, 1, 1}, {9.5f, 35.5f, 0, 1}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(v[i].y, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(v[i].u, expected[i][2]) << i;
+        EXPECT_FLOAT_EQ(v[i].v, expected[i][3]) << i;
+        EXPECT_EQ(v[i].color, kWhite);
+    }
+}
+
+TEST_F(CanvasGeometry, StretchMirrorAndSourceRectangles) {
+    // Stretched onto a rectangle: its own corners, half a pixel up and left.
+    auto v = drawOnce({Placement::STRETCH, 0, 0, 100, 50}, {0, 0, 32, 16});
+    EXPECT_FLOAT_EQ(v[2].x, 99.5f);
+    EXPECT_FLOAT_EQ(v[2].y, 49.5f);
+    // Right < left: a positive width, texture coordinates mirrored.
+    v = drawOnce({Placement::POSITION, 0, 0}, {24, 0, 8, 16});
+    EXPECT_FLOAT_EQ(v[1].x - v[0].x, 16.0f);
+    EXPECT_FLOAT_EQ(v[0].u, 0.75f);
+    EXPECT_FLOAT_EQ(v[1].u, 0.25f);
+    // A texture over-allocated to 32 x 16 would not change these; a 20 x 10 region of it does.
+    Image small{engine->createTexture(20, 10, FORMAT_ARGB)}; // padded to 32 x 16
+    engine->draws.clear();
+    canvas->begin();
+    ASSERT_TRUE(canvas->drawImage(&small, {Placement::POSITION, 0, 0}, Rotation{}, nullptr, NORMAL, kWhite));
+    canvas->end();
+    v = recorded(engine->draws.at(0));
+    EXPECT_FLOAT_EQ(v[2].u, 20.0f / 32.0f);
+    EXPECT_FLOAT_EQ(v[2].v, 10.0f / 16.0f);
+}
+
+TEST_F(CanvasGeometry, RotationTurnsClockwiseAboutThePivot) {
+    // A quarter turn about the top-left corner: (x, y) relative to it becomes (-y, x).
+    const auto v = drawOnce({Placement::POSITION, 10, 20}, {0, 0, 32, 16}, {float(M_PI / 2), 0, 0});
+    EXPECT_NEAR(v[1].x, 9.5f, 1e-4);   // the top-right corner now points down
+    EXPECT_NEAR(v[1].y, 51.5f, 1e-4);
+    EXPECT_NEAR(v[2].x, -6.5f, 1e-4);
+    EXPECT_NEAR(v[2].y, 51.5f, 1e-4);
+    // About the centre of the image, half a turn swaps opposite corners.
+    const auto h = drawOnce({Placement::POSITION, 10, 20}, {0, 0, 32, 16}, {float(M_PI), 16, 8});
+    EXPECT_NEAR(h[0].x, 41.5f, 1e-4);
+    EXPECT_NEAR(h[0].y, 35.5f, 1e-4);
+}
+
+TEST_F(CanvasGeometry, PointsAreModulatedByTheColourAndNotShifted) {
+    const Point2d points[3] = {{1, 2, 0, 0xFF808080}, {5, 2, 0, kWhite}, {5, 9, 0, 0x80FF0000}};
+    canvas->begin();
+    ASSERT_TRUE(canvas->drawShape(points, 3, nullptr, ADD, 0xFF00FFFF));
+    canvas->end();
+    const auto v = recorded(engine->draws.at(0));
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FLOAT_EQ(v[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 2.0f);
+    EXPECT_EQ(v[0].color, 0xFF008080u);
+    EXPECT_EQ(v[1].color, 0xFF00FFFFu);
+    EXPECT_EQ(v[2].color, 0x80000000u);
+    EXPECT_EQ(engine->draws[0].blend, ADD);
+}
+
+TEST(Modulate, MultipliesEachChannelAndTruncates) {
+    const struct {
+        Color a, b, expected;
+    } cases[] = {
+        {0xFFFFFFFF, 0x12345678, 0x12345678},
+        {0x80808080, 0x80808080, 0x40404040}, // 128 * 128 / 255 = 64.25
+        {0xFF000000, 0x00FFFFFF, 0x00000000},
+        {0x01020304, 0xFEFDFCFB, 0x00010203},
+    };
+    for (const auto& c : cases) EXPECT_EQ(modulate(c.a, c.b), c.expected) << std::hex << c.a << " " << c.b;
+}
+
+// Pixels on OpenGL.
+class CanvasPixels : public GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        canvas = Canvas::create(engine, 48, 40);
+        ASSERT_TRUE(canvas);
+        canvas->clear(kClear);
+    }
+
+    Color pixel(std::uint16_t x, std::uint16_t y) { return pixelOf(*canvas, x, y); }
+    // The pixels of the whole canvas that are not the clear colour.
+    int painted() {
+        PixelBlock block;
+        EXPECT_TRUE(readPixels(*canvas, 0, 0, 48, 40, block));
+        int n = 0;
+        for (std::size_t i = 0; i < block.bytes.size(); i += 4) {
+            Color c;
+            std::memcpy(&c, &block.bytes[i], 4);
+            n += c != kClear;
+        }
+        return n;
+    }
+
+    std::shared_ptr<Canvas> canvas;
+};
+
+TEST_F(CanvasPixels, DrawsOnlyBetweenBeginAndEnd) {
+    auto image = std::make_shared<Image>(solidTexture(4, 4, kRed));
+    const Placement at{Placement::POSITION, 0, 0};
+    EXPECT_FALSE(canvas->isDrawing());
+    EXPECT_FALSE(canvas->drawImage(image.get(), at, kWhite));
+    EXPECT_FALSE(canvas->end());
+    EXPECT_TRUE(canvas->begin());
+    EXPECT_FALSE(canvas->begin());
+    EXPECT_TRUE(canvas->isDrawing());
+    // While drawing the canvas has no texture to give, so it cannot be drawn (even onto itself).
+    EXPECT_EQ(canvas->getTexture(), nullptr);
+    ImageRegion region;
+    EXPECT_FALSE(canvas->getRegion(region));
+    EXPECT_FALSE(canvas->drawImage(canvas.get(), at, kWhite));
+    EXPECT_FALSE(canvas->backup());
+    EXPECT_FALSE(canvas->drawImage(nullptr, at, kWhite));
+    EXPECT_TRUE(canvas->drawImage(image.get(), at, kWhite));
+    EXPECT_TRUE(canvas->end());
+    EXPECT_FALSE(canvas->end());
+    EXPECT_NE(canvas->getTexture(), nullptr);
+    EXPECT_TRUE(canvas->getRegion(region));
+    EXPECT_EQ(region.width, 48);
+    EXPECT_EQ(region.height, 40);
+    EXPECT_TRUE(canvas->backup());
+    EXPECT_TRUE(canvas->clearBackup());
+    EXPECT_EQ(pixel(3, 3), kRed);
+    EXPECT_EQ(pixel(4, 4), kClear);
+}
+
+TEST_F(CanvasPixels, ImagesLandTexelForPixel) {
+    auto texture = engine->createTexture(16, 12, FORMAT_ARGB);
+    auto b = texture->lock();
+    auto texel = [](std::uint32_t x, std::uint32_t y) {
+        return makeColor(255, std::uint8_t(x * 16), std::uint8_t(y * 20), ((x + y) & 1) ? 255 : 0);
+    };
+    for (std::uint32_t y = 0; y < 12; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            const Color c = texel(x, y);
+            std::memcpy(b->pixelAt(x, y), &c, 4);
+        }
+    texture->unlock();
+    Image image(texture);
+    canvas->begin();
+    ASSERT_TRUE(canvas->drawImage(&image, {Placement::POSITION, 7, 5}, Rotation{}, nullptr, NORMAL, kWhite));
+    canvas->end();
+    int wrong = 0;
+    for (std::uint16_t y = 0; y < 40; ++y)
+        for (std::uint16_t x = 0; x < 48; ++x) {
+            const bool inside = x >= 7 && x < 23 && y >= 5 && y < 17;
+            const Color expected = inside ? texel(x - 7u, y - 5u) : kClear;
+            if (pixel(x, y) != expected && wrong++ < 5) ADD_FAILURE() << x << "," << y << std::hex << " " << pixel(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(CanvasPixels, ClearWorksWhileDrawingAndFlushesFirst) {
+    auto image = std::make_shared<Image>(solidTexture(4, 4, kRed));
+    canvas->begin();
+    canvas->drawImage(image.get(), {Placement::POSITION, 0, 0}, kWhite);
+    EXPECT_TRUE(canvas->clear(kBlue)); // the queued image is drawn, then cleared away
+    canvas->drawImage(image.get(), {Placement::POSITION, 8, 0}, kWhite);
+    canvas->end();
+    EXPECT_EQ(pixel(0, 0), kBlue);
+    EXPECT_EQ(pixel(8, 0), kRed);
+}
+
+TEST_F(CanvasPixels, LinesPassThroughPixelCentresAndShapesFill) {
+    const Point2d line[2] = {{2, 3, 0, kWhite}, {12, 3, 0, kWhite}};
+    const Point2d square[4] = {{20, 10, 0, kWhite}, {28, 10, 0, kWhite}, {28, 18, 0, kWhite}, {20, 18, 0, kWhite}};
+    canvas->begin();
+    ASSERT_TRUE(canvas->drawLines(line, 2, nullptr, NORMAL, kRed));
+    ASSERT_TRUE(canvas->drawShape(square, 4, nullptr, NORMAL, kBlue));
+    EXPECT_FALSE(canvas->drawLines(line, 1, nullptr, NORMAL, kRed));
+    EXPECT_FALSE(canvas->drawShape(square, 2, nullptr, NORMAL, kRed));
+    canvas->end();
+    for (std::uint16_t x = 2; x < 12; ++x) EXPECT_EQ(pixel(x, 3), kRed) << x;
+    EXPECT_EQ(pixel(6, 2), kClear);
+    EXPECT_EQ(pixel(6, 4), kClear);
+    // Corners on pixel centres: the fan covers the 8 x 8 pixels whose centres lie inside.
+    EXPECT_EQ(pixel(20, 10), kBlue);
+    EXPECT_EQ(pixel(27, 17), kBlue);
+    EXPECT_EQ(pixel(28, 10), kClear);
+    EXPECT_EQ(pixel(20, 18), kClear);
+    EXPECT_EQ(painted(), 10 + 64);
+}
+
+TEST_F(CanvasPixels, TexturedFanMapsTheSourceRectangle) {
+    // Left half red, right half blue; the fan shows only the right half, stretched.
+    auto texture = solidTexture(8, 4, kRed);
+    auto b = texture->lock();
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 4; x < 8; ++x) std::memcpy(b->pixelAt(x, y), &kBlue, 4);
+    texture->unlock();
+    Image image(texture);
+    const TexturedPoint fan[4] = {{0, 0, 0, kWhite, 0, 0}, {16, 0, 0, kWhite, 1, 0}, {16, 8, 0, kWhite, 1, 1},
+                                  {0, 8, 0, kWhite, 0, 1}};
+    TexturedPoint below[4];
+    for (int i = 0; i < 4; ++i) {
+        below[i] = fan[i];
+        below[i].y += 20;
+    }
+    canvas->begin();
+    ASSERT_TRUE(canvas->drawImageFan(&image, fan, 4, Rect{4, 0, 8, 4}, nullptr, NORMAL, kWhite));
+    ASSERT_TRUE(canvas->drawImageFan(&image, below, 4, Rect{0, 0, 4, 4}, nullptr, NORMAL, kWhite));
+    EXPECT_FALSE(canvas->drawImageFan(&image, fan, 2, Rect{4, 0, 8, 4}, nullptr, NORMAL, kWhite));
+    canvas->end();
+    // Away from the edges, where linear filtering would mix in the neighbouring texels.
+    EXPECT_EQ(pixel(4, 2), kBlue);
+    EXPECT_EQ(pixel(8, 4), kBlue);
+    EXPECT_EQ(pixel(8, 24), kRed);
+    EXPECT_EQ(pixel(16, 0), kClear);
+    EXPECT_EQ(pixel(8, 8), kClear);
+}
+
+} // namespace

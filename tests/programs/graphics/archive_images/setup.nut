@@ -1,0 +1,3 @@
+title <- "archive_images";
+width <- 64;
+height <- 48;

@@ -1,0 +1,3 @@
+title <- "save_reload";
+width <- 64;
+height <- 48;

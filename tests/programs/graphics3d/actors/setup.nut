@@ -1,0 +1,3 @@
+title <- "actors";
+width <- 64;
+height <- 64;

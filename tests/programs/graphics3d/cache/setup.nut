@@ -1,0 +1,3 @@
+title <- "cache";
+width <- 64;
+height <- 64;

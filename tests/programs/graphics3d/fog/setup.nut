@@ -1,0 +1,3 @@
+title <- "fog";
+width <- 64;
+height <- 64;

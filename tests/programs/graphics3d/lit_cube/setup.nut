@@ -1,0 +1,3 @@
+title <- "lit_cube";
+width <- 64;
+height <- 64;

@@ -1,0 +1,3 @@
+title <- "textured_quad";
+width <- 64;
+height <- 64;

@@ -1,0 +1,3 @@
+title <- "values";
+width <- 64;
+height <- 64;
