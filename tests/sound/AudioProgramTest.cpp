@@ -3,6 +3,7 @@
 // through SDL's disk driver and reads back what the device was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -207,4 +208,31 @@ TEST(AudioProgram, DiskOutputHasTheLoudnessEnvelopeOfTheProgram)
     EXPECT_GT(fadeStart - start, 10u);
     EXPECT_GT(fadeEnd - fadeStart, 10u) << "a fade, not a cut";
     EXPECT_GT(levels.size() - fadeEnd, 10u);
+}
+
+// The sprites example with Space pressed in frame 30 (a replayed recording): its music, from
+// the archive, sounds from the start and has faded to silence by the last frame.
+TEST(AudioProgram, SpritesExampleFadesItsMusicOutByItsLastFrame)
+{
+    ProgramDir dir(std::filesystem::path(QV_SOURCE_DIR) / "examples/sprites");
+    std::string recording = "# quorvantis input 1\n";
+    for (int frame = 0; frame < 130; ++frame)
+        recording += frame == 30 ? "key.space\n" : "\n";
+    dir.write("play.txt", recording);
+    const std::filesystem::path raw = dir.path() / "output.raw";
+    const ProgramResult result = runProgram(dir.path(), {"--replay", (dir.path() / "play.txt").string()},
+                                            std::chrono::seconds(60),
+                                            {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    ASSERT_FALSE(result.timedOut);
+    ASSERT_EQ(result.exitCode, 0) << dir.read("error.txt");
+
+    const std::vector<double> levels = envelope(readDiskOutput(raw), 256);
+    std::size_t start = 0;
+    while (start < levels.size() && levels[start] == 0.0)
+        ++start;
+    ASSERT_LT(start + 40, levels.size()) << "no music";
+    const double early = *std::max_element(levels.begin() + start, levels.begin() + start + 40);
+    const double last = *std::max_element(levels.end() - 4, levels.end());
+    EXPECT_GT(early, 0.1);
+    EXPECT_LT(last, early / 20) << "the music has faded out";
 }
