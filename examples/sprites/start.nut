@@ -1,11 +1,17 @@
-// Sprites: images from data.qva (packed from art/ with qvapack), the 2D effects, additive
-// blending, a turning star, a nine-slice panel and text in a plain and a gradation font.
-// After two seconds the screen is saved to screenshot.png and the program ends.
+// Sprites: images and sounds from data.qva (packed from art/ with qvapack; make-sounds.sh
+// makes the sounds), the 2D effects, additive blending, a turning star, a nine-slice panel,
+// text in a plain and a gradation font, music that fades out over the last second and a pop on
+// Space or Z. After two seconds the screen is saved to screenshot.png and the program ends.
 
-// Set up: the images come from the archive beside the program, as a shipped game's would.
+// Set up: images and sounds come from the archive beside the program, as a shipped game's would.
 local ball = Graphics.Image("ball.png");
 local star = Graphics.Image("star.png");
 local panel = Graphics.Image("panel.png");
+local music = Audio.Sound("music.ogg");
+local pop = Audio.Sound("pop.wav");
+local pad = Input.Controller();
+pad.setButton(0, ["key.space", "key.z"]);
+music.loop();
 local effects = [null, Graphics.Effect2D.Gray(), Graphics.Effect2D.Sepia(), Graphics.Effect2D.Nega()];
 local tints = [[255, 255, 70, 70], [255, 70, 255, 70], [255, 70, 70, 255]];
 local screen = Graphics.getScreenCanvas();
@@ -16,6 +22,12 @@ local title = Graphics.FontG("ÇlÇr ÉSÉVÉbÉN", 16, true, false);   // bold, gradi
 for (local frame = 1; ; ++frame) {
     // Update.
     local t = frame / 60.0;
+    pad.update();
+    if (pad.isPushed(0))
+        pop.play();
+    // Counted in frames: silent at the end of frame 120, when the program ends.
+    if (frame == 60)
+        music.fadeOut(60);
 
     // Draw.
     screen.begin();

@@ -11,6 +11,7 @@
 #include "script/LibMath.h"
 #include "script/LibUtil.h"
 #include "script/LibSystem.h"
+#include "sound/LibAudio.h"
 
 namespace Quorvantis {
 
@@ -18,7 +19,7 @@ const std::vector<LibraryFactory>& nativeLibraries()
 {
     static const std::vector<LibraryFactory> libraries = {
         /* Graphics */ [](const LibraryEnvironment& e) { return createGraphicsLibrary(e.nativeWindow, e.width, e.height); },
-        // Audio:      [](const LibraryEnvironment&) { return createAudioLibrary(); },
+        /* Audio */    [](const LibraryEnvironment&) { return createAudioLibrary(); },
         /* Input */    [](const LibraryEnvironment&) { return createInputLibrary(); },
         /* System */   [](const LibraryEnvironment&) { return createSystemLibrary(); },
         /* Math */     [](const LibraryEnvironment&) { return createMathLibrary(); },
