@@ -90,7 +90,7 @@ function keys() {
 }
 
 function play() {
-    local random = Math.Random(frame);      // the frame the player started on picks the sky
+    local random = Math.Random(frame);      // seeded with the start frame: a replay plays the same game
     local score = 0, lives = 3, level = 1, safe = 0, x = 320;
     local things = [], sparks = [];
     local ship = Collision.Rectangle(0, 440, 0, 452), thing = Collision.Circle(0, 0, 12);
@@ -129,7 +129,7 @@ function play() {
             } else {
                 continue;
             }
-            it.y = 1000.0;
+            it.y = 1000.0;      // caught or hit: gone below the screen
         }
         Collection.remove(things, @(i, it) it.y > 500);
         foreach (s in sparks) { s.x += s.vx; s.y += s.vy; s.vy += 0.2; --s.life; }
@@ -160,7 +160,7 @@ function gameOver(score, level) {
     sound.over.play();
     local place = addScore(score, level);
     print(format("final score %d\n", score));
-    Log.i("over", format("score %d at frame %d, place %s", score, frame, place + ""));
+    Log.i("over", format("score %d at frame %d, %s", score, frame, place == null ? "not in the table" : "place " + (place + 1)));
     for (local t = 0; ; ++t) {
         if (t > 30 && pad.isPushed(Button.OK)) return records;
         drawSky();
