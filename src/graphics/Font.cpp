@@ -17,16 +17,6 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<IEngine> engine, std::unique_
     return std::shared_ptr<Font>(new Font(name, size, bold, italic, std::move(cache), std::move(face)));
 }
 
-bool Font::measureGlyph(char32_t character, std::uint32_t& width, std::uint32_t& height) {
-    return face_->measure(character, width, height);
-}
-
-bool Font::renderGlyph(char32_t character, std::vector<std::uint8_t>& coverage, std::uint32_t width,
-                       std::uint32_t height) {
-    coverage.assign(std::size_t(width) * height, 0);
-    return face_->render(character, coverage.data(), width, height);
-}
-
 int Font::renderLayers(char32_t character, GlyphImage (&images)[kMaxLayers]) {
     std::uint32_t w3 = 0, h3 = 0;
     if (!measureGlyph(character, w3, h3)) return 0;

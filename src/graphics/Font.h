@@ -4,7 +4,6 @@
 #pragma once
 
 #include "graphics/FontBase.h"
-#include "graphics/IFontFace.h"
 
 namespace QvGraphics {
 
@@ -19,18 +18,11 @@ public:
                                         const std::u16string& name, std::uint16_t size, bool bold, bool italic);
 
     int renderLayers(char32_t character, GlyphImage (&images)[kMaxLayers]) override;
-    // The extent of the character in the large face.
-    bool measureGlyph(char32_t character, std::uint32_t& width, std::uint32_t& height);
-    // The character in the large face, `width` × `height` coverage bytes of its extent.
-    bool renderGlyph(char32_t character, std::vector<std::uint8_t>& coverage, std::uint32_t width,
-                     std::uint32_t height);
 
 private:
     Font(std::u16string name, std::uint16_t size, bool bold, bool italic, std::shared_ptr<FontCache> cache,
          std::unique_ptr<IFontFace> face)
-        : FontBase(std::move(name), size, bold, italic, std::move(cache)), face_(std::move(face)) {}
-
-    std::unique_ptr<IFontFace> face_;
+        : FontBase(std::move(name), size, bold, italic, std::move(cache), std::move(face)) {}
 };
 
 } // namespace QvGraphics

@@ -7,6 +7,7 @@
 
 #include "graphics/FontCache.h"
 #include "graphics/IFont.h"
+#include "graphics/IFontFace.h"
 
 namespace QvGraphics {
 
@@ -42,8 +43,21 @@ protected:
     // would not fit on an atlas page.
     static std::shared_ptr<FontCache> createCache(std::shared_ptr<IEngine> engine, std::uint16_t size);
 
-    FontBase(std::u16string name, std::uint16_t size, bool bold, bool italic, std::shared_ptr<FontCache> cache)
-        : name_(std::move(name)), size_(size), bold_(bold), italic_(italic), cache_(std::move(cache)) {}
+    FontBase(std::u16string name, std::uint16_t size, bool bold, bool italic, std::shared_ptr<FontCache> cache,
+             std::unique_ptr<IFontFace> face)
+        : name_(std::move(name)), size_(size), bold_(bold), italic_(italic), cache_(std::move(cache)),
+          face_(std::move(face)) {}
+
+    // The extent of the character in the face the font was made with.
+    bool measureGlyph(char32_t character, std::uint32_t& width, std::uint32_t& height) {
+        return face_->measure(character, width, height);
+    }
+    // The character in that face, `width` × `height` coverage bytes of its extent.
+    bool renderGlyph(char32_t character, std::vector<std::uint8_t>& coverage, std::uint32_t width,
+                     std::uint32_t height) {
+        coverage.assign(std::size_t(width) * height, 0);
+        return face_->render(character, coverage.data(), width, height);
+    }
 
 private:
     // A character's atlas entries, one per layer (-1 past the last). A character that could
@@ -65,6 +79,7 @@ private:
     bool bold_;
     bool italic_;
     std::shared_ptr<FontCache> cache_;
+    std::unique_ptr<IFontFace> face_;
     std::vector<std::unique_ptr<Block>> glyphs_; // by code point / 256, made as characters appear
 };
 

@@ -22,16 +22,6 @@ std::shared_ptr<GradationFont> GradationFont::create(std::shared_ptr<IEngine> en
                                                             std::move(face), startAlpha, endAlpha, ratio));
 }
 
-bool GradationFont::measureGlyph(char32_t character, std::uint32_t& width, std::uint32_t& height) {
-    return face_->measure(character, width, height);
-}
-
-bool GradationFont::renderGlyph(char32_t character, std::vector<std::uint8_t>& coverage, std::uint32_t width,
-                                std::uint32_t height) {
-    coverage.assign(std::size_t(width) * height, 0);
-    return face_->render(character, coverage.data(), width, height);
-}
-
 int GradationFont::renderLayers(char32_t character, GlyphImage (&images)[kMaxLayers]) {
     std::uint32_t w = 0, h = 0;
     if (!measureGlyph(character, w, h)) return 0;

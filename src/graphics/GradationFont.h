@@ -4,7 +4,6 @@
 #pragma once
 
 #include "graphics/FontBase.h"
-#include "graphics/IFontFace.h"
 
 namespace QvGraphics {
 
@@ -22,9 +21,6 @@ public:
                                                  float ratio);
 
     int renderLayers(char32_t character, GlyphImage (&images)[kMaxLayers]) override;
-    bool measureGlyph(char32_t character, std::uint32_t& width, std::uint32_t& height);
-    bool renderGlyph(char32_t character, std::vector<std::uint8_t>& coverage, std::uint32_t width,
-                     std::uint32_t height);
 
     float getRatio() const { return ratio_; }
     std::uint8_t getStartAlpha() const { return startAlpha_; }
@@ -33,10 +29,9 @@ public:
 private:
     GradationFont(std::u16string name, std::uint16_t size, bool bold, bool italic, std::shared_ptr<FontCache> cache,
                   std::unique_ptr<IFontFace> face, std::uint8_t startAlpha, std::uint8_t endAlpha, float ratio)
-        : FontBase(std::move(name), size, bold, italic, std::move(cache)), face_(std::move(face)),
+        : FontBase(std::move(name), size, bold, italic, std::move(cache), std::move(face)),
           startAlpha_(startAlpha), endAlpha_(endAlpha), ratio_(ratio) {}
 
-    std::unique_ptr<IFontFace> face_;
     std::uint8_t startAlpha_;
     std::uint8_t endAlpha_;
     float ratio_;
