@@ -1,5 +1,6 @@
-// Splitting argv into the runtime's options and the script's cmdline. Arguments are taken as
-// the shell passed them; bytes that are not UTF-8 become U+FFFD on the way to the script.
+// Splitting argv into the runtime's options and the script's cmdline, and the usage text.
+// Arguments are taken as the shell passed them; bytes that are not UTF-8 become U+FFFD on the
+// way to the script.
 #include "host/CommandLine.h"
 
 #include "io/Unicode.h"
@@ -24,7 +25,23 @@ std::string* optionField(CommandLine& line, const char* arg)
 
 } // namespace
 
-CommandLine parseCommandLine(int argc, const char* const* argv)
+const char* usageText()
+{
+    return "usage: quorvantis [--root DIR] [--record FILE | --replay FILE] [--] [ARG...]\n"
+           "       quorvantis --help | --version\n"
+           "Runs the program in the executable's folder (setup.nut, start.nut and their files,\n"
+           "loose or in .qva archives), or the one in DIR with --root. --record writes every\n"
+           "frame's input to FILE; --replay plays such a file back instead of the devices and\n"
+           "ends the run where the recording ended. The ARGs are the program's own: scripts\n"
+           "find them in `cmdline` after the executable's name.\n"
+           "An executable with a program beside it or inside it (qvapack --fuse) reads no\n"
+           "options: every argument goes to the program.\n"
+           "Exit code: the script's exit code, 0 when the window was closed, 99999 (159 in a\n"
+           "shell) after a script error (see error.txt in the program's folder), 1 when\n"
+           "start-up failed (the reason is on standard error).\n";
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, Options options)
 {
     CommandLine line;
     // An empty argv is a command line that could not be split: the program still runs.
@@ -33,7 +50,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     line.cmdline.emplace();
     line.cmdline->push_back(QvIO::utf8ToUtf16(argv[0]));
     int first = 1;
-    while (first < argc) {
+    if (options == Options::Read && argc > 1) {
+        line.help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+        line.version = std::strcmp(argv[1], "--version") == 0;
+    }
+    while (options == Options::Read && first < argc) {
         if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -43,6 +64,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             break;
         if (first + 1 >= argc || argv[first + 1][0] == '\0' || !field->empty()) {
             line.valid = false;
+            line.error = field->empty() ? std::string(argv[first]) + " needs a value"
+                                        : std::string(argv[first]) + " is given twice";
             return line;
         }
         *field = argv[first + 1];

@@ -1,4 +1,5 @@
-// The window system's handle behind the SDL window, through SDL's window-manager info.
+// The window system's handle behind the SDL window, through SDL's window-manager info, and
+// SDL's error text.
 #include "host/NativeWindow.h"
 
 #include "frame/IWindow.h"
@@ -31,6 +32,12 @@ void* nativeWindowHandle(QvFrame::IWindow* window)
     default:
         return nullptr;
     }
+}
+
+std::string windowSystemError()
+{
+    const char* error = SDL_GetError();
+    return error ? error : "";
 }
 
 } // namespace Quorvantis

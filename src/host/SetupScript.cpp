@@ -1,8 +1,10 @@
 // The setup machine: pre-set keys, run setup.nut, read the keys back with their conversions.
-// The machine has no error handlers or print function, so nothing about a failure is reported.
+// The machine has no print function and writes no error report; its two error handlers only
+// note where a compile or run error happened, so that start-up can say why it stopped.
 #include "host/SetupScript.h"
 
 #include "host/HostState.h"
+#include "io/Unicode.h"
 #include "script/ScriptFile.h"
 #include "script/ScriptString.h"
 #include "script/Vm.h"
@@ -88,6 +90,50 @@ void readList(HSQUIRRELVM vm, const char* key, std::vector<std::u16string>& fiel
     sq_pop(vm, 1);
 }
 
+// Where the first compile or run error happened; kept in the machine's foreign pointer.
+struct SetupError {
+    SQInteger line = 0;
+    std::string message; // the compiler's description; a run error's text comes from the machine
+};
+
+void noteCompileError(HSQUIRRELVM vm, const SQChar* description, const SQChar*, SQInteger line, SQInteger)
+{
+    auto* error = static_cast<SetupError*>(sq_getforeignptr(vm));
+    if (error && error->line == 0) {
+        error->line = line;
+        error->message = description ? description : "";
+    }
+}
+
+// The error handler of a failed call: the innermost script frame with a line is where it broke.
+SQInteger noteRunError(HSQUIRRELVM vm)
+{
+    auto* error = static_cast<SetupError*>(sq_getforeignptr(vm));
+    SQStackInfos info;
+    for (SQInteger level = 1; error && error->line == 0 && SQ_SUCCEEDED(sq_stackinfos(vm, level, &info)); ++level) {
+        if (info.line > 0)
+            error->line = info.line;
+    }
+    return 0;
+}
+
+void installErrorNotes(HSQUIRRELVM vm, SetupError& error)
+{
+    sq_setforeignptr(vm, &error);
+    sq_setcompilererrorhandler(vm, noteCompileError);
+    sq_newclosure(vm, noteRunError, 0);
+    sq_seterrorhandler(vm);
+}
+
+std::string describe(const SetupError& error, const std::u16string& runError)
+{
+    std::string message = error.message.empty() ? QvIO::utf16ToUtf8(runError) : error.message;
+    if (message.empty())
+        message = "(no message)";
+    return error.line > 0 ? "setup.nut line " + std::to_string(error.line) + ": " + message
+                          : "setup.nut: " + message;
+}
+
 void presetKeys(HSQUIRRELVM vm)
 {
     sq_pushroottable(vm);
@@ -104,16 +150,23 @@ void presetKeys(HSQUIRRELVM vm)
 
 } // namespace
 
-bool readSetup(SetupConfig& config)
+bool readSetup(SetupConfig& config, std::string* failure)
 {
+    if (failure)
+        failure->clear();
     HSQUIRRELVM vm = Script::openSetupMachine();
     if (!vm)
         return false;
     setCurrentVM(vm);
+    SetupError error;
+    installErrorNotes(vm, error);
     presetKeys(vm);
 
     std::optional<std::u16string> text = Script::readScriptFile(u"setup.nut");
-    bool ok = text && Script::runText(vm, *text);
+    std::u16string runError;
+    bool ok = text && Script::runText(vm, *text, &runError);
+    if (text && !ok && failure)
+        *failure = describe(error, runError);
     if (ok) {
         SetupConfig read = config;
         readText(vm, "ID", read.id);

@@ -1,5 +1,6 @@
 // Start-up in its fixed order. COM and the process locale have no counterpart here: nothing
-// of ours needs COM, and Shift_JIS is produced by iconv wherever it is written.
+// of ours needs COM, and Shift_JIS is produced by iconv wherever it is written. A start-up
+// failure ends with code 1 and one line on standard error that says why.
 #include "host/Startup.h"
 
 #include "frame/IMonitor.h"
@@ -9,6 +10,7 @@
 #include "host/HostState.h"
 #include "host/InputPump.h"
 #include "host/InterruptSignals.h"
+#include "host/NativeWindow.h"
 #include "host/Plugin.h"
 #include "host/SetupScript.h"
 #include "host/WindowPump.h"
@@ -18,21 +20,54 @@
 #include "script/Output.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Quorvantis {
 
 namespace {
 
-// The program's directory: --root DIR, or the executable's own directory.
-bool programRoot(const CommandLine& line, std::filesystem::path& executable, std::filesystem::path& root)
+int startupFailure(const std::string& why)
+{
+    std::fprintf(stderr, "quorvantis: %s\n", why.c_str());
+    return StartupFailureExitCode;
+}
+
+std::filesystem::path ownExecutable()
 {
     std::error_code error;
-    executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || executable.empty())
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : executable;
+}
+
+// True when the executable carries a program or has one beside it (a shipped game): then
+// every argument is the program's own. The directory storage looks in the current directory,
+// so the look runs there and the current directory is restored afterwards.
+bool programBesideExecutable(const std::filesystem::path& executable)
+{
+    std::error_code error;
+    const std::filesystem::path start = std::filesystem::current_path(error);
+    if (error)
         return false;
-    root = line.root.empty() ? executable.parent_path() : std::filesystem::absolute(line.root, error);
-    return !error && !root.empty();
+    const std::filesystem::path directory = executable.parent_path();
+    std::filesystem::current_path(directory, error);
+    if (error)
+        return false;
+    std::shared_ptr<QvIO::IFileManager> files =
+        QvIO::createFileManager(QvIO::utf8ToUtf16(executable.string()), QvIO::utf8ToUtf16(directory.string()));
+    const bool found = files && files->isFile(u"setup.nut");
+    std::filesystem::current_path(start, error);
+    return found;
+}
+
+std::string windowFailure(const SetupConfig& config)
+{
+    std::string why = "cannot open a " + std::to_string(config.width) + " x " + std::to_string(config.height) + " window";
+    if (std::string system = windowSystemError(); !system.empty())
+        why += ": " + system;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        why += " (no display: SDL_VIDEODRIVER=offscreen runs without one)";
+    return why;
 }
 
 int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& libraries,
@@ -41,7 +76,7 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
     const SetupConfig& config = getSetupConfig();
     std::shared_ptr<QvFrame::IWindow> window = QvFrame::createWindow(config.title, config.width, config.height);
     if (!window)
-        return StartupFailureExitCode;
+        return startupFailure(windowFailure(config));
     // No application icon is carried in the executable; a missing icon is no failure.
     addExitConfirmation(*window);
     installInterruptHandling();
@@ -64,7 +99,7 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
 bool openRecordAndReplay(const CommandLine& line)
 {
     auto refuse = [](const std::string& why) {
-        std::fprintf(stderr, "quorvantis: %s\n", why.c_str());
+        startupFailure(why);
         return false;
     };
     std::string error;
@@ -82,14 +117,28 @@ bool openRecordAndReplay(const CommandLine& line)
 
 int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>& libraries)
 {
-    CommandLine line = parseCommandLine(argc, argv);
-    if (!line.valid || !openRecordAndReplay(line))
+    const std::filesystem::path executable = ownExecutable();
+    if (executable.empty())
+        return startupFailure("cannot find the executable's own file (/proc/self/exe)");
+    CommandLine line = parseCommandLine(argc, argv, programBesideExecutable(executable) ? Options::None : Options::Read);
+    if (line.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("quorvantis %s\n", QV_VERSION);
+        return 0;
+    }
+    if (!line.valid)
+        return startupFailure(line.error + " (quorvantis --help shows the usage)");
+    if (!openRecordAndReplay(line))
         return StartupFailureExitCode;
 
-    std::filesystem::path executable;
-    std::filesystem::path root;
-    if (!programRoot(line, executable, root))
-        return StartupFailureExitCode;
+    std::error_code error;
+    const std::filesystem::path root =
+        line.root.empty() ? executable.parent_path() : std::filesystem::absolute(line.root, error);
+    if (error || root.empty())
+        return startupFailure("cannot resolve the folder " + line.root);
     // The directory storages and the Squirrel standard library resolve relative paths against
     // the current directory. A failure is ignored: such a root has no setup.nut either.
     std::error_code ignored;
@@ -99,14 +148,22 @@ int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>
 
     // The linked data block always comes from the executable file itself.
     QvIO::setupFileManager(QvIO::utf8ToUtf16(executable.string()), QvIO::utf8ToUtf16(root.string()));
-    if (!readSetup(getSetupConfig()))
-        return StartupFailureExitCode;
+    std::string setupError;
+    if (!readSetup(getSetupConfig(), &setupError)) {
+        if (!setupError.empty())
+            return startupFailure(setupError);
+        if (!std::filesystem::is_directory(root, error))
+            return startupFailure("no folder " + root.string());
+        return startupFailure("no setup.nut found in " + root.string() +
+                              (line.root.empty() ? " (quorvantis --root DIR runs the program in DIR)" : ""));
+    }
 
     // Held until the process ends, so that later instances see this one.
     std::shared_ptr<QvFrame::IMonitor> monitor = QvFrame::createMonitor(getSetupConfig().id);
     if (getSetupConfig().single && !monitor->isFirst()) {
         monitor->requestRestore();
-        return StartupFailureExitCode;
+        return startupFailure("another instance of " + QvIO::utf16ToUtf8(getSetupConfig().id) +
+                              " is running (setup.nut asks for a single one)");
     }
 
     // SDL is not shut down: the process ends here, and unloading the GL driver early would

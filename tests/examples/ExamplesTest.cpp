@@ -1,5 +1,6 @@
 // Every example program must run to its end headless: exit code 0 and no error report. An
-// example with built parts (a plug-in module) gets them from the build tree's examples/<name>.
+// example with built parts (a plug-in module) gets them from the build tree's examples/<name>;
+// one that waits for a player (a game) brings a recorded play, demo.txt, and is replayed.
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,10 @@ TEST_P(Example, RunsToTheEndHeadless)
         std::filesystem::copy(built, dir.path(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                               error);
-    const QvTest::ProgramResult result = QvTest::runProgram(dir.path());
+    std::vector<std::string> args;
+    if (dir.exists("demo.txt"))
+        args = {"--replay", (dir.path() / "demo.txt").string()};
+    const QvTest::ProgramResult result = QvTest::runProgram(dir.path(), args, std::chrono::seconds(120));
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << dir.read("error.txt");
     EXPECT_FALSE(dir.exists("error.txt")) << dir.read("error.txt");
@@ -37,6 +41,10 @@ TEST_P(Example, RunsToTheEndHeadless)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Example, ::testing::ValuesIn(examples()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param; // test names take no '-'
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -1,8 +1,10 @@
-// Command-line forms: the program root and the script's cmdline.
+// Command-line forms: the program root, --help and --version, and the script's cmdline, with
+// options read and with every argument taken as the program's own.
 #include "host/CommandLine.h"
 
 #include <gtest/gtest.h>
 
+using Quorvantis::Options;
 using Quorvantis::parseCommandLine;
 using Args = std::vector<const char*>;
 using Texts = std::vector<std::u16string>;
@@ -16,6 +18,9 @@ struct CommandLineCase {
     Texts cmdline; // empty: no cmdline at all
     std::string record = "";
     std::string replay = "";
+    Options options = Options::Read;
+    bool help = false;
+    bool version = false;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os)
@@ -37,10 +42,13 @@ class CommandLineForms : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLineForms, Parse)
 {
     const CommandLineCase& c = GetParam();
-    Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), c.options);
     EXPECT_EQ(line.valid, c.valid);
+    EXPECT_EQ(line.error.empty(), c.valid);
     if (!c.valid)
         return;
+    EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
     EXPECT_EQ(line.root, c.root);
     EXPECT_EQ(line.record, c.record);
     EXPECT_EQ(line.replay, c.replay);
@@ -58,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"qv", "\xff"}, true, "", {u"qv", u"\uFFFD"}},
                       CommandLineCase{{"qv", "--root"}, false, "", {}},
                       CommandLineCase{{"qv", "--root", ""}, false, "", {}},
+                      CommandLineCase{{"qv", "--help"}, true, "", {u"qv", u"--help"}, "", "", Options::Read, true},
+                      CommandLineCase{{"qv", "-h"}, true, "", {u"qv", u"-h"}, "", "", Options::Read, true},
+                      CommandLineCase{{"qv", "--version", "x"}, true, "", {u"qv", u"--version", u"x"}, "", "", Options::Read, false, true},
+                      // Only as the first argument; after it everything is the program's.
+                      CommandLineCase{{"qv", "--root", "dir", "--help"}, true, "dir", {u"qv", u"--help"}},
+                      CommandLineCase{{"qv", "x", "--version"}, true, "", {u"qv", u"x", u"--version"}},
+                      // A program beside the executable reads no options at all.
+                      CommandLineCase{{"game", "--root", "dir", "--help"}, true, "", {u"game", u"--root", u"dir", u"--help"}, "", "", Options::None},
+                      CommandLineCase{{"game", "--version"}, true, "", {u"game", u"--version"}, "", "", Options::None},
+                      CommandLineCase{{"game", "--root"}, true, "", {u"game", u"--root"}, "", "", Options::None},
+                      CommandLineCase{{"game", "--replay", "r", "--"}, true, "", {u"game", u"--replay", u"r", u"--"}, "", "", Options::None},
                       // No arguments at all: the program runs, and scripts see no cmdline.
                       CommandLineCase{{}, true, "", {}},
                       // Options in any order before the program's own arguments, each once.

@@ -93,20 +93,27 @@ TEST(SetupScript, ListsAreAppended)
     EXPECT_EQ(config.scripts, (std::vector<std::u16string>{u"a.nut", u"b.nut"}));
 }
 
-TEST(SetupScript, FailuresKeepTheConfigurationAndReportNothing)
+TEST(SetupScript, FailuresKeepTheConfigurationAndWriteNoReport)
 {
-    const char* failing[] = {
-        nullptr,                               // no setup.nut
-        "width = ;",                           // compile error
-        "width = 800; throw \"stop\";",        // runtime error
-        "width = 800; Graphics.getScreenCanvas();", // no native library in the setup machine
+    struct Failure {
+        const char* script; // null: no setup.nut
+        const char* why;    // what start-up says
     };
-    for (const char* script : failing) {
+    const Failure failing[] = {
+        {nullptr, ""},
+        {"width = ;", "setup.nut line 1: expression expected"},
+        {"width = 800;\nthrow \"stop\";", "setup.nut line 2: stop"},
+        {"width = 800; Graphics.getScreenCanvas();", "setup.nut line 1: the index 'Graphics' does not exist"},
+        {"throw null;", "setup.nut line 1: (no message)"},
+    };
+    for (const Failure& f : failing) {
         QvTest::CurrentProgramDir dir;
-        if (script)
-            dir.write("setup.nut", script);
+        if (f.script)
+            dir.write("setup.nut", f.script);
         SetupConfig config;
-        EXPECT_FALSE(Quorvantis::readSetup(config)) << (script ? script : "(missing)");
+        std::string why = "stale";
+        EXPECT_FALSE(Quorvantis::readSetup(config, &why)) << (f.script ? f.script : "(missing)");
+        EXPECT_EQ(why, f.why);
         EXPECT_EQ(config.width, 640);
         EXPECT_FALSE(dir.exists("error.txt"));
     }

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 
 using QvTest::ProgramDir;
@@ -33,35 +34,85 @@ std::string uniqueId(const std::string& name)
     return "qvtest-" + std::to_string(getpid()) + "-" + name;
 }
 
-TEST(Startup, NoSetupScriptEndsWithOneAndNoWindow)
+TEST(Startup, NoSetupScriptEndsWithOneAndSaysWhere)
 {
     ProgramDir dir;
     dir.write("start.nut", "print(\"started\\n\"); return 0;");
     QvTest::ProgramResult result = runProgram(dir.path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "quorvantis: no setup.nut found in " + dir.path().string() + "\n");
     EXPECT_FALSE(dir.exists("error.txt"));
 }
 
-TEST(Startup, FailingSetupScriptEndsWithOneAndReportsNothing)
+TEST(Startup, FailingSetupScriptEndsWithOneAndSaysWhereItBroke)
 {
-    const char* scripts[] = {"width = ;", "throw \"no\";", "Graphics.getScreenCanvas();", "print(\"x\"); x.y = 1;"};
-    for (const char* script : scripts) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"width = ;", "setup.nut line 1: expression expected"},
+        {"title = \"x\";\n\nthrow \"no\";", "setup.nut line 3: no"},
+        {"Graphics.getScreenCanvas();", "setup.nut line 1: the index 'Graphics' does not exist"},
+        // The innermost line of the script, not the line of the call.
+        {"function f() {\n  x.y = 1;\n}\nf();", "setup.nut line 2: the index 'x' does not exist"},
+        {"print(\"x\"); local t = {}; t.y.z = 1;", "setup.nut line 1: the index 'y' does not exist"},
+    };
+    for (const Case& c : cases) {
         ProgramDir dir;
-        dir.write("setup.nut", script);
+        dir.write("setup.nut", c.script);
         dir.write("start.nut", "print(\"started\\n\"); return 0;");
         QvTest::ProgramResult result = runProgram(dir.path());
-        EXPECT_EQ(result.exitCode, 1) << script;
-        EXPECT_EQ(result.output, "") << script;
-        EXPECT_FALSE(dir.exists("error.txt")) << script;
+        EXPECT_EQ(result.exitCode, 1) << c.script;
+        EXPECT_EQ(result.output, "") << c.script;
+        EXPECT_EQ(result.errors, std::string("quorvantis: ") + c.error + "\n") << c.script;
+        EXPECT_FALSE(dir.exists("error.txt")) << "the setup machine writes no report: " << c.script;
     }
 }
 
 TEST(Startup, MissingRootDirectoryEndsWithOne)
 {
-    EXPECT_EQ(runProgram("/nonexistent/qv-program").exitCode, 1);
+    QvTest::ProgramResult missing = runProgram("/nonexistent/qv-program");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.errors, "quorvantis: no folder /nonexistent/qv-program\n");
     QvTest::ProgramProcess noDir(QvTest::quorvantisPath(), {"--root"});
-    EXPECT_EQ(noDir.wait().exitCode, 1);
+    QvTest::ProgramResult result = noDir.wait();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "quorvantis: --root needs a value (quorvantis --help shows the usage)\n");
+}
+
+TEST(Startup, WithoutAProgramHelpAndVersionAnswer)
+{
+    // The build folder holds no program, so the executable reads its options.
+    QvTest::ProgramProcess help(QvTest::quorvantisPath(), {"--help"});
+    QvTest::ProgramResult usage = help.wait();
+    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_EQ(usage.output.rfind("usage: quorvantis [--root DIR]", 0), 0u) << usage.output;
+    EXPECT_EQ(usage.errors, "");
+
+    QvTest::ProgramProcess version(QvTest::quorvantisPath(), {"--version"});
+    QvTest::ProgramResult answer = version.wait();
+    EXPECT_EQ(answer.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(answer.output, std::regex("quorvantis [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << answer.output;
+
+    // Anything else without --root is looked for beside the executable and not found.
+    QvTest::ProgramProcess bare(QvTest::quorvantisPath(), {"x"});
+    QvTest::ProgramResult missing = bare.wait();
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.errors.find("no setup.nut found in " QV_BINARY_DIR " (quorvantis --root DIR runs the program in DIR)"),
+              std::string::npos)
+        << missing.errors;
+}
+
+TEST(Startup, WindowThatCannotOpenSaysWhy)
+{
+    ProgramDir dir;
+    dir.write("setup.nut", "width = 320; height = 200;");
+    dir.write("start.nut", "return 0;");
+    QvTest::ProgramResult result = runProgram(dir.path(), {}, std::chrono::seconds(30), {"SDL_VIDEODRIVER=no-such-driver"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors.rfind("quorvantis: cannot open a 320 x 200 window: ", 0), 0u) << result.errors;
 }
 
 TEST(Startup, ReturnValueIsTheExitCode)
@@ -153,9 +204,9 @@ TEST(Startup, WithoutArgumentsRunsTheProgramBesideTheExecutable)
     EXPECT_EQ(result.exitCode, 12);
     EXPECT_EQ(result.output, "1\n");
 
-    // Arguments other than --root go to the script.
-    QvTest::ProgramProcess withArgs((dir.path() / "game").string(), {"a", "b"});
-    EXPECT_EQ(withArgs.wait().output, "3\n");
+    // With a program beside it the executable reads no options: every argument is the program's.
+    QvTest::ProgramProcess withArgs((dir.path() / "game").string(), {"--help", "--root", "/nonexistent", "--version"});
+    EXPECT_EQ(withArgs.wait().output, "5\n");
 }
 
 TEST(Startup, LinkedDataBlockComesBeforeTheDirectory)
@@ -168,6 +219,13 @@ TEST(Startup, LinkedDataBlockComesBeforeTheDirectory)
     dir.write("start.nut", "return 22;");
     QvTest::ProgramProcess fused(copyExecutable(dir, "game", archive.build()).string(), {});
     EXPECT_EQ(fused.wait().exitCode, 21);
+
+    // A program inside the executable alone makes --version the program's own argument too.
+    ProgramDir alone;
+    QvTest::ProgramProcess shipped(copyExecutable(alone, "game", archive.build()).string(), {"--version"});
+    QvTest::ProgramResult result = shipped.wait();
+    EXPECT_EQ(result.exitCode, 21);
+    EXPECT_EQ(result.output, "");
 }
 
 TEST(Startup, ScriptsAreFoundInArchivesBesideTheProgram)
@@ -230,6 +288,7 @@ TEST(Startup, SecondSingleInstanceEndsWithOne)
     QvTest::ProgramResult refused = runProgram(second.path());
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors, "quorvantis: another instance of " + id + " is running (setup.nut asks for a single one)\n");
 
     // The first one is undisturbed and ends normally.
     QvTest::ProgramResult result = first.stop();

@@ -1,6 +1,6 @@
 // End-to-end test support: a program folder in a temporary directory, and the real quorvantis
 // executable run on it with --root, with a time limit (the child is killed when it runs over),
-// its exit code, standard output and the files it left behind (error.txt and others).
+// its exit code, standard output and error, and the files it left behind (error.txt and others).
 #pragma once
 
 #include <poll.h>
@@ -84,6 +84,7 @@ struct ProgramResult {
     int signal = 0;        // the signal that ended the process; 0 when it exited
     bool timedOut = false; // killed because it ran past the time limit
     std::string output;    // everything written to standard output
+    std::string errors;    // everything written to standard error (also passed on to ours)
 };
 
 // One running child process of the executable. Its standard output is collected by wait().
@@ -94,13 +95,20 @@ public:
                    const std::vector<std::string>& environment = {})
     {
         int fds[2];
+        int errFds[2];
         if (pipe(fds) != 0)
             return;
+        if (pipe(errFds) != 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return;
+        }
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
+            dup2(errFds[1], STDERR_FILENO);
+            for (int fd : {fds[0], fds[1], errFds[0], errFds[1]})
+                close(fd);
 #ifdef QV_SOURCE_DIR
             // A sanitized child reports third-party leaks with its exit code; keep the
             // project's suppressions when the caller has not chosen options itself.
@@ -118,10 +126,14 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        if (pid_ < 0)
+        close(errFds[1]);
+        if (pid_ < 0) {
             close(fds[0]);
-        else
+            close(errFds[0]);
+        } else {
             out_ = fds[0];
+            err_ = errFds[0];
+        }
     }
     ~ProgramProcess() { wait(std::chrono::milliseconds(0)); }
     ProgramProcess(const ProgramProcess&) = delete;
@@ -157,7 +169,9 @@ public:
         while (drain(0)) {
         }
         close(out_);
+        close(err_);
         out_ = -1;
+        err_ = -1;
         pid_ = -1;
         result_.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
         result_.signal = (status != -1 && WIFSIGNALED(status)) ? WTERMSIG(status) : 0;
@@ -165,24 +179,37 @@ public:
     }
 
 private:
-    // Reads what is waiting (up to timeoutMs for the first byte); false at the end of output.
+    // Reads what is waiting on either pipe (up to timeoutMs for the first byte); false when
+    // nothing more came.
     bool drain(int timeoutMs)
     {
-        if (out_ < 0)
+        if (out_ < 0 && err_ < 0)
             return false;
-        pollfd fd{out_, POLLIN, 0};
-        if (poll(&fd, 1, timeoutMs) <= 0)
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        if (poll(fds, 2, timeoutMs) <= 0)
             return false;
+        bool read = false;
         char buffer[4096];
-        ssize_t n = read(out_, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        result_.output.append(buffer, static_cast<size_t>(n));
-        return true;
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0)
+                continue;
+            read = true;
+            if (i == 0) {
+                result_.output.append(buffer, static_cast<size_t>(n));
+            } else {
+                result_.errors.append(buffer, static_cast<size_t>(n));
+                (void)!::write(STDERR_FILENO, buffer, static_cast<size_t>(n));
+            }
+        }
+        return read;
     }
 
     pid_t pid_ = -1;
     int out_ = -1;
+    int err_ = -1;
     ProgramResult result_;
 };
 

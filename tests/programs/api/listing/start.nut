@@ -22,9 +22,11 @@ function describe(path, value, depth) {
     }
 }
 
-// Slots whose values depend on how the program was started.
+// Slots whose values depend on how the program was started, and this program's own functions.
 local varying = { cmdline = true };
+local own = { sortedKeys = true, describe = true };
 foreach (k in sortedKeys(getroottable())) {
+    if (k in own) continue;
     if (k in varying) print(k + " " + typeof getroottable()[k] + "\n");
     else describe(k, getroottable()[k], 0);
 }
