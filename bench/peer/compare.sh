@@ -4,7 +4,8 @@
 #   bash bench/peer/compare.sh [ROUNDS]          # every workload, ROUNDS runs a side (default 5)
 #   WORKLOADS="rects 10000" bash bench/peer/compare.sh 3
 # Throughput workloads compare items_per_s (ratio > 1: we are faster); startup compares the
-# milliseconds to the first presented frame and to exit (ratio < 1: we start sooner).
+# milliseconds to the first presented frame and to exit (ratio < 1: we start sooner); idle60
+# compares its frame rate and its CPU use (cpu_pct: ratio < 1, we use less).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -31,11 +32,15 @@ value() { grep '^RESULT' | tr ' ' '\n' | sed -n "s/^$1=//p" | head -1; }
 
 median() { python3 -c 'import statistics,sys; print(statistics.median(float(x) for x in sys.argv[1:]))' "$@"; }
 
-workloads=${WORKLOADS:-"sprites_draw 10000 1;sprites_draw 50000 0.125;sprites_draw 50000 0;rects 10000;text 2000;startup"}
+workloads=${WORKLOADS:-"sprites_draw 10000 1;sprites_draw 50000 0.125;sprites_draw 50000 0;rects 10000;text 2000;startup;idle60"}
 IFS=';' read -ra list <<< "$workloads"
 for workload in "${list[@]}"; do
   read -ra args <<< "$workload"
-  if [ "${args[0]}" = startup ]; then keys="first_frame_ms exit_ms"; else keys="items_per_s"; fi
+  case "${args[0]}" in
+    startup) keys="first_frame_ms exit_ms" ;;
+    idle60) keys="fps cpu_pct" ;;
+    *) keys="items_per_s" ;;
+  esac
   declare -A ours=() theirs=()
   for ((r = 0; r < rounds; r++)); do
     a=$(run_love "${args[@]}" 2>/dev/null | grep '^RESULT' || true)

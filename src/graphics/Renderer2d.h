@@ -12,9 +12,11 @@ namespace QvGraphics {
 
 class Renderer2d {
 public:
-    // A batch that reaches this many primitives (16384 images) is drawn before the next request
-    // joins it.
-    static constexpr std::uint32_t MAX_BATCH_PRIMITIVES = 32768;
+    // A batch that reaches this many primitives (10000 images) is drawn before the next request
+    // joins it. Small enough that a software rasteriser gets its first work early in the frame
+    // rather than idling while the first part is prepared, and large enough that a frame of ten
+    // thousand sprites from one image is still one draw call.
+    static constexpr std::uint32_t MAX_BATCH_PRIMITIVES = 20000;
 
     // Empty when the engine cannot make the batch's vertex buffer.
     static std::unique_ptr<Renderer2d> create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target);

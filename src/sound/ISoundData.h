@@ -25,6 +25,10 @@ public:
     virtual std::uint32_t read(void* dest, std::uint32_t byteCount) = 0;
     // A new reader over the same file at frame 0, with its own position and decoder.
     virtual std::shared_ptr<ISoundData> clone() const = 0;
+    // Readers whose decoder works in float hand its samples over without a round trip through
+    // integers: up to `frames` interleaved frames in [-1, 1]; fewer means the end.
+    virtual bool readsFloat() const { return false; }
+    virtual std::uint32_t readFloat(float* dest, std::uint32_t frames) { return 0; }
 };
 
 } // namespace QvSound

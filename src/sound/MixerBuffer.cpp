@@ -23,6 +23,27 @@ constexpr double MAX_RATIO = 256.0;
 // and ends without delay, so loops and bypassed passes join seamlessly.
 constexpr int CONVERTER = SRC_LINEAR;
 
+// Reads count units (bytes or frames) through read(at, n), restarting at the loop start as
+// often as the loop count allows; fewer units mean the end of the data.
+template <typename Read>
+std::uint32_t readLooping(ISoundData& data, std::int32_t& loopCount, std::uint32_t loopStart, std::uint32_t count, Read read)
+{
+    std::uint32_t got = read(0, count);
+    if (got == 0 && loopCount == 0)
+        return 0;
+    while (got < count && loopCount != 0) {
+        if (!data.seek(loopStart))
+            break;
+        const std::uint32_t more = read(got, count - got);
+        if (loopCount > 0)
+            --loopCount;
+        if (more == 0)
+            break; // nothing readable from the loop start: end rather than spin
+        got += more;
+    }
+    return got;
+}
+
 } // namespace
 
 MixerBuffer::~MixerBuffer() { release(); }
@@ -49,7 +70,8 @@ bool MixerBuffer::create(std::shared_ptr<Mixer> mixer, std::shared_ptr<ISoundDat
     format_ = format;
     length_ = data->getLength();
     frameBytes_ = format.frameBytes();
-    raw_.assign(static_cast<std::size_t>(Mixer::SLICE_FRAMES) * frameBytes_, 0);
+    floatInput_ = data->readsFloat();
+    raw_.assign(floatInput_ ? 0 : static_cast<std::size_t>(Mixer::SLICE_FRAMES) * frameBytes_, 0);
     input_.assign(static_cast<std::size_t>(Mixer::SLICE_FRAMES + 1) * format.channels, 0.0f);
     mixer_ = std::move(mixer);
     data_ = std::move(data);
@@ -218,19 +240,19 @@ std::uint32_t MixerBuffer::getLength() { return mixer_ ? length_ : 0; }
 
 std::uint32_t MixerBuffer::fill(std::uint8_t* dest, std::uint32_t byteCount)
 {
-    std::uint32_t got = data_->read(dest, byteCount);
-    if (got == 0 && loopCount_ == 0)
-        return 0;
-    while (got < byteCount && loopCount_ != 0) {
-        if (!data_->seek(loopStart_))
-            break;
-        const std::uint32_t more = data_->read(dest + got, byteCount - got);
-        if (loopCount_ > 0)
-            --loopCount_;
-        if (more == 0)
-            break; // nothing readable from the loop start: end rather than spin
-        got += more;
-    }
+    return readLooping(*data_, loopCount_, loopStart_, byteCount,
+                       [&](std::uint32_t at, std::uint32_t n) { return data_->read(dest + at, n); });
+}
+
+std::uint32_t MixerBuffer::pull(float* dest, std::uint32_t frames)
+{
+    const std::uint32_t channels = format_.channels;
+    if (floatInput_)
+        return readLooping(*data_, loopCount_, loopStart_, frames, [&](std::uint32_t at, std::uint32_t n) {
+            return data_->readFloat(dest + static_cast<std::size_t>(at) * channels, n);
+        });
+    const std::uint32_t got = fill(raw_.data(), frames * frameBytes_) / frameBytes_;
+    pcmToFloat(raw_.data(), dest, got * channels, format_.bitsPerSample / 8);
     return got;
 }
 
@@ -239,14 +261,13 @@ std::uint32_t MixerBuffer::fill(std::uint8_t* dest, std::uint32_t byteCount)
 bool MixerBuffer::refill(std::uint32_t frames)
 {
     frames = std::clamp<std::uint32_t>(frames, 1, Mixer::SLICE_FRAMES);
-    const std::uint32_t got = fill(raw_.data(), frames * frameBytes_) / frameBytes_;
-    if (got == 0)
-        return false;
     const std::uint32_t channels = format_.channels;
     const bool fresh = inputFrames_ == 0; // after a start or a seek
     if (!fresh)
         std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(inputFrames_ * channels), channels, input_.begin());
-    pcmToFloat(raw_.data(), input_.data() + channels, got * channels, format_.bitsPerSample / 8);
+    const std::uint32_t got = pull(input_.data() + channels, frames);
+    if (got == 0)
+        return false;
     if (fresh)
         std::copy_n(input_.begin() + channels, channels, input_.begin());
     inputPosition_ = 0;

@@ -1,7 +1,7 @@
-// A voice of the mixer: pulls the bytes of each pass from its reader (looping as asked),
-// converts them to float, resamples them for its speed and the output rate with
-// libsamplerate, and adds them to the mix at its volume. Volume and speed changes glide over
-// one pass so that they do not click.
+// A voice of the mixer: pulls the frames of each pass from its reader (looping as asked) as
+// float, converted from its bytes unless it decodes to float; resamples them for its speed and
+// the output rate with libsamplerate, and adds them to the mix at its volume. Volume and speed
+// changes glide over one pass so that they do not click.
 #pragma once
 
 #include <atomic>
@@ -60,6 +60,9 @@ private:
 
     bool start(std::uint32_t startFrame, std::int32_t loopCount, std::uint32_t loopStart);
     bool refill(std::uint32_t frames);
+    // Reads frames as float into dest, looping like fill: straight from a reader that decodes
+    // to float, else its bytes through fill and a conversion.
+    std::uint32_t pull(float* dest, std::uint32_t frames);
     void sync();
 
     std::shared_ptr<Mixer> mixer_; // empty: no voice
@@ -67,6 +70,7 @@ private:
     SoundFormat format_;
     std::uint32_t length_ = 0;
     std::uint32_t frameBytes_ = 0;
+    bool floatInput_ = false;        // the reader hands over float samples (readFloat)
 
     // Written by the script thread while the voice is detached, then by the pass.
     std::uint32_t loopStart_ = 0;

@@ -96,28 +96,64 @@ private:
     std::uint32_t position_ = 0;
 };
 
+// A reader that hands over float frames only, as a float decoder does: another reader's
+// 16-bit samples, converted.
+class FloatData : public ISoundData {
+public:
+    explicit FloatData(std::shared_ptr<ISoundData> samples) : samples_(std::move(samples)) {}
+    SoundFormat getFormat() const override { return samples_->getFormat(); }
+    std::shared_ptr<QvSound::IFileData> getFileData() const override { return samples_->getFileData(); }
+    std::uint32_t getLength() const override { return samples_->getLength(); }
+    bool seek(std::uint32_t frame) override { return samples_->seek(frame); }
+    std::uint32_t tell() const override { return samples_->tell(); }
+    std::uint32_t read(void*, std::uint32_t) override { return 0; }
+    std::shared_ptr<ISoundData> clone() const override { return std::make_shared<FloatData>(samples_->clone()); }
+    bool readsFloat() const override { return true; }
+    std::uint32_t readFloat(float* dest, std::uint32_t frames) override
+    {
+        const std::uint32_t channels = getFormat().channels;
+        Bytes bytes(std::size_t(frames) * channels * 2);
+        const std::uint32_t got = samples_->read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) / (2 * channels);
+        for (std::size_t i = 0; i < std::size_t(got) * channels; ++i)
+            dest[i] = static_cast<float>(sampleAt(bytes, i)) / 32768.0f;
+        return got;
+    }
+
+private:
+    std::shared_ptr<ISoundData> samples_;
+};
+
+// The same samples as bytes (a WAV reader) and as float frames.
+std::shared_ptr<ISoundData> reader(const Bytes& pcm, bool floats)
+{
+    auto data = wav(pcm);
+    return floats ? std::make_shared<FloatData>(data) : data;
+}
+
 } // namespace
 
 TEST(MixerBuffer, PlaysEveryFrameOnceThenStopsByItself)
 {
-    NullEngine engine(RATE);
-    auto buffer = engine.createBuffer(wav(rampPcm16(1000, 2)));
-    ASSERT_TRUE(buffer);
-    EXPECT_FALSE(buffer->isPlaying());
-    ASSERT_TRUE(buffer->play(0));
-    EXPECT_TRUE(buffer->isPlaying());
-    Output out;
-    const int passes = renderUntilStopped(engine, *buffer, out);
-    // 1000 frames fill four passes of 256; the end shows within the pass that finds it.
-    EXPECT_EQ(passes, 4);
-    for (std::size_t i = 0; i < 1000; ++i) {
-        ASSERT_EQ(out.rampIndex(i), static_cast<int>(i)) << i;
-        ASSERT_EQ(out.right(i), -out.left(i)) << i;
+    for (bool floats : {false, true}) {
+        NullEngine engine(RATE);
+        auto buffer = engine.createBuffer(reader(rampPcm16(1000, 2), floats));
+        ASSERT_TRUE(buffer);
+        EXPECT_FALSE(buffer->isPlaying());
+        ASSERT_TRUE(buffer->play(0));
+        EXPECT_TRUE(buffer->isPlaying());
+        Output out;
+        const int passes = renderUntilStopped(engine, *buffer, out);
+        // 1000 frames fill four passes of 256; the end shows within the pass that finds it.
+        EXPECT_EQ(passes, 4) << floats;
+        for (std::size_t i = 0; i < 1000; ++i) {
+            ASSERT_EQ(out.rampIndex(i), static_cast<int>(i)) << i << " " << floats;
+            ASSERT_EQ(out.right(i), -out.left(i)) << i << " " << floats;
+        }
+        for (std::size_t i = 1000; i < out.frames(); ++i)
+            ASSERT_EQ(out.left(i), 0.0f);
+        EXPECT_FALSE(buffer->isPaused());
+        EXPECT_EQ(buffer->tell(), 1000u) << "the reader rests at its end";
     }
-    for (std::size_t i = 1000; i < out.frames(); ++i)
-        ASSERT_EQ(out.left(i), 0.0f);
-    EXPECT_FALSE(buffer->isPaused());
-    EXPECT_EQ(buffer->tell(), 1000u) << "the reader rests at its end";
 }
 
 TEST(MixerBuffer, LastFramePlaysOnceAndEndsAPassLater)
@@ -133,21 +169,23 @@ TEST(MixerBuffer, LastFramePlaysOnceAndEndsAPassLater)
 
 TEST(MixerBuffer, LoopPlaysTheWholeDataThenTheLoopStretch)
 {
-    NullEngine engine(RATE);
-    auto buffer = engine.createBuffer(wav(rampPcm16(600, 2)));
-    ASSERT_TRUE(buffer->loop(100, 2, 450));
-    Output out;
-    renderUntilStopped(engine, *buffer, out);
     std::vector<int> expected;
     for (int i = 100; i < 600; ++i)
         expected.push_back(i);
     for (int round = 0; round < 2; ++round)
         for (int i = 450; i < 600; ++i)
             expected.push_back(i);
-    ASSERT_GE(out.frames(), expected.size() + 1);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(out.rampIndex(i), expected[i]) << "output frame " << i;
-    EXPECT_EQ(out.left(expected.size()), 0.0f) << "nothing after the last loop";
+    for (bool floats : {false, true}) {
+        NullEngine engine(RATE);
+        auto buffer = engine.createBuffer(reader(rampPcm16(600, 2), floats));
+        ASSERT_TRUE(buffer->loop(100, 2, 450));
+        Output out;
+        renderUntilStopped(engine, *buffer, out);
+        ASSERT_GE(out.frames(), expected.size() + 1);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(out.rampIndex(i), expected[i]) << "output frame " << i << " " << floats;
+        EXPECT_EQ(out.left(expected.size()), 0.0f) << "nothing after the last loop";
+    }
 }
 
 TEST(MixerBuffer, LoopWithoutEndKeepsPlaying)

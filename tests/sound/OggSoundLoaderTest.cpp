@@ -90,6 +90,29 @@ TEST(OggSoundLoader, DecodesWhatWasEncoded)
     }
 }
 
+TEST(OggSoundLoader, FloatReadsGiveTheSixteenBitSamples)
+{
+    for (std::uint32_t channels : {1u, 2u}) {
+        const Encoded& e = encoded(channels);
+        REQUIRE_ENCODER(e);
+        auto bytes = load(e.ogg);
+        auto floats = load(e.ogg);
+        ASSERT_TRUE(bytes && floats);
+        ASSERT_TRUE(floats->readsFloat());
+        const Bytes decoded = readAll(*bytes);
+        std::vector<float> samples;
+        std::vector<float> block(333 * channels);
+        for (std::uint32_t n; (n = floats->readFloat(block.data(), 333)) > 0;)
+            samples.insert(samples.end(), block.begin(), block.begin() + n * channels);
+        EXPECT_EQ(floats->tell(), FRAMES);
+        EXPECT_EQ(floats->readFloat(block.data(), 1), 0u) << "at the end";
+        EXPECT_EQ(floats->readFloat(nullptr, 1), 0u);
+        ASSERT_EQ(samples.size() * 2, decoded.size()) << channels;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_NEAR(samples[i], sampleAt(decoded, i) / 32768.0, 1.5 / 32768) << i;
+    }
+}
+
 TEST(OggSoundLoader, SeekRestartsAndClonesReadIndependently)
 {
     const Encoded& e = encoded(2);
@@ -143,6 +166,9 @@ TEST(OggSoundLoader, ChainedStreams)
     EXPECT_EQ(first->getFormat(), (SoundFormat{2, RATE, 16}));
     EXPECT_EQ(first->getLength(), FRAMES);
     EXPECT_EQ(readAll(*first).size(), stereo.pcm.size());
+    ASSERT_TRUE(first->seek(FRAMES - 5));
+    std::vector<float> rest(2 * 100);
+    EXPECT_EQ(first->readFloat(rest.data(), 100), 5u) << "float reads stop at the first link too";
 }
 
 TEST(OggSoundLoader, DamagedStreamsAreRefusedOrShortened)

@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "sound/WavSoundLoader.h"
+#include "sound/sdl/DeviceCloser.h"
 #include "sound/sdl/SdlEngine.h"
 #include "SoundTestSupport.h"
 
 using namespace QvTest;
 using QvSound::IBuffer;
 using QvSound::Sdl::SdlEngine;
+using QvSound::Sdl::waitForClosedDevices;
 
 namespace {
 
@@ -77,6 +79,8 @@ public:
     {
         const bool isFloat = engine->isFloatOutput();
         engine.reset();
+        // The device closes on its own thread; the file is complete once it has.
+        waitForClosedDevices();
         std::ifstream in(path_, std::ios::binary);
         const Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<float> left;

@@ -1,11 +1,11 @@
-// startup: one frame drawn and presented, then the marker line, then the end. The peer draws
-// "Hello World" from its default font (glyph images from a font file); fonts are not part of
-// this runtime's build yet, so this frame draws an image from a file where the text would be.
+// startup: one frame with "Hello World" drawn in a font, presented, then the marker line, then
+// the end. The peer prints it in its default font, Bitstream Vera Sans 12 px; DejaVu Sans is
+// that face's extension.
 local screen = Graphics.getScreenCanvas();
-local hello = Graphics.Image("sprite32.png");
+local font = Graphics.Font("DejaVu Sans", 12);
 screen.begin();
 screen.clear([255, 0, 0, 0]);
-screen.drawImage(hello, [280, 230]);
+screen.drawText(font, "Hello World", [280, 230]);
 screen.end();
 halt();
 // The frame above was presented when the script got the next one.

@@ -2,7 +2,9 @@
 // v = 0 all mean the top of the image; lock reads level 0 back, unlock uploads it again.
 #include "graphics/gl/GlTexture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "graphics/TextureBuffer.h"
 
@@ -25,10 +27,16 @@ bool GlTexture::recreate() {
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     // New textures start transparent black rather than with whatever the driver left there.
-    std::vector<std::uint8_t> zeros(std::size_t(allocWidth_) * allocHeight_ * 4, 0);
+    // Zeros are zeros in any channel order: given as RGBA they copy straight into the driver's
+    // RGBA storage instead of being swizzled, and calloc's fresh pages need no clearing.
+    std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(std::size_t(allocWidth_) * allocHeight_, 4), &std::free);
+    if (!zeros) {
+        release();
+        return false;
+    }
     while (glGetError() != GL_NO_ERROR) {}
     glTexImage2D(GL_TEXTURE_2D, 0, format_ == FORMAT_XRGB ? GL_RGB8 : GL_RGBA8, GLsizei(allocWidth_),
-                 GLsizei(allocHeight_), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
+                 GLsizei(allocHeight_), 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Clamped, so a stretched image's edge texels are never blended with the opposite edge.

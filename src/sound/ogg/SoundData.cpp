@@ -112,9 +112,7 @@ std::uint32_t SoundData::read(void* dest, std::uint32_t byteCount)
 {
     if (!dest)
         return 0;
-    // Never past the length, so that a chain's later links with another format stay unread.
-    const std::uint64_t left = length_ - std::min(position_, length_);
-    const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(byteCount, left * format_.frameBytes()));
+    const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(byteCount, std::uint64_t(framesLeft()) * format_.frameBytes()));
     auto* out = static_cast<char*>(dest);
     std::uint32_t got = 0;
     int holes = 0;
@@ -130,6 +128,37 @@ std::uint32_t SoundData::read(void* dest, std::uint32_t byteCount)
         got += static_cast<std::uint32_t>(n);
     }
     position_ += got / format_.frameBytes();
+    return got;
+}
+
+std::uint32_t SoundData::readFloat(float* dest, std::uint32_t frames)
+{
+    if (!dest)
+        return 0;
+    const std::uint32_t wanted = std::min(frames, framesLeft());
+    const std::uint32_t channels = format_.channels;
+    std::uint32_t got = 0;
+    int holes = 0;
+    while (got < wanted) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&decoder_, &pcm, static_cast<int>(std::min<std::uint32_t>(wanted - got, INT_MAX)), &section);
+        if (n == OV_HOLE && ++holes <= MAX_HOLES)
+            continue;
+        if (n < 1)
+            break;
+        holes = 0;
+        // Interleaved and held to full scale as the 16-bit path clips (NaN becomes -1): one
+        // channel at a time, so that the clamp compiles to min/max without branches.
+        float* out = dest + static_cast<std::size_t>(got) * channels;
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            const float* in = pcm[c];
+            for (long i = 0; i < n; ++i)
+                out[static_cast<std::size_t>(i) * channels + c] = std::min(1.0f, std::max(-1.0f, in[i]));
+        }
+        got += static_cast<std::uint32_t>(n);
+    }
+    position_ += got;
     return got;
 }
 

@@ -1,9 +1,12 @@
 // A reader that decodes Ogg Vorbis from a file held in memory, through libvorbisfile with
-// callbacks over the file's bytes. Samples come out as 16-bit signed integers.
+// callbacks over the file's bytes. Samples come out as 16-bit signed integers, or as the
+// decoder's own floats.
 #pragma once
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 
 #include "sound/ISoundData.h"
 
@@ -24,9 +27,13 @@ public:
     std::uint32_t tell() const override { return position_; }
     std::uint32_t read(void* dest, std::uint32_t byteCount) override;
     std::shared_ptr<ISoundData> clone() const override;
+    bool readsFloat() const override { return true; }
+    std::uint32_t readFloat(float* dest, std::uint32_t frames) override;
 
 private:
     SoundData() = default;
+    // Frames left before the length: a chain's later links with another format stay unread.
+    std::uint32_t framesLeft() const { return length_ - std::min(position_, length_); }
 
     OggVorbis_File decoder_{};
     bool opened_ = false;

@@ -1,6 +1,8 @@
 // The engine on one SDL audio device.
 #include "sound/sdl/SdlEngine.h"
 
+#include "sound/sdl/DeviceCloser.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -50,6 +52,8 @@ Uint16 periodFrames(int rate)
 
 std::shared_ptr<SdlEngine> SdlEngine::open()
 {
+    // A device still closing holds the audio subsystem as it was.
+    waitForClosedDevices();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return {};
     int rate = 0;
@@ -103,8 +107,7 @@ SdlEngine::SdlEngine(std::uint32_t rate, std::uint32_t device, std::unique_ptr<O
 
 SdlEngine::~SdlEngine()
 {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closeDeviceLater(device_);
     releaseAll();
 }
 

@@ -12,7 +12,8 @@ class SdlEngine : public Core::MixerEngine {
 public:
     // Empty when SDL's audio cannot start or no device opens.
     static std::shared_ptr<SdlEngine> open();
-    // Closes the device first, so the mixer is never called again, then releases the voices.
+    // Pauses the device first, so the mixer is never called again, then releases the voices;
+    // the device closes on its own thread (DeviceCloser.h).
     ~SdlEngine() override;
 
     std::uint32_t getDeviceRate() const { return getMixer()->getRate(); }

@@ -1,0 +1,3 @@
+title  <- "idle60";
+width  <- 640;
+height <- 480;
