@@ -2,6 +2,7 @@
 // one character and draws its coverage. The backend (graphics/ft/) defines the factories.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,13 @@ std::unique_ptr<IFontFace> openFontFace(const std::u16string& name, std::uint32_
 // Makes the faces of a font file held in memory (TrueType, OpenType, collections) usable by
 // their family names for the rest of the process. Returns the number of faces accepted; 0 for
 // data that is not a usable font.
+// Registering the same bytes again adds nothing and returns the number accepted the first time.
 int registerFontData(std::vector<std::uint8_t> bytes);
+
+// How many faces are registered from memory.
+std::size_t registeredFontFaces();
+// Drops every face registered from memory (faces already open keep their data). For test and
+// fuzzing harnesses that register many files in one process.
+void forgetRegisteredFonts();
 
 } // namespace QvGraphics

@@ -148,3 +148,19 @@ TEST(FontFace, BrokenFontDataIsRefused) {
     for (const Case& c : cases) EXPECT_EQ(registerFontData(c.bytes), 0) << c.what;
     EXPECT_EQ(registerFontData(dejavu), 1);
 }
+
+// A program that registers its font every frame must not keep a copy per call.
+TEST(FontFace, RegisteringTheSameFileAgainKeepsOneCopy) {
+    const auto dejavu = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_GT(dejavu.size(), 10000u);
+    ASSERT_EQ(registerFontData(dejavu), 1);
+    const std::size_t faces = registeredFontFaces();
+    for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(registerFontData(dejavu), 1);
+    EXPECT_EQ(registeredFontFaces(), faces);
+    // Different bytes are a different file, even when only one byte differs.
+    auto changed = dejavu;
+    changed[changed.size() - 1] ^= 0x01;
+    if (registerFontData(changed) == 1) {
+        EXPECT_EQ(registeredFontFaces(), faces + 1);
+    }
+}

@@ -463,6 +463,17 @@ std::unique_ptr<IFontFace> openFontFace(const std::u16string& name, std::uint32_
 
 int registerFontData(std::vector<std::uint8_t> bytes) {
     if (bytes.empty() || !Ft::library() || !Ft::fontconfig()) return 0;
+    // The same file registered again (a script doing it every frame, say) adds nothing: its
+    // faces answer already, and keeping another copy would grow memory with every call.
+    int known = 0;
+    const std::vector<std::uint8_t>* same = nullptr;
+    for (const Ft::RegisteredFace& f : Ft::registry()) {
+        if (same ? f.bytes.get() == same : *f.bytes == bytes) {
+            same = f.bytes.get();
+            ++known;
+        }
+    }
+    if (known) return known;
     auto data = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     FT_Face probe = nullptr;
     if (Ft::openFace({{}, data, -1}, probe) != 0) return 0;
@@ -480,5 +491,9 @@ int registerFontData(std::vector<std::uint8_t> bytes) {
     }
     return accepted;
 }
+
+std::size_t registeredFontFaces() { return Ft::registry().size(); }
+
+void forgetRegisteredFonts() { Ft::registry().clear(); }
 
 } // namespace QvGraphics
