@@ -2,7 +2,6 @@
 #include "graphics/Video.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace QvGraphics {
 
@@ -28,13 +27,13 @@ void Video::onFrameStart() {
 }
 
 void Video::copyFrame() {
-    if (data_->getBitsPerPixel() != 32) return;
-    auto buffer = texture_->lock();
-    if (!buffer) return;
-    const std::uint32_t rows = std::min<std::uint32_t>(buffer->getHeight(), data_->getHeight());
-    const std::uint32_t columns = std::min<std::uint32_t>(buffer->getWidth(), data_->getWidth());
-    for (std::uint32_t y = 0; y < rows; ++y) std::memcpy(buffer->rowAt(y), data_->rowAt(y), std::size_t(columns) * 4);
-    texture_->unlock();
+    const std::uint8_t* pixels = data_->rowAt(0);
+    if (data_->getBitsPerPixel() != 32 || !pixels) return;
+    // Written, never read: update() moves only the frame to the device, where a lock would first
+    // read the whole texture back.
+    const std::uint16_t rows = std::min(texture_->getHeight(), data_->getHeight());
+    const std::uint16_t columns = std::min(texture_->getWidth(), data_->getWidth());
+    texture_->update(0, 0, columns, rows, pixels, std::uint32_t(data_->getWidth()) * 4);
 }
 
 } // namespace QvGraphics
