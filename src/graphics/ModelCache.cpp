@@ -1,4 +1,4 @@
-// The model cache and its reset rule.
+// The model cache: what a model costs.
 #include "graphics/ModelCache.h"
 
 namespace QvGraphics {
@@ -17,20 +17,9 @@ std::uint64_t ModelCache::sizeOf(const IModel& model) {
 }
 
 std::shared_ptr<IModel> ModelCache::get(const std::u16string& path, const Loader& load) {
-    if (auto found = models_.find(path); found != models_.end()) return found->second;
-    auto model = load ? load(path) : nullptr;
-    if (!model) return nullptr;
-    const std::uint64_t size = sizeOf(*model);
-    // A model larger than the whole budget is still cached, on its own.
-    if (used_ + size > budget_) clear();
-    models_.emplace(path, model);
-    used_ += size;
-    return model;
-}
-
-void ModelCache::clear() {
-    models_.clear();
-    used_ = 0;
+    return cache_.get(
+        path, [&load](const std::u16string& p) { return load ? load(p) : nullptr; },
+        [](const IModel& model) { return sizeOf(model); });
 }
 
 } // namespace QvGraphics

@@ -1,13 +1,13 @@
-// Models by path, kept for reuse while their total size stays within a budget. The cache never
-// drops a single entry: when a new model would go over the budget, everything goes first.
+// Models by path, kept for reuse while their total size stays within a budget (the rule is
+// BudgetCache's).
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "graphics/BudgetCache.h"
 #include "graphics/IModel.h"
 
 namespace QvGraphics {
@@ -17,23 +17,21 @@ public:
     static constexpr std::uint64_t DEFAULT_BUDGET = 64'000'000;
     using Loader = std::function<std::shared_ptr<IModel>(const std::u16string& path)>;
 
-    explicit ModelCache(std::uint64_t budget = DEFAULT_BUDGET) : budget_(budget) {}
+    explicit ModelCache(std::uint64_t budget = DEFAULT_BUDGET) : cache_(budget) {}
 
     // The cached model for exactly this path (letter case counts), or the one `load` gives,
     // which is then cached. Empty when it does not load (nothing is cached then).
     std::shared_ptr<IModel> get(const std::u16string& path, const Loader& load);
-    void clear();
-    std::uint64_t getUsed() const { return used_; }
-    std::size_t getCount() const { return models_.size(); }
+    void clear() { cache_.clear(); }
+    std::uint64_t getUsed() const { return cache_.getUsed(); }
+    std::size_t getCount() const { return cache_.getCount(); }
 
     // What a model counts against the budget: its buffers and every texture of its materials
     // at 4 bytes a texel.
     static std::uint64_t sizeOf(const IModel& model);
 
 private:
-    std::uint64_t budget_;
-    std::uint64_t used_ = 0;
-    std::map<std::u16string, std::shared_ptr<IModel>> models_;
+    BudgetCache<IModel> cache_;
 };
 
 } // namespace QvGraphics

@@ -12,27 +12,17 @@
 #include "graphics/ImageData.h"
 #include "graphics/ImagePixels.h"
 #include "graphics/NullEngine.h"
+#include "PathFileData.h"
 
 using namespace QvGraphics;
 
 namespace {
 
 // Files are named after what they hold: "24", "32" or "8" bits, 3 x 2 pixels.
-class NamedFile : public IFileData {
-public:
-    explicit NamedFile(std::u16string path) : path_(std::move(path)) {}
-    const std::u16string& getPath() const override { return path_; }
-    std::uint32_t getSize() const override { return 0; }
-    std::uint32_t read(void*, std::uint32_t, std::uint32_t) override { return 0; }
-
-private:
-    std::u16string path_;
-};
-
 class NamedFiles : public IFileLoader {
 public:
     std::shared_ptr<IFileData> load(const std::u16string& path) override {
-        return path == u"missing" ? nullptr : std::make_shared<NamedFile>(path);
+        return path == u"missing" ? nullptr : std::make_shared<QvGraphicsTest::PathFileData>(path);
     }
 };
 
