@@ -10,6 +10,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/gl/GlEngine.h"
+#include "GlWindow.h"
 
 namespace {
 
@@ -17,17 +18,6 @@ using namespace QvGraphics;
 
 constexpr int kStrings = 2000;
 constexpr std::uint16_t kWidth = 640, kHeight = 480;
-
-std::shared_ptr<Gl::GlEngine> openEngine(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
-        return nullptr;
-    }
-    static SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    auto engine = window ? Gl::GlEngine::create(window, kWidth, kHeight) : nullptr;
-    if (!engine) state.SkipWithError("no OpenGL 3.3 context");
-    return engine;
-}
 
 std::vector<std::u16string> workloadStrings() {
     std::vector<std::u16string> strings;
@@ -40,7 +30,8 @@ std::vector<std::u16string> workloadStrings() {
 }
 
 void BM_RasteriseFirstFrameGlyphs(benchmark::State& state) {
-    auto engine = openEngine(state);
+    QvGraphicsBench::GlWindow gl(state, kWidth, kHeight, false);
+    const auto& engine = gl.engine();
     if (!engine) return;
     const std::u16string characters = u"Player 0123456789:";
     for (auto _ : state) {
@@ -55,7 +46,8 @@ BENCHMARK(BM_RasteriseFirstFrameGlyphs)->Unit(benchmark::kMillisecond);
 
 // The same glyphs into a font made outside the timing: rendering, averaging and atlas upload.
 void BM_RasteriseGlyphsOnly(benchmark::State& state) {
-    auto engine = openEngine(state);
+    QvGraphicsBench::GlWindow gl(state, kWidth, kHeight, false);
+    const auto& engine = gl.engine();
     if (!engine) return;
     const std::u16string characters = u"Player 0123456789:";
     for (auto _ : state) {
@@ -71,8 +63,9 @@ void BM_RasteriseGlyphsOnly(benchmark::State& state) {
 BENCHMARK(BM_RasteriseGlyphsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTextFrame(benchmark::State& state) {
-    auto engine = openEngine(state);
-    if (!engine || !startGraphics(engine, nullptr, nullptr, nullptr, nullptr)) return;
+    QvGraphicsBench::GlWindow gl(state, kWidth, kHeight, true);
+    const auto& engine = gl.engine();
+    if (!engine) return;
     {
         auto font = Font::create(engine, u"DejaVu Sans", 12, false, false);
         auto screen = getScreenCanvas();
@@ -96,7 +89,6 @@ void BM_DrawTextFrame(benchmark::State& state) {
         }
         state.SetItemsProcessed(state.iterations() * kStrings);
     }
-    stopGraphics();
 }
 BENCHMARK(BM_DrawTextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,6 +10,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/NullEngine.h"
 #include "graphics/gl/GlEngine.h"
+#include "GlWindow.h"
 
 // Heap allocations so far on this thread (AllocationCounter.cpp).
 std::uint64_t allocationCount();
@@ -35,16 +36,9 @@ void submitFrame(Renderer2d& renderer, const std::shared_ptr<ITexture>& texture,
 }
 
 void BM_SpritesOpenGl(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    auto engine = window ? Gl::GlEngine::create(window, kWidth, kHeight) : nullptr;
-    if (!engine || !startGraphics(engine, nullptr, nullptr, nullptr, nullptr)) {
-        state.SkipWithError("no OpenGL 3.3 context");
-        return;
-    }
+    QvGraphicsBench::GlWindow gl(state, kWidth, kHeight, true);
+    const auto& engine = gl.engine();
+    if (!engine) return;
     {
         auto texture = engine->createTexture(32, 32, FORMAT_ARGB);
         auto screen = getScreenCanvas();
@@ -74,9 +68,6 @@ void BM_SpritesOpenGl(benchmark::State& state) {
         // Everything on this thread during the frame, GL driver calls included.
         state.counters["frame_allocs"] = double(allocations) / double(state.iterations());
     }
-    stopGraphics();
-    engine.reset();
-    SDL_DestroyWindow(window);
 }
 // Argument: sprite edge in pixels; 32 is the reference case, 8 shows how much is fill rate.
 BENCHMARK(BM_SpritesOpenGl)->Arg(32)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

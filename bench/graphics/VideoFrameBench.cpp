@@ -16,6 +16,7 @@
 #include "graphics/Video.h"
 #include "graphics/VideoData.h"
 #include "graphics/gl/GlEngine.h"
+#include "GlWindow.h"
 #include "io/FileManagerSetup.h"
 #include "io/Unicode.h"
 
@@ -51,16 +52,9 @@ private:
 
 void BM_VideoFrameOpenGl(benchmark::State& state) {
     const auto width = std::uint16_t(state.range(0)), height = std::uint16_t(state.range(1));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    auto engine = window ? Gl::GlEngine::create(window, 64, 64) : nullptr;
-    if (!engine) {
-        state.SkipWithError("no OpenGL 3.3 context");
-        return;
-    }
+    QvGraphicsBench::GlWindow gl(state, 64, 64, false);
+    const auto& engine = gl.engine();
+    if (!engine) return;
     {
         Video video(std::make_shared<VideoData>(std::make_shared<EndlessPlayer>(width, height)),
                     engine->createTexture(width, height, FORMAT_ARGB));
@@ -68,8 +62,6 @@ void BM_VideoFrameOpenGl(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations());
         state.SetBytesProcessed(state.iterations() * std::int64_t(width) * height * 4);
     }
-    engine.reset();
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_VideoFrameOpenGl)->Args({320, 240})->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 

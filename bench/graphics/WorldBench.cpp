@@ -17,6 +17,7 @@
 #include "graphics/Renderer3d.h"
 #include "graphics/World.h"
 #include "graphics/gl/GlEngine.h"
+#include "GlWindow.h"
 
 namespace {
 
@@ -72,16 +73,9 @@ std::shared_ptr<ITexture> checker(IEngine& engine) {
 
 void BM_WorldOpenGl(benchmark::State& state) {
     const bool clipping = state.range(0) != 0;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    auto engine = window ? Gl::GlEngine::create(window, kWidth, kHeight) : nullptr;
-    if (!engine || !startGraphics(engine, nullptr, nullptr, nullptr, nullptr)) {
-        state.SkipWithError("no OpenGL 3.3 context");
-        return;
-    }
+    QvGraphicsBench::GlWindow gl(state, kWidth, kHeight, true);
+    const auto& engine = gl.engine();
+    if (!engine) return;
     {
         auto model = sphere(*engine, checker(*engine));
         World world;
@@ -114,9 +108,6 @@ void BM_WorldOpenGl(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draw_calls_per_frame"] = double(drawCalls) / double(state.iterations());
     }
-    stopGraphics();
-    engine.reset();
-    SDL_DestroyWindow(window);
 }
 // Argument: clipping on (1) or off (0) for every actor.
 BENCHMARK(BM_WorldOpenGl)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
