@@ -12,7 +12,6 @@ public:
     ScActor() = default;
 
     void setActor(std::shared_ptr<QvGraphics::IActor> actor) { actor_ = std::move(actor); }
-    const std::shared_ptr<QvGraphics::IActor>& getActor() const { return actor_; }
 
     void release();
     bool isReleased() const { return actor_ && actor_->isReleased(); }

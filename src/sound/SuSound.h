@@ -42,8 +42,6 @@ public:
     explicit SuSound(std::shared_ptr<QvSound::ISound> sound) : m_sound(std::move(sound)) {}
     virtual ~SuSound() = default;
 
-    const std::shared_ptr<QvSound::ISound>& getSound() const { return m_sound; }
-
     bool isPlaying() { return m_sound->isPlaying(); }
     bool isPaused() { return m_sound->isPaused(); }
     // play() or play(startFrame): an Audio.Channel, or null when nothing could start.

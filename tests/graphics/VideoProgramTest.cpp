@@ -79,7 +79,9 @@ TEST(VideoProgram, FilesThatAreNoVideosFailWithTheMessage) {
     for (const char* name : {"missing.ogv", "empty.ogv", "garbage.ogv", "truncated.ogv", "tone.ogg"}) {
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line.rfind(std::string("video '") + name + "': ", 0), 0u) << line;
-        if (std::string(name) != "missing.ogv") EXPECT_NE(line.find("GStreamer"), std::string::npos) << line;
+        if (std::string(name) != "missing.ogv") {
+            EXPECT_NE(line.find("GStreamer"), std::string::npos) << line;
+        }
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line, std::string("動画ファイル '") + name + "' の読み込みに失敗しました。");
     }
