@@ -71,11 +71,7 @@ SQInteger boxResult(HSQUIRRELVM v, bool drawn, const BoundingBox& box)
         sq_pushnull(v);
         return 1;
     }
-    sq_newarray(v, 0);
-    for (const int32_t edge : {box.left, box.top, box.right, box.bottom}) {
-        sq_pushinteger(v, edge);
-        sq_arrayappend(v, -2);
-    }
+    Script::pushArray(v, {box.left, box.top, box.right, box.bottom});
     return 1;
 }
 

@@ -128,21 +128,13 @@ bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
 
 void pushVector3(HSQUIRRELVM v, const QvGraphics::Vector3& value)
 {
-    sq_newarray(v, 0);
-    for (const float f : {value.x, value.y, value.z}) {
-        sq_pushfloat(v, f);
-        sq_arrayappend(v, -2);
-    }
+    Script::pushArray(v, {value.x, value.y, value.z});
 }
 
 void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
 {
-    sq_newarray(v, 0);
-    for (const int channel : {QvGraphics::colorA(color), QvGraphics::colorR(color), QvGraphics::colorG(color),
-                              QvGraphics::colorB(color)}) {
-        sq_pushinteger(v, channel);
-        sq_arrayappend(v, -2);
-    }
+    Script::pushArray(v, {QvGraphics::colorA(color), QvGraphics::colorR(color), QvGraphics::colorG(color),
+                          QvGraphics::colorB(color)});
 }
 
 bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)

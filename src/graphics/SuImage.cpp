@@ -66,11 +66,7 @@ SQInteger SuImage::getImageData(HSQUIRRELVM v)
     newSlot(v, "width", block.width);
     newSlot(v, "height", block.height);
     sq_pushstring(v, "data", -1);
-    sq_newarray(v, 0);
-    for (const uint8_t byte : block.bytes) {
-        sq_pushinteger(v, byte);
-        sq_arrayappend(v, -2);
-    }
+    Script::pushArray(v, block.bytes);
     sq_newslot(v, -3, SQFalse);
     return 1;
 }

@@ -34,11 +34,7 @@ void setCursorPosition(int32_t x, int32_t y)
 SQInteger getCursorPosition(HSQUIRRELVM v)
 {
     const QvInput::InputState& state = QvInput::frameInput().state();
-    sq_newarray(v, 0);
-    sq_pushinteger(v, state.cursorX);
-    sq_arrayappend(v, -2);
-    sq_pushinteger(v, state.cursorY);
-    sq_arrayappend(v, -2);
+    Script::pushArray(v, {state.cursorX, state.cursorY});
     return 1;
 }
 

@@ -91,11 +91,7 @@ int32_t ScController::getInput(Script::Int32 id)
 SQInteger ScController::getKeys(HSQUIRRELVM v)
 {
     const std::vector<int32_t> ids = m_controller->getIds();
-    sq_newarray(v, 0);
-    for (int32_t id : ids) {
-        sq_pushinteger(v, id);
-        sq_arrayappend(v, -2);
-    }
+    Script::pushArray(v, ids);
     return 1;
 }
 

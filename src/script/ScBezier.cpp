@@ -74,11 +74,7 @@ SQInteger ScBezier::get(HSQUIRRELVM v)
     if (!Script::get<float>(v, 2, t))
         return Script::throwWrongArgument(v, 1);
     const Bezier::Point point = m_bezier.get(t);
-    sq_newarray(v, 0);
-    sq_pushfloat(v, point.x);
-    sq_arrayappend(v, -2);
-    sq_pushfloat(v, point.y);
-    sq_arrayappend(v, -2);
+    Script::pushArray(v, {point.x, point.y});
     return 1;
 }
 

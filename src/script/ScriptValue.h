@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -265,6 +266,22 @@ template<class T>
 void push(HSQUIRRELVM v, T&& value)
 {
     Value<std::remove_cvref_t<T>>::push(v, std::forward<T>(value));
+}
+
+// Pushes a new array holding `values` in order, each converted as push() does.
+template<class Range>
+void pushArray(HSQUIRRELVM v, const Range& values)
+{
+    sq_newarray(v, 0);
+    for (const auto& value : values) {
+        push(v, value);
+        sq_arrayappend(v, -2);
+    }
+}
+template<class T>
+void pushArray(HSQUIRRELVM v, std::initializer_list<T> values)
+{
+    pushArray<std::initializer_list<T>>(v, values);
 }
 
 } // namespace Quorvantis::Script
