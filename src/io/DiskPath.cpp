@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace QvIO::Core {
@@ -38,6 +40,24 @@ std::string findFolded(const std::string& dir, const std::string& name) {
 
 bool namesDiskFile(const std::u16string& path) {
     return !path.empty() && path.find(u'\0') == std::u16string::npos;
+}
+
+bool holdsCurrentDirectory(const std::u16string& path) {
+    namespace fs = std::filesystem;
+    const std::string disk = toDiskPath(path);
+    if (disk.empty()) return false;
+    std::error_code error;
+    if (fs::symlink_status(disk, error).type() == fs::file_type::symlink) return false;
+    const fs::path target = fs::weakly_canonical(disk, error);
+    if (error) return true; // unsure: better to refuse than to remove too much
+    const fs::path cwd = fs::weakly_canonical(fs::current_path(error), error);
+    if (error) return true;
+    auto c = cwd.begin();
+    for (auto t = target.begin(); t != target.end(); ++t, ++c) {
+        if (t->empty()) continue; // the empty element after a trailing separator
+        if (c == cwd.end() || *c != *t) return false;
+    }
+    return true;
 }
 
 std::string toDiskPath(const std::u16string& path) {

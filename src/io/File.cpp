@@ -153,7 +153,7 @@ bool File::setTime(FileTime time, bool access) {
 }
 
 bool File::remove() {
-    if (!namesDiskFile(path_)) return false;
+    if (!namesDiskFile(path_) || holdsCurrentDirectory(path_)) return false;
     if (!exists()) return true;
     // A link is removed itself; following it would delete what it points to, outside this tree.
     struct stat link;

@@ -80,6 +80,7 @@ FileTime ManagedFile::getLastWriteTime() {
 }
 
 bool ManagedFile::remove() {
+    if (Path::endsInDotName(path_)) return false;
     auto f = resolve();
     return f && f->remove();
 }

@@ -101,6 +101,11 @@ bool isPlainName(const std::u16string& name) {
            name.find_first_of(std::u16string_view(u"\\/:\0", 4)) == std::u16string::npos;
 }
 
+bool endsInDotName(const std::u16string& path) {
+    const std::u16string name = fileName(normalise(path));
+    return normalise(path).empty() || name == u"." || name == u"..";
+}
+
 char16_t foldCase(char16_t c) {
     if (c >= u'a' && c <= u'z') return c - 32;
     if (c < 0x80) return c;

@@ -25,6 +25,9 @@ std::u16string fullPath(const std::u16string& path);
 // empty, not "." or "..", and without "\\", "/", ":" or a zero unit. Other names cannot be
 // named by any path, so listings leave them out rather than split or resolve them.
 bool isPlainName(const std::u16string& name);
+// Whether the path names no entry of its own: it normalises to nothing, or its last
+// component is "." or "..". Removal refuses such paths, as rm -r does.
+bool endsInDotName(const std::u16string& path);
 // Same length and equal unit by unit after upper-casing.
 bool pathEquals(const std::u16string& a, const std::u16string& b);
 // The upper-case form of one UTF-16 unit used by pathEquals.

@@ -81,9 +81,11 @@ bool copyTree(const std::u16string& source, const std::u16string& destination,
 
 bool remove(const std::u16string& path)
 {
-    if (!QvIO::Core::namesDiskFile(path))
+    if (!QvIO::Core::namesDiskFile(path) || QvIO::Path::endsInDotName(path))
         return false;
     QvIO::Core::File file(QvIO::Path::normalise(path));
+    if (QvIO::Core::holdsCurrentDirectory(file.getPath()))
+        return false;
     const std::string disk = diskPath(file);
     std::error_code error;
     if (fs::symlink_status(disk, error).type() == fs::file_type::not_found)

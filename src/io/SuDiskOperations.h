@@ -10,6 +10,8 @@ namespace Quorvantis::DiskOperations {
 
 // Removes a file or a directory with everything in it; true when nothing is left there.
 // Links are removed themselves and never followed, so nothing outside the tree is touched.
+// Refuses (false, nothing removed) a path ending in "." or ".." and one that resolves to the
+// current directory or an ancestor of it, as rm -r does.
 bool remove(const std::u16string& path);
 
 // Renames or moves a file or directory. False when the source is missing or the destination

@@ -85,6 +85,32 @@ TEST_F(IOFunctions, RemoveLeavesWhatALinkPointsTo)
     EXPECT_EQ(read("outside/precious.txt"), "keep");
 }
 
+// Removal refuses what rm -r refuses: a path ending in "." or "..", and the program's own
+// folder (the current directory) or any folder above it, by whatever path it is named.
+TEST_F(IOFunctions, RemoveRefusesTheCurrentDirectoryAndItsAncestors)
+{
+    const std::string here = m_dir.string();
+    const std::string above = m_root.string();
+    const std::string refused[] = {".", "..", "", "/", "./", "tree/..", "tree/.", "tree/sub/..", "tree/../..",
+                                   "tree/sub/../../", here, here + "/", above};
+    std::u16string body = u"local out = \"\";";
+    for (const std::string& path : refused) {
+        const std::u16string quoted = QvIO::utf8ToUtf16("\"" + path + "\"");
+        body += u"out += IO.remove(" + quoted + u") + \"/\" + IO.File(" + quoted + u").remove() + \" \";";
+    }
+    body += u"return out;";
+    std::string expected;
+    for (size_t i = 0; i < std::size(refused); ++i)
+        expected += "false/false ";
+    EXPECT_EQ(run(body), expected);
+    EXPECT_EQ(read("tree/sub/b.txt"), "B");
+    EXPECT_EQ(read("f1.txt"), "one");
+    // Other paths through "." and ".." are still removed where they lead.
+    EXPECT_EQ(run(u"return show(IO.remove(\"tree/sub/../sub\"), IO.exists(\"tree/sub\"), IO.File(\"./f1.txt\").remove(),"
+                  u"            IO.exists(\"f1.txt\"), IO.exists(\"tree/a.txt\"));"),
+              "true,false,true,false,true");
+}
+
 TEST_F(IOFunctions, TableHoldsTheClassesFunctionsAndConstants)
 {
     EXPECT_EQ(run(u"local names = [];"
