@@ -5,6 +5,8 @@
 #include "io/DiskPath.h"
 #include "io/IFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace QvIO::Core {
@@ -49,7 +51,15 @@ bool FileStream::open(const std::u16string& path, ios_base::openmode mode) {
         file_.setstate(ios_base::failbit);
         return false;
     }
-    file_.open(toDiskPath(path), kinds | ios_base::binary);
+    // Only regular files: opening a pipe would wait for its other end, possibly for ever, and
+    // a device is no file a program reads or writes. Such a name fails like a missing file.
+    const std::string disk = toDiskPath(path);
+    struct stat st;
+    if (stat(disk.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        file_.setstate(ios_base::failbit);
+        return false;
+    }
+    file_.open(disk, kinds | ios_base::binary);
     if (!file_.is_open() || file_.fail()) {
         file_.setstate(ios_base::failbit);
         return false;

@@ -20,7 +20,8 @@ public:
     ~FileStream() override;
 
     // Closes what was open, then opens the file. Allowed modes besides ate: in, out,
-    // out|trunc, out|app, in|out, in|out|trunc, in|out|app; every other one fails.
+    // out|trunc, out|app, in|out, in|out|trunc, in|out|app; every other one fails. A name
+    // that exists but is no regular file (a pipe, a device, a directory) fails at once.
     virtual bool open(const std::u16string& path, std::ios_base::openmode mode);
 
     bool close() override;

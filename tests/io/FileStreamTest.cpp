@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace QvIO;
 using QvIO::Core::File;
 
@@ -65,6 +67,19 @@ TEST_F(FileStreamTest, OpenModesFollowTheTable) {
             out->close();
         }
         EXPECT_EQ(dir.read(name), c.after);
+    }
+}
+
+// A name that is no regular file fails every kind of open at once, like a missing file:
+// a pipe would otherwise wait for its other end for ever.
+TEST_F(FileStreamTest, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo(dir.at("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.at("folder"));
+    for (const std::u16string& name : {path("pipe"), path("folder"), std::u16string(u"/dev/null")}) {
+        File file(name);
+        EXPECT_EQ(file.openInputStream(0), nullptr);
+        EXPECT_EQ(file.openOutputStream(0), nullptr);
+        EXPECT_EQ(file.openIoStream(APPEND), nullptr);
     }
 }
 

@@ -136,6 +136,20 @@ TEST(IOProgram, PipeNamedLikeAnArchiveIsPassedOver)
     EXPECT_EQ(result.exitCode, 5);
 }
 
+// Pipes where the program expects files fail like missing files, at once: opening one would
+// wait for a writer that never comes. A hang here ends as a time-out.
+TEST(IOProgram, PipesFailLikeMissingFiles)
+{
+    QvTest::ProgramDir program(caseFolder("fifo"));
+    for (const char* name : {"picture.png", "tone.wav", "face.ttf", "clip.ogv", "notes.txt", "data.bin", "lib.nut"})
+        ASSERT_EQ(mkfifo((program.path() / name).c_str(), 0600), 0) << name;
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path(), {}, std::chrono::seconds(20));
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    EXPECT_EQ(result.output,
+              "image=error\nsound=error\nfont=refused\nvideo=error\ntext=null\nreader=error\nblob=null\ninclude=error\n");
+}
+
 TEST(IOProgram, MissingFileMessageReachesTheErrorReport)
 {
     QvTest::ProgramDir program(caseFolder("missing_file"));
