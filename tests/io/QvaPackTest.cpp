@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using namespace QvTest;
 
@@ -23,7 +25,43 @@ int run(const std::string& arguments) {
     return WEXITSTATUS(std::system(command.c_str()));
 }
 
+// Runs the tool and gives what it wrote on standard error.
+std::string runForErrors(const std::string& arguments, const std::string& errorFile, int& status) {
+    std::string command = kTool + " " + arguments + " >/dev/null 2>" + errorFile;
+    status = WEXITSTATUS(std::system(command.c_str()));
+    std::ifstream in(errorFile);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 } // namespace
+
+// Names that differ only in letter case are all packed, with one warning line for each pair,
+// and each reads back as its own file when asked for exactly.
+TEST(QvaPack, WarnsAboutNamesThatDifferOnlyInCase) {
+    if (!std::filesystem::exists(kTool)) GTEST_SKIP() << "qvapack not built";
+    TempDir dir;
+    dir.write("prog/A.txt", "upper");
+    dir.write("prog/a.txt", "lower");
+    dir.write("prog/sub/x", "x");
+    dir.write("prog/Sub/X", "X");
+    dir.write("prog/SUB", "file");
+    dir.write("prog/other.txt", "other");
+    int status = -1;
+    const std::string errors = runForErrors("-o " + dir.at("out.qva") + " " + dir.at("prog"), dir.at("errors.txt"), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors,
+              "qvapack: warning: SUB and Sub differ only in letter case\n"
+              "qvapack: warning: A.txt and a.txt differ only in letter case\n"
+              "qvapack: warning: SUB and sub differ only in letter case\n"
+              "qvapack: warning: Sub and sub differ only in letter case\n"
+              "qvapack: warning: Sub\\X and sub\\x differ only in letter case\n");
+    auto storage = QvIO::openQvaFileStorage(dir.runtime("out.qva"), Qva::ARCHIVE_KEY);
+    ASSERT_TRUE(storage);
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"A.txt", "upper"}, {u"a.txt", "lower"}, {u"sub/x", "x"}, {u"Sub\\X", "X"}, {u"SUB", "file"}};
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(text(storage->getFile(name)->openInputStream(0)->readAll()), expected) << QvIO::utf16ToUtf8(name);
+}
 
 TEST(QvaPack, PacksAndFusesADirectory) {
     if (!std::filesystem::exists(kTool)) GTEST_SKIP() << "qvapack not built";

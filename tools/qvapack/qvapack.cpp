@@ -1,7 +1,11 @@
 // qvapack: makes archives in the runtime's format with the runtime's key.
 //   qvapack -o OUT.qva DIR             packs DIR (directories included, names relative, "\")
 //   qvapack --fuse EXE -o OUT DIR      writes EXE followed by the archive and its trailer
+// Names that differ only in letter case are packed all the same, with a warning for each pair:
+// the runtime finds the one asked for exactly, but a program that asks in another case gets
+// the first of them.
 #include "io/Unicode.h"
+#include "io/archive/ArchiveReader.h"
 #include "io/archive/ArchiveWriter.h"
 
 #include <sys/stat.h>
@@ -11,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,6 +57,7 @@ bool pack(const fs::path& root, Qva::ArchiveWriter& writer, std::string& error) 
         return false;
     }
     std::sort(paths.begin(), paths.end());
+    std::map<std::u16string, std::vector<std::string>> alike; // folded name -> names as written
     for (const auto& path : paths) {
         std::string relative = path.lexically_relative(root).generic_string();
         std::replace(relative.begin(), relative.end(), '/', '\\');
@@ -60,6 +66,11 @@ bool pack(const fs::path& root, Qva::ArchiveWriter& writer, std::string& error) 
             error = "name cannot be stored in code page 932: " + relative;
             return false;
         }
+        std::vector<std::string>& same = alike[Qva::ArchiveReader::fold(name)];
+        for (const std::string& earlier : same)
+            std::fprintf(stderr, "qvapack: warning: %s and %s differ only in letter case\n", earlier.c_str(),
+                         relative.c_str());
+        same.push_back(relative);
         if (fs::is_directory(path, ec)) {
             writer.addDirectory(name);
         } else if (fs::is_regular_file(path, ec)) {

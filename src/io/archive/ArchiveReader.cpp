@@ -39,6 +39,18 @@ bool foldedEqual(std::string_view stored, std::basic_string_view<Unit> asked) {
     return true;
 }
 
+// Equal as written, apart from the kind of separator.
+template<class Unit>
+bool exactlyEqual(std::string_view stored, std::basic_string_view<Unit> asked) {
+    if (stored.size() != asked.size()) return false;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const Unit a = asked[i] == '/' ? '\\' : asked[i];
+        const char b = stored[i] == '/' ? '\\' : stored[i];
+        if (static_cast<uint8_t>(a) != static_cast<uint8_t>(b)) return false;
+    }
+    return true;
+}
+
 // Entry names are mostly ASCII, which needs no converter.
 void appendName(std::vector<char>& pool, std::string_view bytes) {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -71,11 +83,16 @@ const ArchiveReader::Entry* ArchiveReader::find(std::basic_string_view<Unit> nam
     const uint32_t hash = foldedHash(name);
     auto it = std::lower_bound(slots_.begin(), slots_.end(), hash,
                                [](const Slot& slot, uint32_t h) { return slot.hash < h; });
+    // As on disk, a name stored exactly as asked wins over names that differ from it only in
+    // letter case; among those, the first in ordinal order.
+    const Entry* first = nullptr;
     for (; it != slots_.end() && it->hash == hash; ++it) {
         const Entry& entry = entries_[it->entry];
-        if (foldedEqual(nameOf(entry), name)) return &entry;
+        if (!foldedEqual(nameOf(entry), name)) continue;
+        if (exactlyEqual(nameOf(entry), name)) return &entry;
+        if (!first) first = &entry;
     }
-    return nullptr;
+    return first;
 }
 
 const ArchiveReader::Entry* ArchiveReader::find(const std::u16string& name) const {

@@ -1,5 +1,6 @@
 // Reads an archive: the entry chain is read at open, entry data when it is asked for.
-// Names match without regard to ASCII letter case or the kind of separator.
+// Names match without regard to ASCII letter case or the kind of separator; where names
+// differ only in case, the one stored exactly as asked wins, else the first in ordinal order.
 #pragma once
 
 #include "io/archive/ISource.h"

@@ -121,7 +121,9 @@ TEST(ArchiveReader, LaterRecordOfTheSameNameWins) {
     EXPECT_EQ(text(reader->read(u"A.TXT")), "second");
 }
 
-TEST(ArchiveReader, NamesThatFoldAlikeResolveToTheFirstInOrdinalOrder) {
+// Among names that differ only in case, the one stored exactly as asked wins (separators
+// count alike), as it does on disk; with none exact, the first in ordinal order.
+TEST(ArchiveReader, NamesThatFoldAlikeResolveToTheExactNameFirst) {
     ArchiveWriter writer;
     writer.addFile(u"a.txt", bytes("lower"));
     writer.addFile(u"A.TXT", bytes("upper"));
@@ -129,9 +131,15 @@ TEST(ArchiveReader, NamesThatFoldAlikeResolveToTheFirstInOrdinalOrder) {
     writer.addFile(u"a\\B", bytes("back"));
     auto reader = openBytes(writer.build());
     EXPECT_EQ(reader->getCount(), 4u);
-    EXPECT_EQ(text(reader->read(u"a.txt")), "upper");
-    // "A/b" < "a\B" in ordinal order.
-    EXPECT_EQ(text(reader->read(u"a\\b")), "slash");
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"a.txt", "lower"}, {u"A.TXT", "upper"}, {u"A.txt", "upper"}, {u"a.TXT", "upper"},
+        {u"A\\b", "slash"}, {u"a/B", "back"},
+        {u"a\\b", "slash"}, // "A/b" < "a\B" in ordinal order
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(text(reader->read(name)), expected) << QvIO::utf16ToUtf8(name);
+        EXPECT_EQ(reader->getSize(name), expected.size()) << QvIO::utf16ToUtf8(name);
+    }
 }
 
 TEST(ArchiveReader, NamesDecodeFromCodePage932) {
