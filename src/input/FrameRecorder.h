@@ -13,7 +13,8 @@ namespace QvInput {
 
 class FrameRecorder {
 public:
-    // Creates (or empties) the file and writes the header; empty with a message on failure.
+    // Creates the file, or empties one that is empty or an earlier recording, and writes the
+    // header; empty with a message on failure. Any other existing file is left untouched.
     static std::unique_ptr<FrameRecorder> open(const std::filesystem::path& file, std::string& error);
     ~FrameRecorder();
     FrameRecorder(const FrameRecorder&) = delete;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <fstream>
 #include <vector>
@@ -160,6 +162,43 @@ TEST_F(FrameInputTest, BrokenRecordingsAreRefusedWhenOpened)
     EXPECT_NE(error.find("cannot open"), std::string::npos);
     EXPECT_FALSE(QvInput::frameInput().record(dir / "no" / "such" / "dir.txt", error));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
+}
+
+// A recording takes the place of nothing, an empty file or an earlier recording only. Any other
+// file (a script named by mistake) is refused and left exactly as it was.
+TEST_F(FrameInputTest, RecordingReplacesOnlyEarlierRecordings)
+{
+    struct Case {
+        const char* bytes;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"# quorvantis input 1", true},
+        {"# quorvantis input 1\n", true},
+        {"# quorvantis input 1\r\nkey.a\n", true},
+        {"print(\"start\");\n", false},
+        {"# quorvantis input 2\n", false},
+        {"# quorvantis input 10\n", false},
+        {"\n# quorvantis input 1\n", false},
+    };
+    for (const Case& c : cases) {
+        write("out.txt", c.bytes);
+        std::string error;
+        EXPECT_EQ(QvInput::frameInput().record(file("out.txt"), error), c.replaced) << c.bytes;
+        QvInput::frameInput().reset();
+        const std::string after = QvTest::readBytes(file("out.txt"));
+        if (c.replaced) {
+            EXPECT_EQ(after, std::string(QvInput::FrameFileHeader) + "\n");
+        } else {
+            EXPECT_EQ(after, c.bytes);
+            EXPECT_NE(error.find("is not a recording"), std::string::npos) << error;
+        }
+    }
+    ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(QvInput::frameInput().record(file("pipe"), error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(FrameInputTest, ReplayCountsFramesNotComments)

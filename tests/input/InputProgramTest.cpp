@@ -146,4 +146,19 @@ TEST(InputReplay, BrokenOrMissingRecordingStopsBeforeTheProgramRuns)
     EXPECT_EQ(program.read("bad.txt"), "# quorvantis input 1\nkey.a\nkey.nothing\n");
 }
 
+// Recording over a file that is no recording (the start script, named by mistake) stops the
+// start with one line on standard error and leaves the file as it was.
+TEST(InputReplay, RecordingRefusesToReplaceAnotherFile)
+{
+    QvTest::ProgramDir program(programFolder("frames"));
+    const std::string script = program.read("start.nut");
+    const QvTest::ProgramResult result =
+        QvTest::runProgram(program.path(), {"--record", (program.path() / "start.nut").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_NE(result.errors.find("is not a recording"), std::string::npos) << result.errors;
+    EXPECT_EQ(program.read("start.nut"), script);
+}
+
 } // namespace
