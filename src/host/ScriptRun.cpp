@@ -10,20 +10,17 @@
 
 namespace Quorvantis {
 
-std::u16string startupChunk(const SetupConfig& config)
+bool runStartupLists(HSQUIRRELVM vm, const SetupConfig& config)
 {
-    std::u16string chunk;
-    for (const std::u16string& plugin : config.plugins)
-        chunk += u"import(\"" + plugin + u"\");";
-    for (const std::u16string& script : config.scripts)
-        chunk += u"include(\"" + script + u"\");";
-    return chunk;
+    return Script::runTextWith(vm, u"import(vargv[0]);", config.plugins) &&
+           Script::runTextWith(vm, u"include(vargv[0]);", config.scripts);
 }
 
 namespace {
 
 // Steps from the native libraries to the exit hook, on an equipped machine.
-void runWithLibraries(HSQUIRRELVM vm, const ScriptRunSettings& settings, IMessagePump& pump)
+void runWithLibraries(HSQUIRRELVM vm, const HSQOBJECT& hostRoot, const ScriptRunSettings& settings,
+                      IMessagePump& pump)
 {
     LibraryList libraries(vm);
     for (const LibraryFactory& factory : settings.libraries)
@@ -32,10 +29,13 @@ void runWithLibraries(HSQUIRRELVM vm, const ScriptRunSettings& settings, IMessag
     Script::enableDebugInfo(vm, settings.config.debug);
 
     ScriptThread thread(vm);
-    if (Script::runText(vm, startupChunk(settings.config)) && thread.load(u"start.nut")) {
+    if (runStartupLists(vm, settings.config) && thread.load(u"start.nut")) {
         if (pump.pump())
             runFrameLoop(thread, libraries, pump);
-        // Errors of the hook are reported by the machine and change nothing else.
+        // The hook runs in the root table the host made, whatever the script left in its
+        // place. Its errors are reported by the machine and change nothing else.
+        sq_pushobject(vm, hostRoot);
+        sq_setroottable(vm);
         Script::runText(vm, ExitHookText);
     }
     thread.release();
@@ -50,8 +50,15 @@ int32_t performScriptRun(const ScriptRunSettings& settings, IMessagePump& pump)
     if (!vm)
         return pump.exitCode();
     setCurrentVM(vm);
+    HSQOBJECT hostRoot;
+    sq_resetobject(&hostRoot);
+    sq_pushroottable(vm);
+    sq_getstackobj(vm, -1, &hostRoot);
+    sq_addref(vm, &hostRoot);
+    sq_poptop(vm);
     if (Script::runBootstrap(vm, Script::Bootstrap{settings.config.debug, settings.cmdline}))
-        runWithLibraries(vm, settings, pump);
+        runWithLibraries(vm, hostRoot, settings, pump);
+    sq_release(vm, &hostRoot);
     Script::closeMachine(vm);
     setCurrentVM(nullptr);
     // Only now is nothing left that could call into a plug-in's code.

@@ -32,9 +32,10 @@ struct ScriptRunSettings {
     std::vector<LibraryFactory> libraries; // in registration order
 };
 
-// The start-up chunk: import of every plug-in, then include of every script, in order.
-// Names are put into the literals as they are, so a backslash acts as an escape.
-std::u16string startupChunk(const SetupConfig& config);
+// The start-up lists: import of every plug-in, then include of every script, in order, each
+// name handed to the function as a string value, so it is only ever a file name (backslash
+// separators and quotes included). False at the first failure, which the machine reported.
+bool runStartupLists(HSQUIRRELVM vm, const SetupConfig& config);
 
 // Performs the run; the exit code is the one the pump's end request carried (0 if none).
 int32_t performScriptRun(const ScriptRunSettings& settings, IMessagePump& pump);

@@ -9,11 +9,16 @@ namespace Quorvantis {
 ScriptThread::ScriptThread(HSQUIRRELVM vm) : vm_(vm)
 {
     sq_resetobject(&closure_);
+    sq_pushroottable(vm_);
+    sq_getstackobj(vm_, -1, &root_);
+    sq_addref(vm_, &root_);
+    sq_poptop(vm_);
 }
 
 ScriptThread::~ScriptThread()
 {
     release();
+    sq_release(vm_, &root_);
 }
 
 bool ScriptThread::load(const std::u16string& name)
@@ -34,7 +39,7 @@ bool ScriptThread::resume()
     if (state_ == State::Ready) {
         baseTop_ = sq_gettop(vm_);
         sq_pushobject(vm_, closure_);
-        sq_pushroottable(vm_);
+        sq_pushobject(vm_, root_);
         result = sq_call(vm_, 1, SQTrue, SQTrue);
     } else if (state_ == State::Suspended) {
         result = sq_wakeupvm(vm_, SQFalse, SQTrue, SQTrue, SQFalse);
@@ -85,11 +90,12 @@ void ScriptThread::finish(int32_t code)
 }
 
 // __exit_flag__ and __exit_code__ are set by exit(); a root table without them means no exit.
+// They are read in the host's root table: exit() was compiled there and writes there.
 bool ScriptThread::exitRequested(int32_t& code)
 {
     SQInteger top = sq_gettop(vm_);
     bool requested = false;
-    sq_pushroottable(vm_);
+    sq_pushobject(vm_, root_);
     sq_pushstring(vm_, "__exit_flag__", -1);
     if (SQ_SUCCEEDED(sq_rawget(vm_, -2))) {
         SQBool flag = SQFalse;

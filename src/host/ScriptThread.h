@@ -16,6 +16,9 @@ public:
     // The exit code of a script that ended with an error.
     static constexpr int32_t ErrorExitCode = 99999;
 
+    // Keeps a reference to the machine's root table as it is now, the one the host made: the
+    // start script runs with it as `this`, and exit() leaves its flag there whatever root
+    // table the script sets later.
     explicit ScriptThread(HSQUIRRELVM vm);
     ~ScriptThread();
     ScriptThread(const ScriptThread&) = delete;
@@ -38,6 +41,7 @@ private:
     HSQUIRRELVM vm_;
     State state_ = State::Empty;
     HSQOBJECT closure_;
+    HSQOBJECT root_;
     SQInteger baseTop_ = 0; // stack height before the first call, restored when finished
     int32_t exitCode_ = 0;
 };

@@ -38,11 +38,39 @@ HSQUIRRELVM openGuarded()
     return sq_open(kInitialStack);
 }
 
+// The base library's setroottable also takes null, and this Squirrel build then crashes at
+// the next compile (every new closure refers to the root table). Only a table is taken, as
+// the language's manual describes; the previous root table is returned.
+SQInteger setRootTable(HSQUIRRELVM v)
+{
+    if (sq_gettop(v) != 2)
+        return sq_throwerror(v, "wrong number of parameters");
+    if (sq_gettype(v, 2) != OT_TABLE)
+        return sq_throwerror(v, "setroottable: the root table must be a table");
+    sq_pushroottable(v);
+    sq_push(v, 2);
+    sq_setroottable(v);
+    return 1;
+}
+
+void replaceSetRootTable(HSQUIRRELVM v)
+{
+    sq_pushroottable(v);
+    sq_pushstring(v, "setroottable", -1);
+    sq_newclosure(v, setRootTable, 0);
+    sq_setnativeclosurename(v, -1, "setroottable");
+    sq_newslot(v, -3, SQFalse);
+    sq_poptop(v);
+}
+
 } // namespace
 
 HSQUIRRELVM openSetupMachine()
 {
-    return openGuarded();
+    HSQUIRRELVM v = openGuarded();
+    if (v)
+        replaceSetRootTable(v);
+    return v;
 }
 
 HSQUIRRELVM openMainMachine()
@@ -60,6 +88,7 @@ HSQUIRRELVM openMainMachine()
     sqstd_register_systemlib(v);
     sqstd_register_stringlib(v);
     sq_settop(v, top);
+    replaceSetRootTable(v);
     return v;
 }
 
@@ -74,26 +103,27 @@ std::u16string bootstrapText(const Bootstrap& bootstrap)
     std::u16string text = u"const QUORVANTIS_VERSION = 10107;const SQUIRREL_VERSION = 30004;";
     text += bootstrap.debug ? u"DEBUG <- true;" : u"DEBUG <- false;";
     text += u"CONSOLE <- false;";
-    if (bootstrap.cmdline) {
-        text += u"cmdline <- [";
-        for (const std::u16string& argument : *bootstrap.cmdline) {
-            text += u"@\"";
-            // Inside a verbatim literal only the double quote needs care: it is doubled.
-            for (char16_t c : argument) {
-                if (c == u'"')
-                    text += u'"';
-                text += c;
-            }
-            text += u"\", ";
-        }
-        text += u"];";
-    }
     return text;
 }
 
 bool runBootstrap(HSQUIRRELVM v, const Bootstrap& bootstrap)
 {
-    return runText(v, bootstrapText(bootstrap));
+    if (!runText(v, bootstrapText(bootstrap)))
+        return false;
+    if (!bootstrap.cmdline)
+        return true;
+    // The arguments go in as string values, never as source text.
+    const SQInteger top = sq_gettop(v);
+    sq_pushroottable(v);
+    sq_pushstring(v, "cmdline", -1);
+    sq_newarray(v, 0);
+    for (const std::u16string& argument : *bootstrap.cmdline) {
+        pushString(v, argument);
+        sq_arrayappend(v, -2);
+    }
+    const bool ok = SQ_SUCCEEDED(sq_newslot(v, -3, SQFalse));
+    sq_settop(v, top);
+    return ok;
 }
 
 std::vector<std::u16string> argumentsFromArgv(int argc, const char* const* argv)
@@ -152,6 +182,35 @@ bool runText(HSQUIRRELVM v, std::u16string_view text, std::u16string* error)
     if (!compileText(v, text, u"", error))
         return false;
     return runClosure(v, error);
+}
+
+bool runTextWith(HSQUIRRELVM v, std::u16string_view text, const std::vector<std::u16string>& values,
+                 std::u16string* error)
+{
+    if (values.empty())
+        return true;
+    if (!compileText(v, text, u"", error))
+        return false;
+    HSQOBJECT closure;
+    sq_resetobject(&closure);
+    sq_getstackobj(v, -1, &closure);
+    sq_addref(v, &closure);
+    sq_poptop(v);
+    bool ok = true;
+    for (const std::u16string& value : values) {
+        sq_pushobject(v, closure);
+        sq_pushroottable(v);
+        pushString(v, value);
+        sq_reseterror(v);
+        ok = SQ_SUCCEEDED(sq_call(v, 2, SQFalse, SQTrue));
+        if (!ok)
+            setError(error, v);
+        sq_poptop(v);
+        if (!ok)
+            break;
+    }
+    sq_release(v, &closure);
+    return ok;
 }
 
 std::u16string lastError(HSQUIRRELVM v)

@@ -27,9 +27,10 @@ HSQUIRRELVM openMainMachine();
 // Closes either machine; its class records go with it.
 void closeMachine(HSQUIRRELVM v);
 
-// The bootstrap text for these values, exactly as it is run.
+// The bootstrap text for these values, exactly as it is run: the constants and flags.
 std::u16string bootstrapText(const Bootstrap& bootstrap);
-// Runs the bootstrap text; false if it fails (the host then ends the script run).
+// Runs the bootstrap text, then makes the `cmdline` array of the arguments as string values;
+// false if either fails (the host then ends the script run).
 bool runBootstrap(HSQUIRRELVM v, const Bootstrap& bootstrap);
 // Command-line arguments as the runtime's text; bytes that are not UTF-8 become U+FFFD.
 std::vector<std::u16string> argumentsFromArgv(int argc, const char* const* argv);
@@ -45,6 +46,11 @@ bool compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_view so
 // Compiles a text with an empty source name and runs it once with the root table as `this`.
 // Errors are reported through the machine's handlers; `error` gets the last error as text.
 bool runText(HSQUIRRELVM v, std::u16string_view text, std::u16string* error = nullptr);
+// Compiles a fixed text once (empty source name) and runs it with the root table as `this`
+// once for each value in turn, the value handed over as the chunk's argument (vargv[0]) and
+// never pasted into source text. Stops at the first failure, reported as runText reports.
+bool runTextWith(HSQUIRRELVM v, std::u16string_view text, const std::vector<std::u16string>& values,
+                 std::u16string* error = nullptr);
 // Calls the closure on top of the stack with the root table as `this`, no return value,
 // errors raised; pops the closure in either case.
 bool runClosure(HSQUIRRELVM v, std::u16string* error = nullptr);

@@ -130,14 +130,19 @@ TEST_F(ScriptRunTest, ExitHookErrorChangesNothing)
     EXPECT_EQ(QvTest::eventLog().back(), "B.unload");
 }
 
-TEST(StartupChunk, ImportsThenIncludesWithNamesAsGiven)
+// Listed names reach include as values: a backslash stays a separator, and quotes or code in
+// a name are part of the name.
+TEST_F(ScriptRunTest, ListedScriptsAreHandedOverAsNames)
 {
-    SetupConfig config;
-    config.scripts = {u"a.nut", u"lib\\util.nut"};
-    config.plugins = {u"p1", u"p2"};
-    EXPECT_EQ(startupChunk(config),
-              u"import(\"p1\");import(\"p2\");include(\"a.nut\");include(\"lib\\util.nut\");");
-    EXPECT_EQ(startupChunk(SetupConfig{}), u"");
+    settings.config.scripts = {u"lib\\actors.nut", u"x\"); mark(\"injected", u"\\u0041\\", u"@\"q\"\"\""};
+    dir.write("start.nut", "return 1;");
+    Strings log = run();
+    ASSERT_GE(log.size(), 7u);
+    EXPECT_EQ(Strings(log.begin() + 3, log.begin() + 7),
+              (Strings{"include lib\\actors.nut", "include x\"); mark(\"injected", "include \\u0041\\",
+                       "include @\"q\"\"\""}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "injected"), 0);
+    EXPECT_EQ(exitCode, 1);
 }
 
 } // namespace

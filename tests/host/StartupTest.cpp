@@ -152,6 +152,50 @@ TEST(Startup, SetupKeysAndCommandLineReachTheScript)
     EXPECT_EQ(result.output, "DEBUG true bool\nCONSOLE false\narg x\narg y z\narg D:\\data\\\narg say \"hi\"\n");
 }
 
+// The setup's lists are file names, never source text: "\\" separates directories, and a name
+// with quotes and code in it is only a file that does not exist.
+TEST(Startup, ListedScriptNamesAreOnlyNames)
+{
+    ProgramDir dir;
+    dir.write("setup.nut", "scripts = [\"lib\\\\actors.nut\", \"x\\\"); print(\\\"injected\\\"); //\"];");
+    dir.write("lib/actors.nut", "print(\"actors\\n\");");
+    dir.write("start.nut", "print(\"start\\n\");");
+    QvTest::ProgramResult result = runProgram(dir.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "actors\n");
+    EXPECT_NE(dir.read("error.txt").find("'x\"); print(\"injected\"); //' is not found"), std::string::npos)
+        << dir.read("error.txt");
+}
+
+// Whatever root table the script sets, exit() and the exit handlers work in the one the host
+// made; a root table that is no table is refused with an error the script can catch.
+TEST(Startup, ReplacedRootTableLeavesExitAndItsHandlersWorking)
+{
+    struct Case {
+        const char* start;
+        int exitCode;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"setroottable({}); exit(3);", 3, ""},
+        {"exit_handlers.add(@() print(\"handler\\n\")); setroottable({ x = 1 }); halt(); exit(6);", 6, "handler\n"},
+        {"exit_handlers.add(@() print(\"handler\\n\")); setroottable({}); return 5;", 5, "handler\n"},
+        {"try { setroottable(null); } catch (e) { print(e + \"\\n\"); } setroottable(null);", exitStatus(99999),
+         "setroottable: the root table must be a table\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramDir dir;
+        dir.write("setup.nut", "");
+        dir.write("start.nut", c.start);
+        QvTest::ProgramResult result = runProgram(dir.path());
+        EXPECT_EQ(result.signal, 0) << c.start;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.start;
+        EXPECT_EQ(result.output, c.output) << c.start;
+        if (c.exitCode != exitStatus(99999))
+            EXPECT_FALSE(dir.exists("error.txt")) << c.start << dir.read("error.txt");
+    }
+}
+
 TEST(Startup, DebugDefaultsToFalse)
 {
     ProgramDir dir;

@@ -36,14 +36,14 @@ std::vector<std::u16string> cmdlineOf(HSQUIRRELVM v)
 
 } // namespace
 
-TEST(Bootstrap, TextHasThePiecesInOrderWithQuotesDoubled)
+// The arguments are no part of the text: they go in as values (see the cmdline cases below).
+TEST(Bootstrap, TextHoldsTheConstantsAndFlagsOnly)
 {
     Bootstrap b;
     b.debug = true;
     b.cmdline = std::vector<std::u16string>{u"prog", u"say \"hi\""};
     EXPECT_EQ(bootstrapText(b),
-              u"const QUORVANTIS_VERSION = 10107;const SQUIRREL_VERSION = 30004;DEBUG <- true;"
-              u"CONSOLE <- false;cmdline <- [@\"prog\", @\"say \"\"hi\"\"\", ];");
+              u"const QUORVANTIS_VERSION = 10107;const SQUIRREL_VERSION = 30004;DEBUG <- true;CONSOLE <- false;");
     b.debug = false;
     b.cmdline.reset();
     EXPECT_EQ(bootstrapText(b),
