@@ -5,6 +5,10 @@
 
 #include "input/FrameText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -34,9 +38,18 @@ Read readLine(std::FILE* file, std::string& line)
 std::unique_ptr<FrameReplayer> FrameReplayer::open(const std::filesystem::path& file, std::string& error)
 {
     error.clear();
-    std::FILE* handle = std::fopen(file.c_str(), "rb");
-    if (!handle) {
+    // Without waiting, and regular files only: a pipe would block until someone writes to it,
+    // and a replay reads its file twice.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open " + file.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    std::FILE* handle = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!handle) {
+        ::close(fd);
+        error = "cannot open " + file.string() + ": not a regular file";
         return nullptr;
     }
     std::unique_ptr<FrameReplayer> replayer(new FrameReplayer(handle, file));

@@ -195,9 +195,12 @@ TEST_F(FrameInputTest, RecordingReplacesOnlyEarlierRecordings)
             EXPECT_NE(error.find("is not a recording"), std::string::npos) << error;
         }
     }
+    // Neither recording nor replay waits for the other end of a pipe.
     ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
     std::string error;
     EXPECT_FALSE(QvInput::frameInput().record(file("pipe"), error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(QvInput::frameInput().replay(file("pipe"), error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
