@@ -11,7 +11,7 @@ packages=(
   # Squirrel 3 (Code::Blocks ships the full 3.1 API and standard libraries)
   codeblocks-dev libcodeblocks0
   # window, input, audio device, images, OpenGL
-  libsdl2-dev libsdl2-image-dev libepoxy-dev libegl-dev libgl-dev
+  libsdl2-dev libsdl2-image-dev libjpeg-dev libepoxy-dev libegl-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   # fonts and text
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2 fonts-dejavu-core

@@ -17,6 +17,7 @@ public:
         shader.setFloat(u"fPower", power_);
         return true;
     }
+    bool reads(const ITexture& texture) const override { return mask_.get() == &texture; }
     const std::shared_ptr<ITexture>& getMask() const { return mask_; }
     float getPower() const { return power_; }
 

@@ -90,9 +90,16 @@ bool Canvas::backup() {
     return target_->backup();
 }
 
+bool Canvas::readsTarget(const Effect& effect) const {
+    // A canvas cannot sample itself while it is drawn on, as a mask no more than as an image.
+    if (!effect) return false;
+    const auto texture = target_->getTexture();
+    return texture && effect->reads(*texture);
+}
+
 bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, const Rect& source,
                          const Rotation& rotation, const Effect& effect, int blend, Color color) {
-    if (!drawing_ || !region.texture) return false;
+    if (!drawing_ || !region.texture || readsTarget(effect)) return false;
     const ITexture& texture = *region.texture;
     const float x1 = float(placement.x1) - kHalf, y1 = float(placement.y1) - kHalf;
     float x2, y2;
@@ -136,8 +143,8 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
     double sx = 1.0, sy = 1.0;
     if (placement.kind == Placement::STRETCH) {
         // Text that measures nothing has nothing to stretch.
-        if (const std::uint16_t w = font->measureWidth(text)) sx = double(std::int64_t(placement.x2) - placement.x1) / w;
-        if (const std::uint16_t h = font->measureHeight(text)) sy = double(std::int64_t(placement.y2) - placement.y1) / h;
+        if (const std::uint32_t w = font->measureWidth(text)) sx = double(std::int64_t(placement.x2) - placement.x1) / w;
+        if (const std::uint32_t h = font->measureHeight(text)) sy = double(std::int64_t(placement.y2) - placement.y1) / h;
     }
     // Where transparent texels change nothing (unscaled, no effect, a blend that weighs the
     // source by its alpha), only the inked part of each glyph is drawn: the same pixels for
@@ -175,7 +182,7 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
 
 bool Canvas::drawTextureVertices(const ImageRegion& region, int type, const TexturedPoint* points, std::uint32_t count,
                                  const Rect& source, const Effect& effect, int blend, Color color) {
-    if (!drawing_ || !region.texture || !points || count < 3) return false;
+    if (!drawing_ || !region.texture || !points || count < 3 || readsTarget(effect)) return false;
     const ITexture& texture = *region.texture;
     const float ua = texture.toU(std::uint16_t(source.left)), va = texture.toV(std::uint16_t(source.top));
     const float ub = texture.toU(std::uint16_t(source.right)), vb = texture.toV(std::uint16_t(source.bottom));
@@ -202,7 +209,7 @@ bool Canvas::drawImageFan(const IImage* image, const TexturedPoint* points, std:
 
 bool Canvas::drawPoints(int type, std::uint32_t minimum, const Point2d* points, std::uint32_t count,
                         const Effect& effect, int blend, Color color) {
-    if (!drawing_ || !points || count < minimum) return false;
+    if (!drawing_ || !points || count < minimum || readsTarget(effect)) return false;
     scratch_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const Point2d& p = points[i];

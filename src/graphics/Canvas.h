@@ -66,6 +66,8 @@ private:
         : target_(std::move(target)), renderer_(std::move(renderer)), renderer3d_(renderer_->getEngine(), target_) {}
     bool drawPoints(int type, std::uint32_t minimum, const Point2d* points, std::uint32_t count,
                     const Effect& effect, int blend, Color color);
+    // The effect samples this canvas's own texture.
+    bool readsTarget(const Effect& effect) const;
 
     std::shared_ptr<ITarget> target_;
     std::unique_ptr<Renderer2d> renderer_;

@@ -22,7 +22,7 @@ int Font::renderLayers(char32_t character, GlyphImage (&images)[kMaxLayers]) {
     if (!measureGlyph(character, w3, h3)) return 0;
     const std::uint32_t w = w3 / 3, h = h3 / 3;
     // Refused before anything is allocated for it: the atlas could not take it anyway.
-    if (w > getCache()->getPageWidth() || h > getCache()->getPageHeight()) return 0;
+    if (w > getCache()->getMaxWidth() || h > getCache()->getMaxHeight()) return 0;
     std::vector<std::uint8_t> coverage;
     if (!renderGlyph(character, coverage, w3, h3)) return 0;
 

@@ -2,6 +2,7 @@
 #include "graphics/FontBase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace QvGraphics {
 
@@ -113,8 +114,10 @@ std::uint16_t FontBase::measureCharWidth(char32_t character) {
     return advance;
 }
 
-std::uint16_t FontBase::measureWidth(std::u16string_view text) {
-    std::uint16_t widest = 0, line = 0;
+std::uint32_t FontBase::measureWidth(std::u16string_view text) {
+    // A line of at most 2^32 characters, each at most 65535 wide, stays below 2^48; the
+    // result saturates rather than wraps.
+    std::uint64_t widest = 0, line = 0;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = nextCharacter(text, i);
         if (c == U'\n') {
@@ -122,14 +125,14 @@ std::uint16_t FontBase::measureWidth(std::u16string_view text) {
             line = 0;
             continue;
         }
-        line = std::uint16_t(line + measureCharWidth(c));
+        line += measureCharWidth(c);
     }
-    return std::max(widest, line);
+    return std::uint32_t(std::min<std::uint64_t>(std::max(widest, line), UINT32_MAX));
 }
 
-std::uint16_t FontBase::measureHeight(std::u16string_view text) {
-    const auto breaks = std::count(text.begin(), text.end(), u'\n');
-    return std::uint16_t(size_ * (1 + breaks));
+std::uint32_t FontBase::measureHeight(std::u16string_view text) {
+    const auto lines = std::uint64_t(std::count(text.begin(), text.end(), u'\n')) + 1;
+    return std::uint32_t(std::min<std::uint64_t>(lines * size_, UINT32_MAX));
 }
 
 } // namespace QvGraphics

@@ -27,9 +27,9 @@ public:
     std::uint16_t getSize() const override { return size_; }
     bool isBold() const override { return bold_; }
     bool isItalic() const override { return italic_; }
-    std::uint16_t measureWidth(std::u16string_view text) override;
+    std::uint32_t measureWidth(std::u16string_view text) override;
     std::uint16_t measureCharWidth(char32_t character) override;
-    std::uint16_t measureHeight(std::u16string_view text) override;
+    std::uint32_t measureHeight(std::u16string_view text) override;
     std::uint16_t getLineHeight(char32_t) override { return size_; }
     bool getGlyphs(char32_t character, GlyphSet& out) override;
 

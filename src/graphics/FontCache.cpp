@@ -17,12 +17,21 @@ std::shared_ptr<FontCache> FontCache::create(std::shared_ptr<IEngine> engine) {
     const std::uint16_t height = std::min(caps->getMaxTextureHeight(), kPageSide);
     auto page = engine->createTexture(width, height, FORMAT_ARGB);
     if (!page) return nullptr;
-    return std::shared_ptr<FontCache>(new FontCache(std::move(engine), std::move(page), width, height));
+    return std::shared_ptr<FontCache>(new FontCache(std::move(engine), std::move(page), width, height,
+                                                    caps->getMaxTextureWidth(), caps->getMaxTextureHeight()));
+}
+
+int FontCache::addAlone(const std::uint8_t* pixels, std::uint16_t width, std::uint16_t height, std::uint32_t pitch) {
+    auto page = engine_->createTexture(width, height, FORMAT_ARGB);
+    if (!page || !page->update(0, 0, width, height, pixels, pitch)) return -1;
+    ++pages_;
+    entries_.push_back({std::move(page), 0, 0, width, height, width, height});
+    return int(entries_.size() - 1);
 }
 
 int FontCache::add(const std::uint8_t* pixels, std::uint16_t width, std::uint16_t height, std::uint32_t pitch) {
-    // An image that can never fit would be written past the page.
-    if (!pixels || width > pageWidth_ || height > pageHeight_) return -1;
+    if (!pixels || width > maxWidth_ || height > maxHeight_) return -1;
+    if (width > pageWidth_ || height > pageHeight_) return addAlone(pixels, width, height, pitch);
     bool newPage = false;
     if (std::uint32_t(x_) + width >= pageWidth_) {
         rowY_ = std::uint16_t(rowY_ + rowHeight_);

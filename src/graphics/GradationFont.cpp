@@ -25,7 +25,7 @@ std::shared_ptr<GradationFont> GradationFont::create(std::shared_ptr<IEngine> en
 int GradationFont::renderLayers(char32_t character, GlyphImage (&images)[kMaxLayers]) {
     std::uint32_t w = 0, h = 0;
     if (!measureGlyph(character, w, h)) return 0;
-    if (w > getCache()->getPageWidth() || h > getCache()->getPageHeight()) return 0;
+    if (w > getCache()->getMaxWidth() || h > getCache()->getMaxHeight()) return 0;
     // Both layers come from the same drawing of the character.
     std::vector<std::uint8_t> coverage;
     if (!renderGlyph(character, coverage, w, h)) return 0;

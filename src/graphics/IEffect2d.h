@@ -27,6 +27,9 @@ public:
     virtual std::shared_ptr<IShader> createShader(IEngine& engine, bool textured) = 0;
     // Sets the program's parameters for the next draw.
     virtual bool apply(IEngine& engine, IShader& shader, const Effect2dParameters& parameters) = 0;
+    // True when the effect samples `texture` besides the batch's own (a mask): such an effect
+    // cannot draw onto that texture's canvas.
+    virtual bool reads(const ITexture& texture) const { return false; }
 };
 
 } // namespace QvGraphics

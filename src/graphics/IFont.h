@@ -41,11 +41,12 @@ public:
     virtual bool isBold() const = 0;
     virtual bool isItalic() const = 0;
     // Width of the widest line ("\n" ends a line); characters without glyphs add nothing.
-    virtual std::uint16_t measureWidth(std::u16string_view text) = 0;
+    // Measured in 32 bits: a long text is wider than 16 bits hold.
+    virtual std::uint32_t measureWidth(std::u16string_view text) = 0;
     // Advance of one character; 0 when it has no glyphs.
     virtual std::uint16_t measureCharWidth(char32_t character) = 0;
     // The size times the number of lines.
-    virtual std::uint16_t measureHeight(std::u16string_view text) = 0;
+    virtual std::uint32_t measureHeight(std::u16string_view text) = 0;
     virtual std::uint16_t getLineHeight(char32_t character) = 0;
     // The character's glyph images, rendered and packed on first use; false for tab, carriage
     // return and characters that cannot be rendered or stored.

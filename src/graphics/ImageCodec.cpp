@@ -1,6 +1,7 @@
-// Image decoding and encoding: PNG, JPEG and palette, run-length and 24-bit BMP through
-// SDL2_image and SDL's BMP reader; GIF, TGA and direct-colour BMP through our own readers;
-// saving through SDL2_image's PNG and JPEG writers and SDL's BMP writer. The only file that
+// Image decoding and encoding: PNG and palette, run-length and 24-bit BMP through SDL2_image
+// and SDL's BMP reader; JPEG through libjpeg (JpegDecoder); GIF, TGA and direct-colour BMP
+// through our own readers; saving through SDL2_image's PNG and JPEG writers and SDL's BMP
+// writer. The only file that
 // includes SDL headers for images. Headers are read first (ImageHeader), so a decoder only
 // ever sees an image whose size the caller accepts and whose data is all there.
 #include "graphics/ImageCodec.h"
@@ -19,6 +20,7 @@
 #include "graphics/GifDecoder.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageHeader.h"
+#include "graphics/JpegDecoder.h"
 #include "graphics/TgaDecoder.h"
 
 namespace QvGraphics {
@@ -58,14 +60,13 @@ bool indicesWithinPalette(SDL_Surface* surface) {
     return true;
 }
 
-// PNG, JPEG and the BMPs SDL reads well, converted by one blit.
+// PNG and the BMPs SDL reads well, converted by one blit.
 std::shared_ptr<IImageData> decodeWithSdl(const std::uint8_t* bytes, std::size_t size, const ImageHeader& header) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
     if (!source) return {};
     SDL_Surface* decoded = nullptr;
     switch (header.format) {
     case ImageFormat::PNG: decoded = IMG_LoadPNG_RW(source); break;
-    case ImageFormat::JPEG: decoded = IMG_LoadJPG_RW(source); break;
     case ImageFormat::BMP: decoded = SDL_LoadBMP_RW(source, 0); break;
     default: break;
     }
@@ -105,6 +106,7 @@ std::shared_ptr<IImageData> decodeImage(const std::uint8_t* bytes, std::size_t s
     case ImageFormat::TGA:
         if (auto layout = readTgaLayout(bytes, size)) return decodeTga(bytes, size, *layout);
         return {};
+    case ImageFormat::JPEG: return decodeJpeg(bytes, size, header->width, header->height);
     case ImageFormat::BMP:
         if (auto layout = readBmpLayout(bytes, size); layout && layout->directColour)
             return decodeBmpDirect(bytes, size, *layout);

@@ -16,9 +16,9 @@ constexpr float kRatio = 0.0f;
 std::unique_ptr<ScFontG> make(const std::u16string& name, int64_t size, bool bold, bool italic, int64_t start,
                               int64_t end, float ratio)
 {
-    if (size <= 0 || size > 0xFFFF)
+    // Alphas are colour components: 0 to 255, anything else is refused.
+    if (size <= 0 || size > 0xFFFF || start < 0 || start > 255 || end < 0 || end > 255)
         return nullptr;
-    // Alphas keep their low 8 bits.
     auto font = createGradationFont(name, std::uint16_t(size), bold, italic, std::uint8_t(start), std::uint8_t(end),
                                     ratio);
     return font ? std::make_unique<ScFontG>(std::move(font)) : nullptr;

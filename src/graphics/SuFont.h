@@ -20,8 +20,8 @@ public:
     int getSize() const { return font_->getSize(); }
     bool isBold() const { return font_->isBold(); }
     bool isItalic() const { return font_->isItalic(); }
-    int getWidth(const std::u16string& text) const { return font_->measureWidth(text); }
-    int getHeight(const std::u16string& text) const { return font_->measureHeight(text); }
+    int64_t getWidth(const std::u16string& text) const { return font_->measureWidth(text); }
+    int64_t getHeight(const std::u16string& text) const { return font_->measureHeight(text); }
 
     // Never empty for instances made by the constructors.
     const std::shared_ptr<QvGraphics::IFont>& getFont() const { return font_; }

@@ -16,12 +16,14 @@ namespace {
 // memory, so it is refused like a region outside the image.
 constexpr size_t kMaxEntries = size_t(16) << 20;
 
+// Coordinates and sizes are 16-bit; a value outside 0 to 65535 is refused rather than
+// wrapped onto another pixel.
 bool readArgument16(HSQUIRRELVM v, SQInteger idx, uint16_t& out)
 {
     int64_t n = 0;
-    if (!readInteger(v, idx, n))
+    if (!readInteger(v, idx, n) || n < 0 || n > 0xFFFF)
         return false;
-    out = static_cast<uint16_t>(n);  // taken as a 16-bit value, as coordinates are
+    out = static_cast<uint16_t>(n);
     return true;
 }
 

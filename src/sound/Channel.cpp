@@ -50,7 +50,7 @@ bool Channel::isPaused()
 
 bool Channel::setVolume(float volume)
 {
-    if (isInvalid() || !(volume >= 0.0f && volume <= 1.0f))
+    if (isInvalid() || !isValidVolume(volume))
         return false;
     volume_ = volume;
     return buffer_->setVolume(volume * parentVolume_);

@@ -77,7 +77,7 @@ bool Group::isPaused()
 
 bool Group::setVolume(float volume)
 {
-    if (!(volume >= 0.0f && volume <= 1.0f))
+    if (!isValidVolume(volume))
         return false;
     volume_ = volume;
     propagateVolume();

@@ -5,6 +5,12 @@
 
 namespace QvSound {
 
+// The one range of volumes, for the setters and the fades alike: 0 to 1; NaN is outside.
+inline bool isValidVolume(float volume)
+{
+    return volume >= 0.0f && volume <= 1.0f;
+}
+
 class IChannel {
 public:
     virtual ~IChannel() = default;

@@ -47,7 +47,7 @@ bool MixedChannel::isPaused()
 
 bool MixedChannel::setVolume(float volume)
 {
-    if (!(volume >= 0.0f && volume <= 1.0f))
+    if (!isValidVolume(volume))
         return false;
     for (const auto& channel : channels_)
         channel->setVolume(volume);

@@ -27,7 +27,8 @@ Sound::Sound(std::weak_ptr<IEngine> engine, std::shared_ptr<ISoundData> data)
 template<class Start>
 std::shared_ptr<IChannel> Sound::startChannel(Start start)
 {
-    removeFinishedChannels();
+    if (channels_.size() >= sweepAt_)
+        removeFinishedChannels();
     const std::shared_ptr<IEngine> engine = engine_.lock();
     if (!engine)
         return {};
@@ -94,7 +95,7 @@ bool Sound::isPaused()
 bool Sound::setVolume(float volume)
 {
     removeFinishedChannels();
-    if (!(volume >= 0.0f && volume <= 1.0f))
+    if (!isValidVolume(volume))
         return false;
     volume_ = volume;
     applyParentVolume(chainVolume(getGroup()));
@@ -133,6 +134,7 @@ void Sound::applyParentSpeed(float factor)
 void Sound::removeFinishedChannels()
 {
     std::erase_if(channels_, [](const auto& channel) { return channel->isInvalid(); });
+    sweepAt_ = std::max(MIN_SWEEP, 2 * channels_.size());
 }
 
 } // namespace QvSound

@@ -38,7 +38,7 @@ public:
     void applyParentVolume(float factor) override;
     void applyParentSpeed(float factor) override;
 
-    // Channels not yet found stopped.
+    // Channels not yet swept away (a stopped channel stays listed until the next sweep).
     std::size_t getChannelCount() const { return channels_.size(); }
 
 private:
@@ -46,6 +46,11 @@ private:
     template<class Start>
     std::shared_ptr<IChannel> startChannel(Start start);
     void removeFinishedChannels();
+
+    // play and loop sweep only when the list has doubled since the last sweep, so that a play
+    // costs the same however many channels are playing (amortised over the plays between).
+    static constexpr std::size_t MIN_SWEEP = 16;
+    std::size_t sweepAt_ = MIN_SWEEP;
 
     std::weak_ptr<IGroup> group_;
     std::weak_ptr<IEngine> engine_;

@@ -26,7 +26,7 @@ State& state()
 template<class Target>
 bool addFade(std::shared_ptr<Target> target, std::uint32_t frames, float from, float to)
 {
-    if (!target)
+    if (!target || !isValidVolume(from) || !isValidVolume(to))
         return false;
     state().callbacks.push_back(std::make_shared<FadeCallback<Target>>(std::move(target), frames, from, to));
     return true;

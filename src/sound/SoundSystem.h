@@ -34,7 +34,7 @@ std::shared_ptr<IGroup> createGroup();
 std::shared_ptr<IGroup> createGroup(const std::shared_ptr<IGroup>& parent);
 
 // Fades over frames updates from the current volume (or from `from`) to `to`; false for an
-// empty target. The first step is taken at the next update.
+// empty target or a volume the setters refuse. The first step is taken at the next update.
 bool fade(std::shared_ptr<ISound> sound, std::uint32_t frames, float to);
 bool fade(std::shared_ptr<ISound> sound, std::uint32_t frames, float from, float to);
 bool fade(std::shared_ptr<IChannel> channel, std::uint32_t frames, float to);

@@ -33,7 +33,7 @@ struct Chunks {
 };
 
 // Finds the fmt and data chunks anywhere after the RIFF header. Chunks are padded to even
-// sizes. False when either is missing, the fmt chunk is too short, or a header is cut off.
+// sizes. False when the fmt chunk is missing or too short, or a header is cut off.
 bool findChunks(const IFileData& file, Chunks& chunks)
 {
     const std::uint64_t size = file.getSize();
@@ -59,7 +59,9 @@ bool findChunks(const IFileData& file, Chunks& chunks)
             return true;
         p += static_cast<std::uint64_t>(length) + (length & 1);
     }
-    return false;
+    // No data chunk: a sound of length 0, unless a chunk claimed more than the file holds (it
+    // may have swallowed the data).
+    return chunks.fmtBytes != 0 && p <= size + 1;
 }
 
 // Fills the format fields of info from the fmt chunk; false for what we cannot play right.
@@ -70,8 +72,7 @@ bool readFormat(const Chunks& chunks, WavSoundInfo& info)
     const std::uint16_t channels = u16(f + 2);
     const std::uint32_t rate = u32(f + 4);
     const std::uint16_t blockAlign = u16(f + 12);
-    const std::uint16_t headerBits = u16(f + 14);
-    std::uint16_t declaredBits = headerBits;
+    std::uint16_t declaredBits = 0;
 
     if (tag == EXTENSIBLE) {
         if (chunks.fmtBytes < FMT_BYTES || u16(f + 16) < 22 ||
@@ -88,20 +89,19 @@ bool readFormat(const Chunks& chunks, WavSoundInfo& info)
     if (channels == 0 || channels > 2 || rate == 0 || blockAlign == 0 || blockAlign % channels != 0)
         return false;
 
+    // The sample width comes from the block align: writers get the bits field wrong more
+    // often than the block align, which every reader must honour to step through frames.
     const std::uint32_t containerBits = blockAlign / channels * 8u;
-    if (u16(f) == EXTENSIBLE && headerBits != containerBits)
-        return false;
     if (tag == WavSoundInfo::PCM) {
         if (containerBits > 32)
             return false;
-        // Narrower samples are left-justified in 16-bit containers by every writer we know;
-        // in wider containers writers disagree, so such files are refused rather than played
-        // at the wrong level.
+        // Only the extensible form declares valid bits apart from the width. Narrower samples
+        // are left-justified in 16-bit containers by every writer we know; in wider containers
+        // writers disagree, so such files are refused rather than played at the wrong level.
         const bool narrowIn16 = containerBits == 16 && declaredBits > 8 && declaredBits < 16;
-        if (declaredBits != 0 && declaredBits != containerBits && !narrowIn16)
+        if (u16(f) == EXTENSIBLE && declaredBits != containerBits && !narrowIn16)
             return false;
-    } else if ((containerBits != 32 && containerBits != 64) ||
-               (declaredBits != 0 && declaredBits != containerBits)) {
+    } else if (containerBits != 32 && containerBits != 64) {
         return false;
     }
 

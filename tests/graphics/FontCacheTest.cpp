@@ -2,6 +2,8 @@
 // reach the page (on the null engine and on OpenGL).
 #include "GlFixture.h"
 
+#include <tuple>
+
 #include "graphics/FontCache.h"
 #include "graphics/NullEngine.h"
 
@@ -75,10 +77,10 @@ TEST(FontCache, ShelfPackingRowAndPageRules) {
 
 TEST(FontCache, RefusesWhatCannotBeStored) {
     auto cache = FontCache::create(std::make_shared<NullEngine>());
-    const auto big = image(1025, 1);
+    const auto big = image(8193, 1); // wider than the null engine's largest texture
     EXPECT_EQ(cache->add(nullptr, 4, 4), -1);
-    EXPECT_EQ(cache->add(big.data(), 1025, 1), -1);
-    EXPECT_EQ(cache->add(big.data(), 1, 1025), -1);
+    EXPECT_EQ(cache->add(big.data(), 8193, 1), -1);
+    EXPECT_EQ(cache->add(big.data(), 1, 8193), -1);
     EXPECT_FALSE(cache->isValid(0));
     EXPECT_FALSE(cache->isValid(-1));
     FontCache::Entry e;
@@ -87,6 +89,34 @@ TEST(FontCache, RefusesWhatCannotBeStored) {
     EXPECT_EQ(cache->add(ok.data(), 4, 4), 0);
     EXPECT_TRUE(cache->isValid(0));
     EXPECT_FALSE(cache->isValid(1));
+}
+
+TEST(FontCache, ImageLargerThanAPageGetsAPageOfItsOwn) {
+    auto cache = FontCache::create(std::make_shared<NullEngine>());
+    const auto small = image(10, 10, 0x11);
+    const auto wide = image(1025, 20, 0x22);
+    const auto tall = image(30, 1300, 0x33);
+    ASSERT_EQ(cache->add(small.data(), 10, 10), 0);
+    ASSERT_EQ(cache->add(wide.data(), 1025, 20), 1);
+    ASSERT_EQ(cache->add(tall.data(), 30, 1300), 2);
+    ASSERT_EQ(cache->add(small.data(), 10, 10), 3);
+    FontCache::Entry first, w, t, last;
+    ASSERT_TRUE(cache->getEntry(0, first) && cache->getEntry(1, w) && cache->getEntry(2, t) && cache->getEntry(3, last));
+    for (const auto& [entry, width, height, alpha] : {std::tuple{w, 1025, 20, 0x22}, std::tuple{t, 30, 1300, 0x33}}) {
+        EXPECT_EQ(entry.page->getWidth(), width);
+        EXPECT_EQ(entry.page->getHeight(), height);
+        EXPECT_EQ(entry.x1, 0);
+        EXPECT_EQ(entry.y1, 0);
+        EXPECT_EQ(entry.x2, width);
+        EXPECT_EQ(entry.y2, height);
+        auto buffer = entry.page->lock();
+        EXPECT_EQ(buffer->pixelAt(width - 1, height - 1)[3], alpha);
+        entry.page->unlock();
+    }
+    EXPECT_NE(w.page, t.page);
+    EXPECT_EQ(last.page, first.page) << "the shelves go on where they were";
+    EXPECT_EQ(last.x1, 10);
+    EXPECT_EQ(cache->getPageCount(), 3u);
 }
 
 TEST(FontCache, CopiesRowsWithTheirPitch) {

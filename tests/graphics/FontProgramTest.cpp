@@ -1,5 +1,7 @@
 // Text as a program meets it: program folders under tests/programs/graphics run by the real
 // executable, checked through their output, error.txt and the pixels they read back.
+#include "graphics/Font.h"
+#include "graphics/NullEngine.h"
 #include "support/ProgramRunner.h"
 #include "support/RealWorldFixtures.h"
 
@@ -57,6 +59,11 @@ TEST(FontProgram, TextPixelsColoursAndErrors)
     const QvTest::ProgramResult result = QvTest::runProgram(program.path());
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    // 1,400 "M" of the 64-pixel face, whatever its advance: wider than 16 bits hold.
+    auto face = QvGraphics::Font::create(std::make_shared<QvGraphics::NullEngine>(), u"Arial", 64, false, false);
+    ASSERT_TRUE(face);
+    const std::uint32_t longWidth = 1400 * face->measureCharWidth(U'M');
+    ASSERT_GT(longWidth, 65535u);
     EXPECT_EQ(result.output,
               "font ＭＳ ゴシック 16 false false\n"
               "width 48 24 32 16\n"
@@ -74,7 +81,13 @@ TEST(FontProgram, TextPixelsColoursAndErrors)
               "defaults top dark true, bottom white true\n"
               "error: failed create instance\n"
               "error: failed create instance\n"
-              "error: wrong number of parameters\n");
+              "error: wrong number of parameters\n"
+              "alpha 256,0 failed create instance\n"
+              "alpha -1,0 failed create instance\n"
+              "alpha 255,256 failed create instance\n"
+              "alpha 0,-1 failed create instance\n"
+              "alpha 0,255 made\n"
+              "long " + std::to_string(longWidth) + " true 70400\n");
     EXPECT_TRUE(program.exists("text.png"));
 }
 

@@ -136,14 +136,34 @@ TEST(Font, CreationRefusals) {
     EXPECT_FALSE(font->isItalic());
 }
 
-TEST(Font, GlyphWiderThanAPageIsSkipped) {
-    // "W" is 3076 / 3 = 1025 columns: refused before rendering, and the text measures without it.
+TEST(Font, GlyphLargerThanAPageGetsAPageOfItsOwn) {
+    // "W" is 3076 / 3 = 1025 columns, wider than a page; the others still share the first page.
+    auto font = fakeFont(12, 1538, 36);
+    GlyphSet w, a;
+    ASSERT_TRUE(font->getGlyphs(U'A', a));
+    ASSERT_TRUE(font->getGlyphs(U'W', w));
+    EXPECT_EQ(w.layers[0].x2 - w.layers[0].x1, 1025);
+    EXPECT_NE(w.layers[0].texture, a.layers[0].texture);
+    EXPECT_EQ(font->measureWidth(u"WAW"), 1025 * 2 + 1538 / 3);
+    EXPECT_EQ(alphaAt(w.layers[0], 500, 5), 255) << "the glyph's pixels are on its page";
+
+    // Wider than the largest texture the device makes (8192 on the null engine): skipped,
+    // before anything is rendered.
     FakeFontFace::Calls calls;
-    auto font = fakeFont(12, 1538, 36, &calls);
-    GlyphSet set;
-    EXPECT_FALSE(font->getGlyphs(U'W', set));
+    auto huge = fakeFont(12, 12291, 36, &calls);
+    EXPECT_FALSE(huge->getGlyphs(U'W', w));
     EXPECT_EQ(calls.renders, 0);
-    EXPECT_EQ(font->measureWidth(u"WAW"), 1538 / 3);
+    EXPECT_EQ(huge->measureWidth(u"WAW"), 12291 / 3);
+}
+
+TEST(Font, MeasurementsDoNotWrapAt65536) {
+    auto font = fakeFont(64, 159, 192); // glyphs 53 wide, "W" 106
+    const std::u16string line(1400, u'W');
+    std::u16string lines;
+    for (int i = 0; i < 1100; ++i) lines += u"A\n";
+    EXPECT_EQ(font->measureWidth(line), 1400u * 106);
+    EXPECT_EQ(font->measureHeight(lines), 1101u * 64);
+    EXPECT_EQ(font->measureWidth(line + u"\nA"), 1400u * 106);
 }
 
 TEST(GradationFont, RowsFadeBelowTheSplit) {
@@ -188,6 +208,23 @@ TEST(GradationFont, RatioOutsideZeroToOneIsRefused) {
                                           255, 0, ratio));
     }
     EXPECT_FALSE(GradationFont::create(engine, u"Arial", 12, false, false, 255, 0, 1.5f));
+}
+
+TEST(Font, TheLargestSizeDrawsWithRealFaces) {
+    // These faces' lines are taller than their size, so at 1024 a glyph is taller than a page.
+    auto engine = std::make_shared<NullEngine>();
+    for (const char16_t* name : {u"DejaVu Sans", u"Liberation Sans", u"IPAGothic"}) {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+        auto plain = Font::create(engine, name, 1024, false, false);
+        auto gradation = GradationFont::create(engine, name, 1024, false, false, 255, 0, 0.0f);
+        ASSERT_TRUE(plain && gradation);
+        for (FontBase* font : {static_cast<FontBase*>(plain.get()), static_cast<FontBase*>(gradation.get())}) {
+            GlyphSet set;
+            ASSERT_TRUE(font->getGlyphs(U'M', set));
+            EXPECT_GE(set.layers[0].y2 - set.layers[0].y1, 1024);
+            EXPECT_GT(font->measureWidth(u"M"), 500u);
+        }
+    }
 }
 
 TEST(Font, MeasuresAsciiAndJapaneseWithARealFace) {

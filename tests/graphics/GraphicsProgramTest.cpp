@@ -73,3 +73,25 @@ TEST(GraphicsProgram, LoadsImagesFromAnArchive) {
 }
 
 } // namespace
+
+TEST(GraphicsProgram, PixelAccessAndMasksRefuseWhatWouldWrapOrReadTheTarget) {
+    QvTest::ProgramDir program(caseFolder("image_limits"));
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    EXPECT_EQ(result.output,
+              "get 65536,0,2,1 true\n"
+              "get 0,65536,1,1 true\n"
+              "get -1,0,1,1 true\n"
+              "get 0,0,65537,1 true\n"
+              "get 0,0,1,-65535 true\n"
+              "set 65539,0 false\n"
+              "set 0,65536 false\n"
+              "set -65533,0 false\n"
+              "set wide table false\n"
+              "row untouched true\n"
+              "draw self false\n"
+              "mask self false false false\n"
+              "mask other true\n"
+              "mask elsewhere true\n");
+}

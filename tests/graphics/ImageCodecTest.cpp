@@ -228,6 +228,44 @@ TEST(ImageCodec, RefusesImagesLargerThanTheLimits) {
     }
 }
 
+TEST(ImageCodec, RefusesJpegWhoseScanEndsBeforeTheImage) {
+    using namespace QvTest;
+    QvTest::TempDir dir;
+    std::mt19937 random(99);
+    Bytes noise(64 * 64 * 4);
+    for (auto& b : noise) b = std::uint8_t(random());
+    ASSERT_TRUE(encodeImage(dir.at("noise.jpg"), 64, 64, noise.data(), 64 * 4));
+    const std::string text = dir.read("noise.jpg");
+    const Bytes file(text.begin(), text.end());
+    ASSERT_TRUE(decodeFile(file));
+    std::size_t scan = 0; // first byte of the entropy-coded data
+    for (std::size_t i = 2; i + 4 < file.size() && !scan; ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) scan = i + 2 + (std::size_t(file[i + 2]) << 8 | file[i + 3]);
+    ASSERT_GT(scan, 0u);
+    ASSERT_GT(file.size(), scan + 1000) << "noise keeps the scan long";
+
+    // The data cut short and the end-of-image marker put after it, so the file looks whole.
+    auto endedAt = [&](std::size_t size) {
+        Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(size));
+        cut.insert(cut.end(), {0xFF, 0xD9});
+        return cut;
+    };
+    // The same small file claiming 8000 x 8000 in its frame header.
+    Bytes huge = file;
+    for (std::size_t i = 2; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 8000 >> 8, huge[i + 6] = 8000 & 0xFF, huge[i + 7] = 8000 >> 8, huge[i + 8] = 8000 & 0xFF;
+            break;
+        }
+    const std::pair<const char*, Bytes> files[] = {
+        {"no scan data", endedAt(scan)},
+        {"a tenth of the scan", endedAt(scan + (file.size() - scan) / 10)},
+        {"all but the last bytes", endedAt(file.size() - 40)},
+        {"header claims 8000 x 8000", huge},
+    };
+    for (const auto& [name, bytes] : files) EXPECT_FALSE(decodeFile(bytes, 8192)) << name;
+}
+
 TEST(ImageCodec, RefusesEmptyTruncatedAndGarbageFiles) {
     using namespace QvTest;
     QvTest::TempDir dir;

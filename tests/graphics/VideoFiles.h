@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace QvGraphicsTest {
@@ -20,7 +21,12 @@ public:
     // sound.ogv  Theora and Vorbis, 32 x 24, 1 s
     // bars.ogv   colour bars 350 x 24, 0.3 s; bars.bgra is its first frame as GStreamer decodes it
     // tone.ogg   Vorbis only
+    // red64.ogv, bars64.ogv, red320.ogv, bars320.ogv: a second of red or of colour bars, 64 x 48
+    //            or 320 x 240
+    // grow.ogv   red64 then bars320 chained in one file; shrink.ogv red320 then bars64
     // garbage.ogv, truncated.ogv, empty.ogv, damaged.ogv (clip.ogv with its body overwritten)
+    // half.ogv   the first half of clip.ogv (no whole page of pictures: nothing plays)
+    // most.ogv   nine tenths of clip.ogv (plays up to its last whole page)
     static const VideoFiles& get() {
         static VideoFiles files;
         return files;
@@ -52,6 +58,11 @@ private:
             return;
         }
         const std::string raw = "! video/x-raw,width=64,height=48,framerate=10/1 ";
+        // One second of a test pattern at a size, in Theora.
+        const auto part = [](const char* pattern, int width, int height) {
+            return std::string("videotestsrc num-buffers=10 pattern=") + pattern + " ! video/x-raw,width=" +
+                   std::to_string(width) + ",height=" + std::to_string(height) + ",framerate=10/1 ! theoraenc ! oggmux";
+        };
         const struct {
             const char* name;
             std::string pipeline;
@@ -66,6 +77,10 @@ private:
             {"bars.bgra", "filesrc location=" + (dir_ / "bars.ogv").string() +
                               " ! oggdemux ! theoradec ! videoconvert ! video/x-raw,format=BGRA"},
             {"tone.ogg", "audiotestsrc num-buffers=10 ! vorbisenc ! oggmux"},
+            {"red64.ogv", part("red", 64, 48)},
+            {"bars64.ogv", part("smpte", 64, 48)},
+            {"red320.ogv", part("red", 320, 240)},
+            {"bars320.ogv", part("smpte", 320, 240)},
         };
         for (const auto& file : made) {
             const std::string command = "gst-launch-1.0 -q " + file.pipeline + " ! filesink location=" +
@@ -82,6 +97,16 @@ private:
             return;
         }
         write("truncated.ogv", {clip.begin(), clip.begin() + 200});
+        write("half.ogv", {clip.begin(), clip.begin() + std::ptrdiff_t(clip.size() / 2)});
+        write("most.ogv", {clip.begin(), clip.begin() + std::ptrdiff_t(clip.size() * 9 / 10)});
+        // Chained Ogg: one stream after the other in one file, the picture size changing.
+        for (const auto& [name, first, second] : {std::tuple{"grow.ogv", "red64.ogv", "bars320.ogv"},
+                                                  std::tuple{"shrink.ogv", "red320.ogv", "bars64.ogv"}}) {
+            auto chain = bytes(first);
+            const auto next = bytes(second);
+            chain.insert(chain.end(), next.begin(), next.end());
+            write(name, chain);
+        }
         write("empty.ogv", {});
         std::vector<std::uint8_t> noise(clip.size());
         std::uint32_t seed = 12345;

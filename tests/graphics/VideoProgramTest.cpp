@@ -68,7 +68,8 @@ TEST(VideoProgram, PlaysFromAnArchive) {
 
 TEST(VideoProgram, FilesThatAreNoVideosFailWithTheMessage) {
     QV_REQUIRE_VIDEO_FILES();
-    auto program = videoProgram("video_errors", {"empty.ogv", "garbage.ogv", "truncated.ogv", "tone.ogg", "clip.ogv"});
+    auto program =
+        videoProgram("video_errors", {"empty.ogv", "garbage.ogv", "truncated.ogv", "half.ogv", "tone.ogg", "clip.ogv"});
     const QvTest::ProgramResult result = QvTest::runProgram(program->path(), {}, std::chrono::seconds(60));
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << program->read("error.txt");
@@ -76,7 +77,7 @@ TEST(VideoProgram, FilesThatAreNoVideosFailWithTheMessage) {
     std::istringstream lines(result.output);
     std::string line;
     std::vector<std::string> messages;
-    for (const char* name : {"missing.ogv", "empty.ogv", "garbage.ogv", "truncated.ogv", "tone.ogg"}) {
+    for (const char* name : {"missing.ogv", "empty.ogv", "garbage.ogv", "truncated.ogv", "half.ogv", "tone.ogg"}) {
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line.rfind(std::string("video '") + name + "': ", 0), 0u) << line;
         if (std::string(name) != "missing.ogv") {

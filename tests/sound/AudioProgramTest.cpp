@@ -38,6 +38,12 @@ std::unique_ptr<ProgramDir> program(const std::string& name)
     writeBytes(*dir, "tone.wav", toneWav(1.0));
     writeBytes(*dir, "sounds/blip.wav", toneWav(0.05));
     dir->write("sounds/text.wav", "RIFF, but not really a sound");
+    const Bytes tone = toneWav(0.05);
+    writeBytes(*dir, "sounds/nodata.wav", Bytes(tone.begin(), tone.begin() + 36)); // RIFF and fmt only
+    WavFormat claimsWider;
+    claimsWider.bits = 24;
+    claimsWider.blockAlign = 4; // stereo 16-bit
+    writeBytes(*dir, "sounds/widebits.wav", makeWav(claimsWider, Bytes(4 * 100, 0)));
     return dir;
 }
 
@@ -80,6 +86,9 @@ TEST(AudioProgram, WrongCallsRaiseTheirTextsAndRefusalsChangeNothing)
                  "speed false false 1\n"
                  "no channel true true true true\n"
                  "fade false false 1\n"
+                 "fade range false false false false false true 1\n"
+                 "nodata 0 true true\n"
+                 "widebits 100\n"
                  "channel false false false 1 1\n"
                  "empty true false false false 0 false false\n");
 }

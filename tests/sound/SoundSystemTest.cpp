@@ -2,6 +2,7 @@
 // (one per frame).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "sound/MixedSoundLoader.h"
@@ -172,12 +173,23 @@ TEST_F(SoundSystemTest, FadeOfATargetThatStopsEndsAtItsTargetAtOnce)
     EXPECT_EQ(QvSound::getCallbackCount(), 0u);
 }
 
-TEST_F(SoundSystemTest, FadeToAnOutOfRangeVolumeStopsAtTheLastAcceptedStep)
+TEST_F(SoundSystemTest, FadeWithAVolumeTheSettersRefuseIsRefused)
 {
     auto sound = QvSound::createSound(u"tone.wav");
-    sound->loop(0, 0, 0);
-    ASSERT_TRUE(QvSound::fade(sound, 4, 0.5f, 1.5f));
+    auto channel = sound->loop(0, 0, 0);
+    const float nan = std::nanf("");
+    struct Case { float from, to; } cases[] = {{0.5f, 1.5f}, {-0.1f, 0.5f}, {0.5f, nan}, {nan, 0.0f}, {2.0f, -1.0f}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(QvSound::fade(sound, 4, c.from, c.to)) << c.from << " to " << c.to;
+        EXPECT_FALSE(QvSound::fade(channel, 4, c.from, c.to)) << c.from << " to " << c.to;
+    }
+    for (float to : {1.5f, -1.0f, nan, 5.0f}) {
+        EXPECT_FALSE(QvSound::fade(sound, 4, to)) << to;
+        EXPECT_FALSE(QvSound::fade(channel, 4, to)) << to;
+    }
+    EXPECT_EQ(QvSound::getCallbackCount(), 0u);
     volumesOver(6);
     EXPECT_FLOAT_EQ(sound->getVolume(), 1.0f);
     EXPECT_FLOAT_EQ(voice(0)->getVolume(), 1.0f);
+    EXPECT_TRUE(QvSound::fade(sound, 4, 0.0f, 1.0f)) << "the ends of the range are volumes";
 }

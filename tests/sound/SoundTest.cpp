@@ -52,6 +52,25 @@ TEST(Sound, ChannelsAreReleasedWhenTheirVoiceEnds)
     EXPECT_FLOAT_EQ(kept->getVolume(), 1.0f);
 }
 
+TEST(Sound, StoppedChannelsDoNotPileUpWhileOthersPlay)
+{
+    auto engine = std::make_shared<RecordingEngine>();
+    auto sound = makeSound(engine);
+    std::vector<std::shared_ptr<QvSound::IChannel>> live;
+    for (int i = 0; i < 100; ++i)
+        live.push_back(sound->play(0));
+    std::size_t most = 0;
+    for (int i = 0; i < 5000; ++i) {
+        auto channel = sound->play(0);
+        ASSERT_TRUE(channel);
+        channel->stop();
+        most = std::max(most, sound->getChannelCount());
+    }
+    EXPECT_LE(most, 2 * live.size() + 16) << "stopped channels are swept as the list grows";
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_EQ(sound->getChannelCount(), live.size()) << "an operation of the sound sweeps them all";
+}
+
 TEST(Sound, VolumeAndSpeedReachPlayingAndLaterChannels)
 {
     auto engine = std::make_shared<RecordingEngine>();

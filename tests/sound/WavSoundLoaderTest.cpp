@@ -94,6 +94,9 @@ TEST(WavSoundLoader, SampleWidthComesFromTheBlockAlign)
         {1, 8, 1, 8, 8},
         {2, 24, 6, 24, 24},
         {1, 32, 4, 32, 32},
+        {2, 16, 4, 24, 16},  // the header claims wider samples than the blocks hold
+        {2, 32, 8, 24, 32},  // 24 bits claimed in 32-bit containers
+        {1, 8, 1, 16, 8},
     };
     for (const auto& c : cases) {
         WavFormat f;
@@ -121,7 +124,6 @@ TEST(WavSoundLoader, RefusesWhatItCannotPlayRight)
     Bytes notWave = canonical;
     notWave[8] = 'A';
     Bytes cutHeader(canonical.begin(), canonical.begin() + 40); // data header cut off
-    Bytes noData(canonical.begin(), canonical.begin() + 36);
     Bytes fmtTooLong = canonical;
     fmtTooLong[16] = 0xFF; // fmt chunk claims more than the file
     fmtTooLong[17] = 0xFF;
@@ -134,7 +136,6 @@ TEST(WavSoundLoader, RefusesWhatItCannotPlayRight)
         {"big-endian RIFX", rifx},
         {"not WAVE", notWave},
         {"header cut inside the chunk list", cutHeader},
-        {"no data chunk", noData},
         {"fmt chunk longer than the file", fmtTooLong},
         {"fmt chunk shorter than 16 bytes", fmtTooShort},
         {"zero channels", withFormat([](WavFormat& f) { f.channels = 0; f.blockAlign = 4; })},
@@ -144,8 +145,6 @@ TEST(WavSoundLoader, RefusesWhatItCannotPlayRight)
         {"zero sample rate", withFormat([](WavFormat& f) { f.rate = 0; })},
         {"IMA ADPCM", withFormat([](WavFormat& f) { f.tag = 0x11; })},
         {"A-law", withFormat([](WavFormat& f) { f.tag = 6; f.bits = 8; })},
-        {"24 bits in 32-bit containers", withFormat([](WavFormat& f) { f.bits = 24; f.blockAlign = 8; })},
-        {"header claims wider samples than the blocks", withFormat([](WavFormat& f) { f.bits = 24; f.blockAlign = 4; })},
         {"64-bit integers", withFormat([](WavFormat& f) { f.bits = 64; })},
         {"extensible with an unknown sub-format", withFormat([](WavFormat& f) { f.fmtBytes = 40; f.subFormat = 2; })},
         {"extensible with more valid bits than the container", withFormat([](WavFormat& f) { f.fmtBytes = 40; f.bits = 32; f.validBits = 0xFFFF; })},
@@ -175,6 +174,26 @@ TEST(WavSoundLoader, DataClaimingMoreThanTheFileIsShortenedToWholeFrames)
     ASSERT_TRUE(silent) << "an empty data chunk is an empty sound";
     EXPECT_EQ(silent->getLength(), 0u);
     EXPECT_FALSE(silent->seek(0));
+}
+
+TEST(WavSoundLoader, FileWithoutDataChunkIsEmptySound)
+{
+    const Bytes canonical = makeWav({}, rampPcm16(8, 2));
+    Bytes trailing(canonical.begin(), canonical.begin() + 36);
+    putChunk(trailing, "LIST", Bytes(6, 'x'));
+    struct Case { const char* name; Bytes file; } cases[] = {
+        {"fmt only", Bytes(canonical.begin(), canonical.begin() + 36)},
+        {"fmt and another chunk", trailing},
+    };
+    for (auto& c : cases) {
+        auto data = load(c.file);
+        ASSERT_TRUE(data) << c.name;
+        EXPECT_EQ(data->getFormat(), (SoundFormat{2, 44100, 16})) << c.name;
+        EXPECT_EQ(data->getLength(), 0u) << c.name;
+        std::uint8_t byte;
+        EXPECT_EQ(data->read(&byte, 1), 0u) << c.name;
+        EXPECT_FALSE(data->seek(0)) << c.name;
+    }
 }
 
 TEST(WavSoundLoader, SeekTellAndIndependentClones)

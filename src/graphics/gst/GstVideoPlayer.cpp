@@ -194,6 +194,10 @@ public:
 private:
     bool build(std::u16string& error);
     bool readFrameSize(std::u16string& error);
+    // The pipeline prerolled without a picture, or its segment stops where it starts: a file
+    // cut short before its first whole pages (an Ogg file's end is searched for its last
+    // complete page) would show one picture and end.
+    bool endsAtItsStart();
     void drainBus();
     void handle(GstMessage* message);
     // Waits until a pending state change (preroll, a seek) is done; false on an error, when
@@ -208,6 +212,8 @@ private:
     GstElement* volume_ = nullptr;
     GstBus* bus_ = nullptr;
     std::uint64_t taken_ = 0;
+    // Byte offsets of the source pixels of each column when a picture is scaled.
+    std::vector<std::uint32_t> columns_;
     std::uint16_t width_ = 0;
     std::uint16_t height_ = 0;
     double duration_ = 0.0;
@@ -246,6 +252,10 @@ bool GstVideoPlayer::open(std::shared_ptr<QvIO::IInputStream> stream, std::u16st
     g_object_get(pipeline_, "n-video", &videoStreams, nullptr);
     if (videoStreams <= 0) {
         error = u"GStreamer: no video stream";
+        return false;
+    }
+    if (endsAtItsStart()) {
+        error = u"GStreamer: nothing to play (the file is cut short)";
         return false;
     }
     return readFrameSize(error);
@@ -302,6 +312,15 @@ bool GstVideoPlayer::readFrameSize(std::u16string& error) {
     width_ = std::uint16_t(info.width);
     height_ = std::uint16_t(info.height);
     return true;
+}
+
+bool GstVideoPlayer::endsAtItsStart() {
+    std::lock_guard lock(frames_.mutex);
+    // No picture at all: the sink prerolled on the end of the stream.
+    if (!frames_.sample) return true;
+    const GstSegment* segment = gst_sample_get_segment(frames_.sample);
+    return segment && segment->format == GST_FORMAT_TIME && GST_CLOCK_TIME_IS_VALID(segment->stop) &&
+           segment->stop <= segment->start;
 }
 
 void GstVideoPlayer::drainBus() {
@@ -421,14 +440,27 @@ bool GstVideoPlayer::takeFrame(std::vector<std::uint8_t>& frame) {
         gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) {
         const std::size_t rowBytes = std::size_t(width_) * 4;
         if (frame.size() < rowBytes * height_) frame.resize(rowBytes * height_);
-        // A stream that changes its size midway keeps the first size; the overlap is shown.
-        const std::uint32_t rows = std::min<std::uint32_t>(height_, GST_VIDEO_FRAME_HEIGHT(&mapped));
-        const std::size_t bytes = std::min<std::size_t>(rowBytes, std::size_t(GST_VIDEO_FRAME_WIDTH(&mapped)) * 4);
         const auto* from = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0));
         const gint stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0);
-        for (std::uint32_t y = 0; y < rows; ++y) std::memcpy(frame.data() + y * rowBytes, from + gsize(y) * stride, bytes);
+        const std::uint32_t width = GST_VIDEO_FRAME_WIDTH(&mapped), height = GST_VIDEO_FRAME_HEIGHT(&mapped);
+        if (width == width_ && height == height_) {
+            for (std::uint32_t y = 0; y < height_; ++y)
+                std::memcpy(frame.data() + y * rowBytes, from + gsize(y) * stride, rowBytes);
+        } else if (width > 0 && height > 0) {
+            // A stream whose picture size changes midway (chained Ogg) keeps the size it opened
+            // with, as the script sees it: each new picture is scaled into it, nearest pixel.
+            columns_.resize(width_);
+            for (std::uint32_t x = 0; x < width_; ++x)
+                columns_[x] = std::uint32_t((std::uint64_t(2 * x + 1) * width) / (2 * std::uint64_t(width_))) * 4;
+            for (std::uint32_t y = 0; y < height_; ++y) {
+                const std::uint64_t sourceRow = (std::uint64_t(2 * y + 1) * height) / (2 * std::uint64_t(height_));
+                const std::uint8_t* row = from + gsize(sourceRow) * stride;
+                std::uint8_t* out = frame.data() + y * rowBytes;
+                for (std::uint32_t x = 0; x < width_; ++x) std::memcpy(out + x * 4, row + columns_[x], 4);
+            }
+        }
         gst_video_frame_unmap(&mapped);
-        copied = true;
+        copied = width > 0 && height > 0;
     }
     gst_sample_unref(sample);
     return copied;

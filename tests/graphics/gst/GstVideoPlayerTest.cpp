@@ -193,13 +193,60 @@ TEST_F(GstVideoPlayerTest, FramesArriveUprightAndUnsheared) {
     EXPECT_LE(worst, 2);
 }
 
+TEST_F(GstVideoPlayerTest, PictureThatChangesSizeIsScaledIntoTheFirstSize) {
+    // A second of red, then a second of colour bars (grey on the left, blue on the right of
+    // the top row) at another size. Every pixel of the later frames comes from the bars: none
+    // is cut off (a larger picture) and none is left over from the red one (a smaller one).
+    struct Case {
+        const char16_t* path;
+        std::uint16_t width, height;
+    };
+    for (const Case& c : {Case{u"grow.ogv", 64, 48}, Case{u"shrink.ogv", 320, 240}}) {
+        SCOPED_TRACE(QvIO::utf16ToUtf8(c.path));
+        auto data = load(c.path);
+        ASSERT_TRUE(data) << QvIO::utf16ToUtf8(loader->getLastError());
+        ASSERT_EQ(data->getWidth(), c.width);
+        ASSERT_EQ(data->getHeight(), c.height);
+        const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return data->pixelAt(x, y); };
+        const auto red = [](const std::uint8_t* p) { return p[2] > 200 && p[1] < 60 && p[0] < 60; };
+        ASSERT_TRUE(data->lockFrame());
+        ASSERT_TRUE(red(pixel(1, 1)) && red(pixel(c.width - 2, 1)));
+        ASSERT_TRUE(data->play());
+        EXPECT_TRUE(eventually([&] { return data->lockFrame() && !red(pixel(1, 1)); }));
+        const std::uint8_t* left = pixel(1, 1);
+        const std::uint8_t* right = pixel(c.width - 2, 1);
+        const std::uint8_t* corner = pixel(c.width - 2, c.height - 2);
+        EXPECT_TRUE(left[0] > 150 && left[1] > 150 && left[2] > 150) << "grey bar at the left";
+        EXPECT_TRUE(right[0] > 150 && right[1] < 60 && right[2] < 60) << "blue bar at the right";
+        EXPECT_FALSE(red(corner)) << "nothing left of the first picture";
+    }
+}
+
 TEST_F(GstVideoPlayerTest, BrokenFilesFailWithAReason) {
-    for (const char16_t* path : {u"missing.ogv", u"empty.ogv", u"garbage.ogv", u"truncated.ogv", u"tone.ogg"}) {
+    for (const char16_t* path :
+         {u"missing.ogv", u"empty.ogv", u"garbage.ogv", u"truncated.ogv", u"half.ogv", u"tone.ogg"}) {
         SCOPED_TRACE(std::string(path, path + std::char_traits<char16_t>::length(path)));
         EXPECT_FALSE(load(path));
         EXPECT_FALSE(loader->getLastError().empty());
     }
     EXPECT_FALSE(loader->load(nullptr));
+}
+
+TEST_F(GstVideoPlayerTest, FileCutShortPlaysThePartBeforeTheCut) {
+    NullEngine engine;
+    auto data = load(u"most.ogv");
+    ASSERT_TRUE(data) << QvIO::utf16ToUtf8(loader->getLastError());
+    EXPECT_GT(data->getLength(), 0.0f);
+    EXPECT_LT(data->getLength(), 2.0f);
+    Video video(data, engine.createTexture(64, 48, FORMAT_ARGB));
+    ASSERT_TRUE(video.play());
+    float latest = 0.0f;
+    EXPECT_TRUE(eventually([&] {
+        video.onFrameStart();
+        latest = std::max(latest, video.getCursor());
+        return !video.isPlaying();
+    }));
+    EXPECT_GT(latest, 0.0f) << "it played";
 }
 
 TEST_F(GstVideoPlayerTest, DamagedVideoEndsInsteadOfHanging) {

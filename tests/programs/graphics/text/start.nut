@@ -77,4 +77,20 @@ foreach (args in [["ÇlÇr ÉSÉVÉbÉN", 0], ["ÇlÇr ÉSÉVÉbÉN", 16, 255, 0, 1.5], [1, 
         print("error: " + e + "\n");
     }
 }
+// Alphas of a gradation font are colour components: outside 0 to 255 they are refused.
+foreach (alphas in [[256, 0], [-1, 0], [255, 256], [0, -1], [0, 255]]) {
+    try {
+        Graphics.FontG("Arial", 16, alphas[0], alphas[1]);
+        print("alpha " + alphas[0] + "," + alphas[1] + " made\n");
+    } catch (e) {
+        print("alpha " + alphas[0] + "," + alphas[1] + " " + e + "\n");
+    }
+}
+// Long texts measure past 65,535 pixels.
+local big = Graphics.Font("Arial", 64);
+local row = "", column = "M";
+for (local i = 0; i < 1400; i++) row += "M";
+for (local i = 1; i < 1100; i++) column += "\nM";
+local wide = big.getWidth(row);
+print("long " + wide + " " + (wide == 1400 * big.getWidth("M")) + " " + big.getHeight(column) + "\n");
 return 0;

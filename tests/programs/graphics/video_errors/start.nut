@@ -1,6 +1,6 @@
-// Files that are no videos fail with the load message (in debug mode the reason goes to the
+// Files that are no videos (half.ogv is cut short before its first whole pages) fail with the load message (in debug mode the reason goes to the
 // console first); wrong arguments fail with the binding's message.
-foreach (name in ["missing.ogv", "empty.ogv", "garbage.ogv", "truncated.ogv", "tone.ogg"]) {
+foreach (name in ["missing.ogv", "empty.ogv", "garbage.ogv", "truncated.ogv", "half.ogv", "tone.ogg"]) {
     try {
         Graphics.Video(name);
         println(name + " loaded");

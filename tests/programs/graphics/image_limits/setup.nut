@@ -1,0 +1,3 @@
+title <- "image_limits";
+width <- 64;
+height <- 48;
