@@ -13,6 +13,8 @@ peer=${PEER_BENCH:-$root/../shared/peer-bench}
 [ -d "$peer" ] || peer=/work/shared/peer-bench
 rounds=${1:-5}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The peer's programs open audio as ours do; headless, OpenAL needs its null output.
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 command -v love >/dev/null || { s=; [ "$(id -u)" -ne 0 ] && s=sudo; $s apt-get install -y -qq love >/dev/null; }
 # The peer's programs are prepared once, so each timed run starts LÖVE itself.

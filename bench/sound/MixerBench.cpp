@@ -1,6 +1,7 @@
 // CPU time to mix one second of audio (48 kHz float stereo, 512-frame device periods) from
-// 1, 16 and 64 voices of 16-bit stereo 44.1 kHz sound, WAV or Ogg Vorbis, at speed 1.0 and
-// 1.5. One iteration is one second of audio, so the time per iteration is the share of one
+// 1, 16 and 64 voices of 16-bit stereo 44.1 kHz sound, WAV or Ogg Vorbis (ogg 1: as loaded,
+// which decodes this short sound once; ogg 2: streamed, a decoder per voice), at speed 1.0
+// and 1.5. One iteration is one second of audio, so the time per iteration is the share of one
 // core the mixing takes; allocs/s counts heap allocations once warm (none expected). The
 // Ogg stream is made with oggenc (vorbis-tools) at start.
 #include <benchmark/benchmark.h>
@@ -74,12 +75,15 @@ Bytes encodeOgg(const Bytes& wav)
     return ogg;
 }
 
-std::shared_ptr<QvSound::ISoundData> source(bool ogg)
+// 0 WAV, 1 Ogg Vorbis as the loader gives it, 2 Ogg Vorbis streamed.
+std::shared_ptr<QvSound::ISoundData> source(std::int64_t kind)
 {
     static const Bytes wav = sourceWav();
     static const Bytes vorbis = encodeOgg(wav);
-    if (ogg)
-        return vorbis.empty() ? nullptr : QvSound::Ogg::SoundLoader().load(std::make_shared<QvSound::FileData>(u"", vorbis));
+    if (kind != 0) {
+        QvSound::Ogg::SoundLoader loader(kind == 2 ? 0 : QvSound::Ogg::SoundLoader::DEFAULT_DECODE_BYTES);
+        return vorbis.empty() ? nullptr : loader.load(std::make_shared<QvSound::FileData>(u"", vorbis));
+    }
     return QvSound::WavSoundLoader().load(std::make_shared<QvSound::FileData>(u"", wav));
 }
 
@@ -87,7 +91,7 @@ std::shared_ptr<QvSound::ISoundData> source(bool ogg)
 void mixOneSecond(benchmark::State& state)
 {
     const auto voices = static_cast<int>(state.range(0));
-    auto data = source(state.range(1) != 0);
+    auto data = source(state.range(1));
     if (!data) {
         state.SkipWithError("oggenc (vorbis-tools) is not installed");
         return;
@@ -123,7 +127,8 @@ void mixOneSecond(benchmark::State& state)
 
 BENCHMARK(mixOneSecond)
     ->ArgNames({"voices", "ogg", "speed10", "rate"})
-    ->ArgsProduct({{1, 16, 64}, {0, 1}, {10, 15}, {DEVICE_RATE}})
+    ->ArgsProduct({{1, 16, 64}, {0, 1, 2}, {10, 15}, {DEVICE_RATE}})
     ->Args({64, 0, 10, SOURCE_RATE}) // the device at the sound's own rate: no resampling
     ->Args({64, 1, 10, SOURCE_RATE})
+    ->Args({64, 2, 10, SOURCE_RATE})
     ->Unit(benchmark::kMillisecond);

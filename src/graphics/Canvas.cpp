@@ -1,5 +1,5 @@
-// Canvas creation, the drawing flag, and the primitive drawing operations: the six-vertex
-// image core, textured vertex lists, line strips and filled fans. Positions of images are
+// Canvas creation, the drawing flag, and the primitive drawing operations: the quad image
+// core, textured vertex lists, line strips and filled fans. Positions of images are
 // shifted by half a pixel so that integer edges fall between pixel centres.
 #include "graphics/Canvas.h"
 
@@ -14,6 +14,9 @@ namespace QvGraphics {
 namespace {
 
 constexpr float kHalf = 0.5f;
+// Strings kept for a frame; more start a new frame's worth, so memory stays bounded even when
+// the canvas is never ended.
+constexpr std::size_t kMaxTextRuns = 4096;
 
 // Turns (x, y) by `angle` about (px, py); y points down, so a positive angle is clockwise.
 struct Rotator {
@@ -56,6 +59,9 @@ bool Canvas::getRegion(ImageRegion& out) const {
 bool Canvas::begin() {
     if (drawing_) return false;
     drawing_ = true;
+    // Strings of the frame before last are dropped.
+    lastRuns_ = std::move(runs_);
+    runs_.clear();
     return true;
 }
 
@@ -112,15 +118,14 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
     }
     const float ua = texture.toU(std::uint16_t(source.left)), va = texture.toV(std::uint16_t(source.top));
     const float ub = texture.toU(std::uint16_t(source.right)), vb = texture.toV(std::uint16_t(source.bottom));
-    Vertex2d v[6] = {
-        {x1, y1, 0, color, ua, va}, {x2, y1, 0, color, ub, va}, {x2, y2, 0, color, ub, vb},
-        {x1, y1, 0, color, ua, va}, {x2, y2, 0, color, ub, vb}, {x1, y2, 0, color, ua, vb},
+    Vertex2d v[4] = {
+        {x1, y1, 0, color, ua, va}, {x2, y1, 0, color, ub, va}, {x2, y2, 0, color, ub, vb}, {x1, y2, 0, color, ua, vb},
     };
     if (rotation.angle != 0.0f) {
         const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
         for (auto& p : v) turn.apply(p.x, p.y);
     }
-    return renderer_->submit(TRIANGLE_LIST, blend, effect, region.texture, v, sizeof(v));
+    return renderer_->submitQuad(blend, effect, region.texture, v);
 }
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rect& source, const Rotation& rotation,
@@ -151,6 +156,24 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
     // less fill, and blank glyphs such as spaces cost nothing.
     const bool inkOnly = placement.kind == Placement::POSITION && !effect &&
                          (blend == NORMAL || blend == ADD || blend == SUB);
+    if (inkOnly) {
+        if (const TextRun* run = textRun(*font, text)) {
+            for (const TextQuad& q : run->quads) {
+                const float x1 = float(toPixel(placement.x1 + q.dx)) - kHalf;
+                const float y1 = float(toPixel(placement.y1 + q.dy)) - kHalf;
+                const float x2 = x1 + float(q.x2 - q.x1), y2 = y1 + float(q.y2 - q.y1);
+                const ITexture& texture = *q.texture;
+                const float ua = texture.toU(q.x1), va = texture.toV(q.y1);
+                const float ub = texture.toU(q.x2), vb = texture.toV(q.y2);
+                const Color c = q.second ? subColor : color;
+                const Vertex2d v[4] = {
+                    {x1, y1, 0, c, ua, va}, {x2, y1, 0, c, ub, va}, {x2, y2, 0, c, ub, vb}, {x1, y2, 0, c, ua, vb},
+                };
+                renderer_->submitQuad(blend, nullptr, q.texture, v);
+            }
+            return true;
+        }
+    }
     std::int64_t px = placement.x1, py = placement.y1;
     GlyphSet& set = glyphs_;
     for (std::size_t i = 0; i < text.size();) {
@@ -178,6 +201,47 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
         if (set.lineBreak) px = placement.x1;
     }
     return true;
+}
+
+const Canvas::TextRun* Canvas::textRun(IFont& font, std::u16string_view text) {
+    const TextKey key{&font, text};
+    auto matches = [&](const TextRun& run) {
+        return run.type == &typeid(font) && run.size == font.getSize() && run.bold == font.isBold() &&
+               run.italic == font.isItalic() && run.name == font.getName();
+    };
+    if (auto it = runs_.find(key); it != runs_.end()) {
+        if (matches(it->second)) return &it->second;
+        runs_.erase(it); // another font now lives at that address
+    }
+    if (runs_.size() >= kMaxTextRuns) {
+        lastRuns_ = std::move(runs_);
+        runs_.clear();
+    }
+    if (auto it = lastRuns_.find(key); it != lastRuns_.end()) {
+        auto node = lastRuns_.extract(it);
+        if (matches(node.mapped())) return &runs_.insert(std::move(node)).position->second;
+    }
+    TextRun run{&typeid(font), font.getName(), font.getSize(), font.isBold(), font.isItalic(), {}};
+    // The pen as drawText moves it for an unscaled string; offsets from its start.
+    std::int64_t px = 0, py = 0;
+    GlyphSet& set = glyphs_;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = nextCharacter(text, i);
+        if (!font.getGlyphs(c, set)) {
+            if (c == U'\t' || c == U'\r') continue;
+            return nullptr; // perhaps only for now (no room for its page): not kept
+        }
+        for (int layer = 0; layer < set.layerCount; ++layer) {
+            const GlyphLayer& l = set.layers[layer];
+            if (!l.texture || l.inkX1 >= l.inkX2 || l.inkY1 >= l.inkY2) continue;
+            run.quads.push_back({l.texture, px + (l.inkX1 - l.x1), py + (l.inkY1 - l.y1), l.inkX1, l.inkY1, l.inkX2,
+                                 l.inkY2, layer != 0});
+        }
+        px += set.advanceX;
+        py += set.advanceY;
+        if (set.lineBreak) px = 0;
+    }
+    return &runs_.emplace(StoredTextKey{&font, std::u16string(text)}, std::move(run)).first->second;
 }
 
 bool Canvas::drawTextureVertices(const ImageRegion& region, int type, const TexturedPoint* points, std::uint32_t count,

@@ -2,6 +2,10 @@
 // that separates drawing (between begin and end) from being drawn as an image.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/ICanvas.h"
@@ -69,12 +73,56 @@ private:
     // The effect samples this canvas's own texture.
     bool readsTarget(const Effect& effect) const;
 
+    // The inked glyph quads of a string drawn at its own size, relative to where the pen
+    // starts, kept for the strings of this frame and the last: a string drawn again costs its
+    // quads and one lookup.
+    struct TextQuad {
+        std::shared_ptr<ITexture> texture;
+        std::int64_t dx, dy;          // the pen offset plus the ink's place in the glyph
+        std::uint16_t x1, y1, x2, y2; // the inked texels
+        bool second;                  // a later layer, drawn in the second colour
+    };
+    struct TextRun {
+        const std::type_info* type; // the font's identity beyond its address
+        std::u16string name;
+        std::uint16_t size;
+        bool bold, italic;
+        std::vector<TextQuad> quads;
+    };
+    struct TextKey {
+        const IFont* font;
+        std::u16string_view text;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct StoredTextKey {
+        const IFont* font;
+        std::u16string text;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextKey& k) const {
+            return std::hash<std::u16string_view>()(k.text) ^ (std::hash<const void*>()(k.font) * 31);
+        }
+        std::size_t operator()(const StoredTextKey& k) const { return (*this)(TextKey{k.font, k.text}); }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        static TextKey view(const TextKey& k) { return k; }
+        static TextKey view(const StoredTextKey& k) { return {k.font, k.text}; }
+        template <class A, class B> bool operator()(const A& a, const B& b) const { return view(a) == view(b); }
+    };
+    using TextRuns = std::unordered_map<StoredTextKey, TextRun, TextHash, TextEqual>;
+    // The run of `text` in `font`, made if need be; null when some character has no glyph now.
+    const TextRun* textRun(IFont& font, std::u16string_view text);
+
     std::shared_ptr<ITarget> target_;
     std::unique_ptr<Renderer2d> renderer_;
     Renderer3d renderer3d_;
     bool drawing_ = false;
     std::vector<Vertex2d> scratch_; // converted points, grown to the largest list seen
     GlyphSet glyphs_;               // reused by drawText so that pages are not re-shared per glyph
+    TextRuns runs_;                 // strings drawn this frame (since begin)
+    TextRuns lastRuns_;             // and in the frame before
 };
 
 } // namespace QvGraphics

@@ -81,6 +81,12 @@ void Context::beginFrame() {
 
 bool Context::present(const std::shared_ptr<ITexture>& texture) {
     runCallbacks(FRAME_END);
+    // An opaque screen would cover whatever the back buffer holds: the engine shows it in one
+    // pass (ending the scene after it, which changes nothing on OpenGL).
+    if (texture && engine_->presentTexture(texture)) {
+        engine_->endScene();
+        return true;
+    }
     if (texture) {
         const float W = engine_->getBackBufferWidth();
         const float H = engine_->getBackBufferHeight();

@@ -61,6 +61,11 @@ public:
     virtual bool drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) = 0;
     virtual bool drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) = 0;
     virtual bool present() = 0;
+    // Presents `texture` as the frame when the engine can do it in one pass: it must be the
+    // back buffer's size and opaque throughout, so that drawing it over the back buffer would
+    // leave the texture itself. The back buffer then holds the frame, as if it had been drawn
+    // there. False (nothing done) when the caller has to draw it over the back buffer instead.
+    virtual bool presentTexture(const std::shared_ptr<ITexture>& texture) { return false; }
 };
 
 // Creates the engine on a native window (an SDL_Window* created with SDL_WINDOW_OPENGL) with a

@@ -164,7 +164,9 @@ bool NullEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint
 
 bool NullEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) {
     if (!vertices_ || !indices_) return false;
-    draws.push_back({type, primitiveCount, startIndex, blend_, target_, {}, true});
+    const auto* bytes = vertices_->getSize() ? vertices_->vertexAt(0) : nullptr;
+    draws.push_back({type, primitiveCount, startIndex, blend_, target_,
+                     std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), true});
     return true;
 }
 

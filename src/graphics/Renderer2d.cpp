@@ -1,5 +1,6 @@
 // Merging 2D draw requests into batches and drawing each batch in one call. Strips and fans
-// are unrolled into lists so that any run of same-class requests can share one list.
+// are unrolled into lists so that any run of same-class requests can share one list; images
+// and glyphs are quads, four vertices each, drawn through one shared list of indices.
 #include "graphics/Renderer2d.h"
 
 #include "graphics/BasicEffect2d.h"
@@ -23,6 +24,21 @@ int primitiveClass(int type) {
     case TRIANGLE_FAN: return 2;
     default: return -1;
     }
+}
+
+// Six indices per quad over its corners (top left, top right, bottom right, bottom left): the
+// two triangles a six-vertex list of the quad would hold.
+std::shared_ptr<IIndexBuffer> makeQuadIndices(IEngine& engine) {
+    auto indices = engine.createIndexBuffer(INDEX_16, STORAGE_DEVICE);
+    if (!indices) return nullptr;
+    std::vector<std::uint16_t> list;
+    list.reserve(std::size_t(Renderer2d::MAX_BATCH_PRIMITIVES) * 3);
+    for (std::uint32_t q = 0; q < Renderer2d::MAX_BATCH_PRIMITIVES / 2; ++q) {
+        const auto v = std::uint16_t(q * 4);
+        for (std::uint16_t i : {v, std::uint16_t(v + 1), std::uint16_t(v + 2), v, std::uint16_t(v + 2), std::uint16_t(v + 3)})
+            list.push_back(i);
+    }
+    return indices->append(list.data(), list.size() * sizeof(std::uint16_t)) ? indices : nullptr;
 }
 
 // The two programs of an effect type.
@@ -57,32 +73,85 @@ std::shared_ptr<IEffect2d> getDefaultEffect2d() {
 std::unique_ptr<Renderer2d> Renderer2d::create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target) {
     if (!engine) return nullptr;
     auto buffer = engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT);
-    if (!buffer) return nullptr;
-    return std::unique_ptr<Renderer2d>(new Renderer2d(std::move(engine), std::move(target), std::move(buffer)));
+    auto quadIndices = makeQuadIndices(*engine);
+    if (!buffer || !quadIndices) return nullptr;
+    return std::unique_ptr<Renderer2d>(
+        new Renderer2d(std::move(engine), std::move(target), std::move(buffer), std::move(quadIndices)));
 }
 
-Renderer2d::Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer)
-    : engine_(std::move(engine)), target_(std::move(target)), buffer_(std::move(buffer)) {}
+Renderer2d::Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer,
+                       std::shared_ptr<IIndexBuffer> quadIndices)
+    : engine_(std::move(engine)), target_(std::move(target)), buffer_(std::move(buffer)),
+      quadIndices_(std::move(quadIndices)) {}
+
+bool Renderer2d::startBatch(int cls, int blend, const std::shared_ptr<IEffect2d>& effect,
+                            const std::shared_ptr<ITexture>& texture) {
+    if (primitives_ > 0 && texture == texture_ && blend == blend_ && effect == effect_ &&
+        (cls == primitiveClass(type_) || (quads_ && cls == 2)))
+        return true;
+    flush();
+    // A batch that could not be drawn is dropped rather than mixed with another state.
+    if (primitives_ > 0) {
+        primitives_ = 0;
+        quads_ = false;
+        buffer_->clear();
+    }
+    quads_ = false;
+    blend_ = blend;
+    effect_ = effect;
+    texture_ = texture;
+    return false;
+}
+
+void Renderer2d::unrollQuads() {
+    if (!quads_) return;
+    const std::uint32_t count = buffer_->getCount();
+    if (count > 0) {
+        unrolled_.resize(std::size_t(count) / 4 * 6);
+        const auto* v = reinterpret_cast<const Vertex2d*>(buffer_->vertexAt(0));
+        for (std::uint32_t q = 0; q < count / 4; ++q) {
+            const Vertex2d* c = v + std::size_t(q) * 4;
+            Vertex2d* out = unrolled_.data() + std::size_t(q) * 6;
+            out[0] = c[0], out[1] = c[1], out[2] = c[2], out[3] = c[0], out[4] = c[2], out[5] = c[3];
+        }
+        buffer_->clear();
+        buffer_->append(unrolled_.data(), unrolled_.size() * kVertexSize);
+    }
+    quads_ = false;
+    type_ = TRIANGLE_LIST;
+}
+
+bool Renderer2d::submitQuad(int blend, const std::shared_ptr<IEffect2d>& effect, const std::shared_ptr<ITexture>& texture,
+                            const Vertex2d (&corners)[4]) {
+    const bool joined = startBatch(2, blend, effect, texture);
+    if (!joined) {
+        quads_ = true;
+        type_ = TRIANGLE_LIST;
+    }
+    if (quads_) {
+        buffer_->append(corners, sizeof(corners));
+    } else {
+        // A list of single triangles is open: the quad joins it as two of them.
+        const Vertex2d six[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+        buffer_->append(six, sizeof(six));
+    }
+    primitives_ += 2;
+    if (primitives_ >= MAX_BATCH_PRIMITIVES && !flush()) {
+        primitives_ = 0;
+        quads_ = false;
+        buffer_->clear();
+    }
+    return true;
+}
 
 bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& effect,
                         const std::shared_ptr<ITexture>& texture, const void* vertices, std::size_t byteCount) {
     const int cls = primitiveClass(type);
     if (cls < 0 || (!vertices && byteCount > 0)) return false;
 
-    const bool joins = primitives_ > 0 && texture == texture_ && blend == blend_ && effect == effect_
-                       && cls == primitiveClass(type_);
-    if (!joins) {
-        flush();
-        // A batch that could not be drawn is dropped rather than mixed with another state.
-        if (primitives_ > 0) {
-            primitives_ = 0;
-            buffer_->clear();
-        }
-    }
+    // Triangles joining a batch of quads turn it into a list of single triangles first.
+    if (startBatch(cls, blend, effect, texture)) unrollQuads();
     type_ = type;
-    blend_ = blend;
-    effect_ = effect;
-    texture_ = texture;
 
     const auto* v = static_cast<const std::uint8_t*>(vertices);
     const std::size_t n = byteCount / kVertexSize;
@@ -132,6 +201,7 @@ bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& e
     // while the rest of the frame is prepared.
     if (primitives_ >= MAX_BATCH_PRIMITIVES && !flush()) {
         primitives_ = 0; // undrawable: dropped rather than grown without end
+        quads_ = false;
         buffer_->clear();
     }
     return true;
@@ -161,11 +231,17 @@ bool Renderer2d::flush() {
         return false;
     }
     shader->begin();
-    engine_->drawPrimitive(type_, primitives_, 0);
+    if (quads_) {
+        engine_->setIndexBuffer(quadIndices_);
+        engine_->drawIndexedPrimitive(TRIANGLE_LIST, primitives_, 0);
+    } else {
+        engine_->drawPrimitive(type_, primitives_, 0);
+    }
     shader->end();
     parameters_.textures[0].reset();
 
     type_ = 0;
+    quads_ = false;
     blend_ = NONE;
     effect_.reset();
     texture_.reset();

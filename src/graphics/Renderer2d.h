@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "graphics/IEffect2d.h"
 #include "graphics/IEngine.h"
@@ -24,6 +25,11 @@ public:
     // Queues primitives; `bytes` holds 24-byte 2D vertices. False for an unknown type.
     bool submit(int type, int blend, const std::shared_ptr<IEffect2d>& effect,
                 const std::shared_ptr<ITexture>& texture, const void* vertices, std::size_t byteCount);
+    // Queues a quad, corners top left, top right, bottom right, bottom left: the two triangles
+    // (0, 1, 2) and (0, 2, 3) of the triangle class, kept as four vertices while its batch
+    // holds only quads.
+    bool submitQuad(int blend, const std::shared_ptr<IEffect2d>& effect, const std::shared_ptr<ITexture>& texture,
+                    const Vertex2d (&corners)[4]);
     // Draws the open batch; false (and the batch kept) when no program is available.
     bool flush();
 
@@ -34,8 +40,14 @@ public:
     std::uint32_t getBatchPrimitives() const { return primitives_; }
 
 private:
-    Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer);
+    Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer,
+               std::shared_ptr<IIndexBuffer> quadIndices);
     std::shared_ptr<IShader> shaderFor(IEffect2d& effect, bool textured);
+    // True when a request of primitive class `cls` joins the open batch; otherwise the batch is
+    // drawn (or dropped) and a new one with this state begins.
+    bool startBatch(int cls, int blend, const std::shared_ptr<IEffect2d>& effect, const std::shared_ptr<ITexture>& texture);
+    // Turns a batch of quads into the same triangles as a plain list.
+    void unrollQuads();
 
     std::shared_ptr<IEngine> engine_;
     std::shared_ptr<ITarget> target_;
@@ -44,6 +56,9 @@ private:
     std::shared_ptr<IEffect2d> effect_;
     std::shared_ptr<ITexture> texture_;
     std::shared_ptr<IVertexBuffer> buffer_;
+    std::shared_ptr<IIndexBuffer> quadIndices_; // the six indices of every quad a batch can hold
+    bool quads_ = false;                        // the batch holds quads, four vertices each
+    std::vector<Vertex2d> unrolled_;
     std::uint32_t primitives_ = 0;
     std::map<int, std::shared_ptr<IShader>> shaders_; // by effect type and textured or not
     Effect2dParameters parameters_;

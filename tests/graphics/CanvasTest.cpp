@@ -28,7 +28,7 @@ std::vector<Vertex2d> recorded(const NullEngine::Draw& draw) {
 // Geometry on the null engine: what the image core hands to the renderer.
 class CanvasGeometry : public ::testing::Test {
 protected:
-    // The six vertices one drawImage submits.
+    // The four corners one drawImage submits (top left, top right, bottom right, bottom left).
     std::vector<Vertex2d> drawOnce(const Placement& placement, const Rect& source, const Rotation& rotation = {}) {
         engine->draws.clear();
         canvas->begin();
@@ -45,10 +45,11 @@ protected:
 
 TEST_F(CanvasGeometry, PositionKeepsTheSourceSizeWithHalfPixelCorners) {
     const auto v = drawOnce({Placement::POSITION, 10, 20}, {0, 0, 32, 16});
-    ASSERT_EQ(v.size(), 6u);
-    const float expected[6][4] = {{9.5f, 19.5f, 0, 0}, {41.5f, 19.5f, 1, 0}, {41.5f, 35.5f, 1, 1},
-                                  {9.5f, 19.5f, 0, 0}, {41.5f, 35.5f, 1, 1}, {9.5f, 35.5f, 0, 1}};
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_TRUE(engine->draws[0].indexed);
+    EXPECT_EQ(engine->draws[0].primitives, 2u);
+    const float expected[4][4] = {{9.5f, 19.5f, 0, 0}, {41.5f, 19.5f, 1, 0}, {41.5f, 35.5f, 1, 1}, {9.5f, 35.5f, 0, 1}};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << i;
         EXPECT_FLOAT_EQ(v[i].y, expected[i][1]) << i;
         EXPECT_FLOAT_EQ(v[i].u, expected[i][2]) << i;

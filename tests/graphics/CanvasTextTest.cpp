@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "FakeFontFace.h"
 #include "graphics/Canvas.h"
@@ -23,16 +24,43 @@ struct Quad {
     Color color;
 };
 
-// The quads of every draw, from the six vertices of each.
+// The quads of every draw: four corners each when indexed, six vertices each as a list.
 std::vector<Quad> quads(const NullEngine& engine) {
     std::vector<Quad> out;
     for (const auto& draw : engine.draws) {
         std::vector<Vertex2d> v(draw.vertices.size() / sizeof(Vertex2d));
         std::memcpy(v.data(), draw.vertices.data(), v.size() * sizeof(Vertex2d));
-        for (std::size_t i = 0; i + 6 <= v.size(); i += 6) out.push_back({v[i].x, v[i].y, v[i + 2].x, v[i + 2].y, v[i].color});
+        const std::size_t step = draw.indexed ? 4 : 6;
+        for (std::size_t i = 0; i + step <= v.size(); i += step)
+            out.push_back({v[i].x, v[i].y, v[i + 2].x, v[i + 2].y, v[i].color});
     }
     return out;
 }
+
+// A font that counts the glyph lookups it answers, and whose size can be changed to stand for
+// another font at the same address.
+class CountingFont : public IFont {
+public:
+    explicit CountingFont(std::shared_ptr<IFont> font) : font_(std::move(font)) { size_ = font_->getSize(); }
+    const std::u16string& getName() const override { return font_->getName(); }
+    std::uint16_t getSize() const override { return size_; }
+    bool isBold() const override { return font_->isBold(); }
+    bool isItalic() const override { return font_->isItalic(); }
+    std::uint16_t measureWidth(std::u16string_view text) override { return font_->measureWidth(text); }
+    std::uint16_t measureCharWidth(char32_t c) override { return font_->measureCharWidth(c); }
+    std::uint16_t measureHeight(std::u16string_view text) override { return font_->measureHeight(text); }
+    std::uint16_t getLineHeight(char32_t c) override { return font_->getLineHeight(c); }
+    bool getGlyphs(char32_t c, GlyphSet& out) override {
+        ++lookups;
+        return font_->getGlyphs(c, out);
+    }
+
+    int lookups = 0;
+    std::uint16_t size_ = 0;
+
+private:
+    std::shared_ptr<IFont> font_;
+};
 
 class CanvasText : public ::testing::Test {
 protected:
@@ -128,4 +156,69 @@ TEST_F(CanvasText, RefusalsAndNothingToDraw) {
     EXPECT_TRUE(canvas->drawText(font.get(), u"AAAA", {Placement::STRETCH, -2000000000, 0, 2000000000, 1}, kRed, kBlue));
     canvas->end();
     EXPECT_EQ(quads(*engine).size(), 4u);
+}
+
+// A string drawn again, in the same frame or the next, gives the quads it gave before, moved to
+// the new place and in the new colours, without asking the font for a single glyph. A string
+// not drawn in the last frame, a changed font, and text that is stretched or drawn whole ask
+// again.
+TEST_F(CanvasText, StringsDrawnAgainReuseTheirQuads) {
+    CountingFont counting(GradationFont::create(engine, std::make_unique<FakeFontFace>(8, 20), u"Fake", 20, false,
+                                                false, 255, 0, 0.5f));
+    auto shifted = [](std::vector<Quad> q, float dx, float dy) {
+        for (Quad& quad : q) quad = {quad.x1 + dx, quad.y1 + dy, quad.x2 + dx, quad.y2 + dy, quad.color};
+        return q;
+    };
+    auto equal = [](const std::vector<Quad>& a, const std::vector<Quad>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1 || a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2 ||
+                a[i].color != b[i].color)
+                return false;
+        return true;
+    };
+    const std::u16string text = u"A A\n\tAA";
+    const auto first = drawn(text, {Placement::POSITION, 5, 7}, &counting, NORMAL);
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_GT(counting.lookups, 0);
+
+    struct Case {
+        const char* name;
+        std::function<void()> before; // frames drawn in between
+        int blend;
+        bool asks;
+    } cases[] = {
+        {"the next frame", [] {}, NORMAL, false},
+        {"another blend that draws ink only", [] {}, ADD, false},
+        {"after a frame with other text", [&] { drawn(u"B", {Placement::POSITION, 0, 0}, &counting, NORMAL); }, NORMAL, true},
+        {"the font changed", [&] { counting.size_ = 21; }, NORMAL, true},
+        {"whole glyphs", [] {}, NONE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        counting.size_ = 20;
+        drawn(text, {Placement::POSITION, 5, 7}, &counting, NORMAL); // drawn in the frame before
+        c.before();
+        counting.lookups = 0;
+        const auto again = drawn(text, {Placement::POSITION, 45, 3}, &counting, c.blend);
+        EXPECT_EQ(counting.lookups > 0, c.asks);
+        if (c.blend != NONE) EXPECT_TRUE(equal(again, shifted(first, 40, -4)));
+    }
+
+    // In one frame, the second string of a kind asks nothing either, and takes its colours.
+    engine->draws.clear();
+    canvas->begin();
+    counting.size_ = 20;
+    counting.lookups = 0;
+    ASSERT_TRUE(canvas->drawText(&counting, text, {Placement::POSITION, 5, 7}, NORMAL, kRed, kBlue));
+    const int once = counting.lookups;
+    ASSERT_TRUE(canvas->drawText(&counting, text, {Placement::POSITION, 5, 7}, NORMAL, kBlue, kRed));
+    canvas->end();
+    EXPECT_EQ(counting.lookups, once);
+    const auto both = quads(*engine);
+    ASSERT_EQ(both.size(), 16u);
+    EXPECT_EQ(both[0].color, kRed);
+    EXPECT_EQ(both[1].color, kBlue);
+    EXPECT_EQ(both[8].color, kBlue);
+    EXPECT_EQ(both[9].color, kRed);
 }

@@ -142,3 +142,49 @@ TEST_F(ContextGlTest, TenThousandSpritesAreOneDrawCall) {
     ASSERT_TRUE(renderer->flush());
     EXPECT_EQ(engine->getDrawCalls() - before, 1u);
 }
+
+// An opaque screen canvas reaches the window in one pass with the pixels the long way gives
+// (drawn over the back buffer, which is then presented); a translucent screen after it is
+// drawn over that frame, which the back buffer kept.
+TEST_F(ContextGlTest, OpaqueScreensArePresentedInOnePassWithTheSamePixels) {
+    GraphicsSession session;
+    ASSERT_TRUE(startGraphics(engine, nullptr, nullptr, nullptr, nullptr));
+    auto screen = getScreenCanvas();
+    auto paint = [&](Color background) {
+        screen->clear(background);
+        std::vector<Vertex2d> a = quad(3, 2, 5, 4, 0xFFFF0000), b = quad(20, 10, 30, 20, 0x8000FF00);
+        screen->getRenderer().submit(TRIANGLE_FAN, NORMAL, nullptr, nullptr, a.data(), a.size() * sizeof(Vertex2d));
+        screen->getRenderer().submit(TRIANGLE_FAN, NORMAL, nullptr, nullptr, b.data(), b.size() * sizeof(Vertex2d));
+        screen->getRenderer().flush();
+    };
+
+    // The long way, by hand: the screen drawn over the back buffer, which is presented.
+    paint(0xFF102030);
+    engine->setTarget(nullptr);
+    engine->clear(0xFF000000);
+    std::vector<Vertex2d> whole = quad(0, 0, kWidth, kHeight, 0xFFFFFFFF);
+    ASSERT_TRUE(draw(nullptr, whole, NORMAL, screen->getTarget()->getTexture()));
+    ASSERT_TRUE(engine->present());
+    const auto longWay = windowPixels();
+
+    engine->setTarget(nullptr);
+    engine->clear(0xFF0000FF);
+    paint(0xFF102030);
+    auto drawCalls = engine->getDrawCalls();
+    ASSERT_TRUE(beginFrame());
+    ASSERT_TRUE(presentScreen());
+    EXPECT_EQ(engine->getDrawCalls(), drawCalls) << "one pass, no draw onto the back buffer";
+    EXPECT_EQ(windowPixels(), longWay);
+    EXPECT_EQ(backPixels(), longWay);
+
+    // Cleared to transparent, only the green quad covers anything: the rest is the last frame.
+    paint(0x00000000);
+    drawCalls = engine->getDrawCalls();
+    ASSERT_TRUE(beginFrame());
+    ASSERT_TRUE(presentScreen());
+    EXPECT_EQ(engine->getDrawCalls(), drawCalls + 1);
+    const auto after = windowPixels();
+    EXPECT_EQ(after[std::size_t(2) * kWidth + 3], longWay[std::size_t(2) * kWidth + 3]) << "the red quad, drawn again";
+    EXPECT_EQ(after[std::size_t(60) * kWidth + 90], 0xFF102030u) << "last frame's background";
+    EXPECT_EQ(after, backPixels());
+}

@@ -9,6 +9,7 @@
 #include "graphics/Image.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace QvGraphics;
 using namespace QvGraphicsTest;
@@ -477,4 +478,81 @@ TEST_F(GlEngineTest, PresentShowsTheBackBufferUpright) {
     EXPECT_EQ(at(8, 0), 0xFF0000FFu);
     EXPECT_EQ(at(0, 4), 0xFF0000FFu);
     EXPECT_EQ(at(0, kHeight - 1), 0xFF0000FFu);
+}
+
+// A target of the back buffer's size that is opaque throughout is shown in one pass, upright,
+// and left in the back buffer as if drawn over it. Anything that may leave a texel less than
+// opaque (a translucent clear, a blend that writes the source's alpha, pixels from the CPU)
+// sends it the long way, as does another size.
+TEST_F(GlEngineTest, PresentTextureShowsOpaqueScreenSizedTargetsOnly) {
+    using Target = std::shared_ptr<ITarget>;
+    const Color opaque = 0xFF204060;
+    auto translucentQuad = [&](const Target& t, int blend) {
+        return draw(t, quad(4, 2, 6, 5, 0x80FF8000), blend);
+    };
+    struct Case {
+        const char* name;
+        Color clear;
+        std::function<void(const Target&)> after;
+        bool direct;
+        std::uint16_t width = kWidth;
+    } cases[] = {
+        {"cleared opaque", opaque, [](const Target&) {}, true},
+        {"cleared translucent", 0x80204060, [](const Target&) {}, false},
+        {"never cleared", 0, nullptr, false},
+        {"NORMAL over it", opaque, [&](const Target& t) { translucentQuad(t, NORMAL); }, true},
+        {"ADD over it", opaque, [&](const Target& t) { translucentQuad(t, ADD); }, true},
+        {"SUB over it", opaque, [&](const Target& t) { translucentQuad(t, SUB); }, true},
+        {"COLORCOPY over it", opaque, [&](const Target& t) { translucentQuad(t, COLORCOPY); }, true},
+        {"NONE over it", opaque, [&](const Target& t) { translucentQuad(t, NONE); }, false},
+        {"ALPHACOPY over it", opaque, [&](const Target& t) { translucentQuad(t, ALPHACOPY); }, false},
+        {"cleared again after NONE", opaque,
+         [&](const Target& t) {
+             translucentQuad(t, NONE);
+             engine->setTarget(t);
+             engine->clear(0xFF000000);
+         },
+         true},
+        {"pixels from the CPU", opaque,
+         [](const Target& t) {
+             const Color c = 0xFF112233;
+             t->getTexture()->update(0, 0, 1, 1, reinterpret_cast<const std::uint8_t*>(&c), 4);
+         },
+         false},
+        {"locked", opaque,
+         [](const Target& t) {
+             t->getTexture()->lock();
+             t->getTexture()->unlock();
+         },
+         false},
+        {"another size", opaque, [](const Target&) {}, false, kWidth / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = engine->createTarget(c.width, kHeight, FORMAT_ARGB);
+        ASSERT_TRUE(target);
+        engine->setTarget(target);
+        if (c.after) {
+            engine->clear(c.clear);
+            c.after(target);
+        }
+        engine->setTarget(nullptr);
+        engine->clear(0xFF0000FF);
+        const auto before = backPixels();
+        const auto drawCalls = engine->getDrawCalls();
+        ASSERT_EQ(engine->presentTexture(target->getTexture()), c.direct);
+        EXPECT_EQ(engine->getDrawCalls(), drawCalls) << "no draw of the caller's";
+        if (!c.direct) {
+            EXPECT_EQ(backPixels(), before) << "nothing done";
+            continue;
+        }
+        PixelBlock block;
+        ASSERT_TRUE(readPixels(Image(target->getTexture()), 0, 0, kWidth, kHeight, block));
+        std::vector<Color> expected(std::size_t(kWidth) * kHeight);
+        std::memcpy(expected.data(), block.bytes.data(), block.bytes.size());
+        EXPECT_EQ(windowPixels(), expected);
+        EXPECT_EQ(backPixels(), expected);
+    }
+    EXPECT_FALSE(engine->presentTexture(nullptr));
+    EXPECT_FALSE(engine->presentTexture(solidTexture(kWidth, kHeight, 0xFFFFFFFF))) << "not a target: never cleared";
 }

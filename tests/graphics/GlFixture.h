@@ -12,6 +12,8 @@
 #include "graphics/Renderer2d.h"
 #include "graphics/gl/GlEngine.h"
 
+#include <epoxy/gl.h>
+
 namespace QvGraphicsTest {
 
 using namespace QvGraphics;
@@ -66,6 +68,28 @@ protected:
         std::vector<std::uint8_t> p;
         if (!engine->readBackBuffer(x, y, 1, 1, p)) return 0xDEADBEEF;
         return makeColor(p[3], p[2], p[1], p[0]);
+    }
+
+    // What the window shows, top row first, alpha forced to 1 (the window's alpha is the
+    // driver's business).
+    std::vector<Color> windowPixels() {
+        std::vector<Color> bottomUp(std::size_t(kWidth) * kHeight), out(bottomUp.size());
+        GLint bound = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bound));
+        for (std::size_t y = 0; y < kHeight; ++y)
+            for (std::size_t x = 0; x < kWidth; ++x) out[y * kWidth + x] = bottomUp[(kHeight - 1 - y) * kWidth + x] | 0xFF000000u;
+        return out;
+    }
+
+    // The back buffer, top row first.
+    std::vector<Color> backPixels() {
+        std::vector<std::uint8_t> p;
+        std::vector<Color> out(std::size_t(kWidth) * kHeight, 0xDEADBEEF);
+        if (engine->readBackBuffer(0, 0, kWidth, kHeight, p)) std::memcpy(out.data(), p.data(), p.size());
+        return out;
     }
 
     // A texture filled with one colour (BGRA writes through lock).

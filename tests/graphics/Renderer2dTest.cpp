@@ -161,3 +161,60 @@ TEST_F(Renderer2dTest, AFullBatchIsDrawnBeforeItGrowsFurther) {
     ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
     EXPECT_EQ(renderer->getBatchPrimitives(), 2u);
 }
+
+// Images and glyphs come as quads: four corners each, drawn over shared indices while the batch
+// holds only quads. Triangles of the same state turn the batch into the same triangles as a
+// plain list, and a quad joins a list as its two triangles, so the draw calls stay the same.
+TEST_F(Renderer2dTest, QuadsKeepFourCornersUntilTrianglesJoin) {
+    enum Step { QUAD, FAN, QUAD_OTHER_TEXTURE, LINES };
+    struct Expected {
+        bool indexed;
+        std::uint32_t primitives;
+        std::vector<int> order;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Expected> draws;
+    } cases[] = {
+        {"quads", {QUAD, QUAD}, {{true, 4, {0, 1, 2, 3, 0, 1, 2, 3}}}},
+        {"a fan after quads", {QUAD, FAN}, {{false, 4, {0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3}}}},
+        {"a quad after a fan", {FAN, QUAD, QUAD}, {{false, 6, {0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3}}}},
+        {"another texture", {QUAD, QUAD_OTHER_TEXTURE}, {{true, 2, {0, 1, 2, 3}}, {true, 2, {0, 1, 2, 3}}}},
+        {"lines between", {QUAD, LINES, QUAD}, {{true, 2, {0, 1, 2, 3}}, {false, 1, {0, 1}}, {true, 2, {0, 1, 2, 3}}}},
+    };
+    auto other = engine->createTexture(8, 8, FORMAT_ARGB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->draws.clear();
+        for (Step step : c.steps) {
+            const auto v = vertices(4);
+            const Vertex2d corners[4] = {v[0], v[1], v[2], v[3]};
+            switch (step) {
+            case QUAD: ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, texture, corners)); break;
+            case QUAD_OTHER_TEXTURE: ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, other, corners)); break;
+            case FAN: ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture)); break;
+            case LINES: ASSERT_TRUE(submit(LINE_LIST, 2, NORMAL, nullptr, texture)); break;
+            }
+        }
+        ASSERT_TRUE(renderer->flush());
+        ASSERT_EQ(engine->draws.size(), c.draws.size());
+        for (std::size_t i = 0; i < c.draws.size(); ++i) {
+            const auto& d = engine->draws[i];
+            EXPECT_EQ(d.indexed, c.draws[i].indexed) << i;
+            EXPECT_EQ(d.type, c.draws[i].order.size() == 2 ? LINE_LIST : TRIANGLE_LIST) << i;
+            EXPECT_EQ(d.primitives, c.draws[i].primitives) << i;
+            EXPECT_EQ(order(d), c.draws[i].order) << i;
+        }
+    }
+
+    // A batch of quads is full at the same number of triangles as any other.
+    engine->draws.clear();
+    const auto v = vertices(4);
+    const Vertex2d corners[4] = {v[0], v[1], v[2], v[3]};
+    for (std::uint32_t i = 0; i < Renderer2d::MAX_BATCH_PRIMITIVES / 2; ++i)
+        ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, texture, corners));
+    ASSERT_EQ(engine->draws.size(), 1u);
+    EXPECT_EQ(engine->draws[0].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
+    EXPECT_EQ(engine->draws[0].vertices.size(), std::size_t(Renderer2d::MAX_BATCH_PRIMITIVES) * 2 * sizeof(Vertex2d));
+}

@@ -1,11 +1,14 @@
 // Ogg Vorbis through libvorbisfile over memory: decoding against the encoded samples,
-// seeking, clones, chained, truncated and damaged streams. The streams are made with oggenc.
+// seeking, clones, chained, truncated and damaged streams, each read both as it streams and
+// decoded whole at load (short sounds). The streams are made with oggenc.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "sound/MixedSoundLoader.h"
 #include "sound/WavSoundLoader.h"
+#include "sound/ogg/DecodedSoundData.h"
+#include "sound/ogg/SoundData.h"
 #include "sound/ogg/SoundLoader.h"
 #include "SoundTestSupport.h"
 
@@ -40,9 +43,29 @@ const Encoded& encoded(std::uint32_t channels, std::uint32_t rate = RATE)
 #define REQUIRE_ENCODER(e) \
     if ((e).ogg.empty()) GTEST_SKIP() << "oggenc (vorbis-tools) is not installed"
 
-std::shared_ptr<QvSound::ISoundData> load(Bytes bytes)
+// The loader's two ways of reading: decoding as the sound plays, and decoding at load.
+enum Way { STREAMED, DECODED };
+constexpr Way WAYS[] = {STREAMED, DECODED};
+const char* nameOf(Way way) { return way == STREAMED ? "streamed" : "decoded at load"; }
+
+std::shared_ptr<QvSound::ISoundData> load(Bytes bytes, Way way = DECODED)
 {
-    return QvSound::Ogg::SoundLoader().load(fileData(std::move(bytes)));
+    return QvSound::Ogg::SoundLoader(way == STREAMED ? 0 : QvSound::Ogg::SoundLoader::DEFAULT_DECODE_BYTES)
+        .load(fileData(std::move(bytes)));
+}
+
+bool isDecoded(const std::shared_ptr<QvSound::ISoundData>& data)
+{
+    return dynamic_cast<QvSound::Ogg::DecodedSoundData*>(data.get()) != nullptr;
+}
+
+std::vector<float> readAllFloats(QvSound::ISoundData& data)
+{
+    const std::uint32_t channels = data.getFormat().channels;
+    std::vector<float> samples, block(333 * channels);
+    for (std::uint32_t n; (n = data.readFloat(block.data(), 333)) > 0;)
+        samples.insert(samples.end(), block.begin(), block.begin() + n * channels);
+    return samples;
 }
 
 // Reads in blocks of an odd size until the reader gives less than asked.
@@ -73,11 +96,14 @@ double rmsDifference(const Bytes& a, const Bytes& b)
 
 TEST(OggSoundLoader, DecodesWhatWasEncoded)
 {
+    for (Way way : WAYS)
     for (std::uint32_t channels : {1u, 2u}) {
+        SCOPED_TRACE(nameOf(way));
         const Encoded& e = encoded(channels);
         REQUIRE_ENCODER(e);
-        auto data = load(e.ogg);
+        auto data = load(e.ogg, way);
         ASSERT_TRUE(data) << channels;
+        EXPECT_EQ(isDecoded(data), way == DECODED);
         EXPECT_EQ(data->getFormat(), (SoundFormat{channels, RATE, 16}));
         EXPECT_EQ(data->getLength(), FRAMES);
         const Bytes decoded = readAll(*data);
@@ -92,11 +118,13 @@ TEST(OggSoundLoader, DecodesWhatWasEncoded)
 
 TEST(OggSoundLoader, FloatReadsGiveTheSixteenBitSamples)
 {
+    for (Way way : WAYS)
     for (std::uint32_t channels : {1u, 2u}) {
+        SCOPED_TRACE(nameOf(way));
         const Encoded& e = encoded(channels);
         REQUIRE_ENCODER(e);
-        auto bytes = load(e.ogg);
-        auto floats = load(e.ogg);
+        auto bytes = load(e.ogg, way);
+        auto floats = load(e.ogg, way);
         ASSERT_TRUE(bytes && floats);
         ASSERT_TRUE(floats->readsFloat());
         const Bytes decoded = readAll(*bytes);
@@ -115,9 +143,11 @@ TEST(OggSoundLoader, FloatReadsGiveTheSixteenBitSamples)
 
 TEST(OggSoundLoader, SeekRestartsAndClonesReadIndependently)
 {
+    for (Way way : WAYS) {
+    SCOPED_TRACE(nameOf(way));
     const Encoded& e = encoded(2);
     REQUIRE_ENCODER(e);
-    auto data = load(e.ogg);
+    auto data = load(e.ogg, way);
     ASSERT_TRUE(data);
     Bytes first(4000), again(4000);
     ASSERT_EQ(data->read(first.data(), 4000), 4000u);
@@ -138,6 +168,7 @@ TEST(OggSoundLoader, SeekRestartsAndClonesReadIndependently)
     data.reset();
     ASSERT_EQ(clone->read(again.data(), 4000), 4000u);
     EXPECT_EQ(again, first);
+    }
 }
 
 TEST(OggSoundLoader, ChainedStreams)
@@ -153,15 +184,17 @@ TEST(OggSoundLoader, ChainedStreams)
     const Bytes second = encodeOgg(makeWav(f, stereo.pcm), 77);
     Bytes same = stereo.ogg;
     same.insert(same.end(), second.begin(), second.end());
-    auto both = load(same);
+    Bytes mixed = stereo.ogg;
+    mixed.insert(mixed.end(), mono.ogg.begin(), mono.ogg.end());
+    for (Way way : WAYS) {
+    SCOPED_TRACE(nameOf(way));
+    auto both = load(same, way);
     ASSERT_TRUE(both);
     EXPECT_EQ(both->getLength(), 2 * FRAMES);
     EXPECT_EQ(readAll(*both).size(), 2 * stereo.pcm.size());
 
     // A later link with another format is not played as if it had the first one's.
-    Bytes mixed = stereo.ogg;
-    mixed.insert(mixed.end(), mono.ogg.begin(), mono.ogg.end());
-    auto first = load(mixed);
+    auto first = load(mixed, way);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->getFormat(), (SoundFormat{2, RATE, 16}));
     EXPECT_EQ(first->getLength(), FRAMES);
@@ -169,6 +202,7 @@ TEST(OggSoundLoader, ChainedStreams)
     ASSERT_TRUE(first->seek(FRAMES - 5));
     std::vector<float> rest(2 * 100);
     EXPECT_EQ(first->readFloat(rest.data(), 100), 5u) << "float reads stop at the first link too";
+    }
 }
 
 TEST(OggSoundLoader, DamagedStreamsAreRefusedOrShortened)
@@ -185,7 +219,8 @@ TEST(OggSoundLoader, DamagedStreamsAreRefusedOrShortened)
         {"WAV", makeWav({}, rampPcm16(10, 2))},
     };
     for (auto& c : refused)
-        EXPECT_FALSE(load(c.file)) << c.name;
+        for (Way way : WAYS)
+            EXPECT_FALSE(load(c.file, way)) << c.name << ", " << nameOf(way);
     EXPECT_FALSE(QvSound::Ogg::SoundLoader().load(nullptr));
 
     // Noise spans many pages, so a cut or damage lands among the audio pages.
@@ -196,8 +231,10 @@ TEST(OggSoundLoader, DamagedStreamsAreRefusedOrShortened)
     Bytes corrupt = noisy;
     for (std::size_t i = noisy.size() / 3; i < noisy.size() / 3 + 200; ++i)
         corrupt[i] ^= 0xA5;
+    for (Way way : WAYS) {
+    SCOPED_TRACE(nameOf(way));
     for (auto* damaged : {&truncated, &corrupt}) {
-        auto data = load(*damaged);
+        auto data = load(*damaged, way);
         if (!data)
             continue; // refusing is a clean result too
         const Bytes decoded = readAll(*data);
@@ -205,11 +242,73 @@ TEST(OggSoundLoader, DamagedStreamsAreRefusedOrShortened)
         EXPECT_LE(data->getLength(), 3 * RATE);
         EXPECT_TRUE(data->seek(0));
     }
-    auto shortened = load(truncated);
+    auto shortened = load(truncated, way);
     ASSERT_TRUE(shortened) << "a stream cut in the middle plays what it has";
     EXPECT_LT(shortened->getLength(), 3 * RATE);
     EXPECT_GT(shortened->getLength(), RATE / 2);
     EXPECT_EQ(readAll(*shortened).size(), shortened->getLength() * 4u);
+    }
+}
+
+// A sound decoded at load gives every sample the streaming decoder gives, as floats and as
+// 16-bit integers, from any position; its clones share the samples and outlive the original.
+TEST(OggSoundLoader, DecodedAtLoadReadsWhatTheStreamReads)
+{
+    WavFormat f;
+    f.rate = RATE;
+    const Bytes noisy = encodeOgg(makeWav(f, noisePcm16(2 * RATE, 2)));
+    if (noisy.empty())
+        GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
+    auto streamed = load(noisy, STREAMED);
+    auto decoded = load(noisy, DECODED);
+    ASSERT_TRUE(streamed && decoded);
+    ASSERT_TRUE(isDecoded(decoded));
+    EXPECT_EQ(decoded->getFormat(), streamed->getFormat());
+    EXPECT_EQ(decoded->getLength(), streamed->getLength());
+    EXPECT_TRUE(decoded->getFileData());
+    for (std::uint32_t start : {0u, 1u, RATE + 7}) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(streamed->seek(start) && decoded->seek(start));
+        EXPECT_EQ(readAll(*decoded), readAll(*streamed));
+        ASSERT_TRUE(streamed->seek(start) && decoded->seek(start));
+        EXPECT_EQ(readAllFloats(*decoded), readAllFloats(*streamed));
+        EXPECT_EQ(decoded->tell(), decoded->getLength());
+    }
+    // Every clone starts at the beginning and has a position of its own.
+    ASSERT_TRUE(decoded->seek(100));
+    auto a = decoded->clone(), b = decoded->clone();
+    ASSERT_TRUE(a && b && isDecoded(a));
+    decoded.reset();
+    EXPECT_EQ(a->tell(), 0u);
+    ASSERT_TRUE(a->seek(RATE));
+    ASSERT_TRUE(streamed->seek(0));
+    EXPECT_EQ(readAllFloats(*b), readAllFloats(*streamed));
+    EXPECT_EQ(a->tell(), RATE);
+    EXPECT_FALSE(a->seek(2 * RATE));
+    std::uint8_t byte[4];
+    EXPECT_EQ(b->read(byte, 4), 0u) << "at the end";
+    EXPECT_EQ(b->read(nullptr, 4), 0u);
+    EXPECT_EQ(b->readFloat(nullptr, 1), 0u);
+    EXPECT_EQ(b->read(byte, 3), 0u) << "no part of a frame";
+}
+
+// The bound is on the decoded floats: a sound that fits is decoded, one frame more streams,
+// so music stays a stream with a decoder's memory.
+TEST(OggSoundLoader, OnlySoundsWithinTheBoundAreDecoded)
+{
+    const Encoded& e = encoded(2);
+    REQUIRE_ENCODER(e);
+    const std::uint32_t fits = FRAMES * 2 * sizeof(float);
+    struct Case { std::uint32_t bound; bool decoded; } cases[] = {
+        {0, false}, {fits - 1, false}, {fits, true}, {QvSound::Ogg::SoundLoader::DEFAULT_DECODE_BYTES, true},
+    };
+    for (const Case& c : cases) {
+        auto data = QvSound::Ogg::SoundLoader(c.bound).load(fileData(e.ogg));
+        ASSERT_TRUE(data) << c.bound;
+        EXPECT_EQ(isDecoded(data), c.decoded) << c.bound;
+        EXPECT_EQ(dynamic_cast<QvSound::Ogg::SoundData*>(data.get()) != nullptr, !c.decoded) << c.bound;
+        EXPECT_EQ(data->getLength(), FRAMES);
+    }
 }
 
 TEST(MixedSoundLoader, TriesLoadersInOrder)

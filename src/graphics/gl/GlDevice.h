@@ -20,6 +20,7 @@ struct GlDevice {
     GLuint framebuffer = 0; // the framebuffer of the current target
     int cullMode = 0;       // the engine's cull mode, restored after a program's pass
     int blendMode = 0;      // the engine's blend mode, restored after a program's pass
+    bool passBlends = false; // a program's pass has put a blend state of its own in place
 
     // Whether GL may be called now: the engine lives and its context is current. It is not once
     // the window has gone (a script's quit closes it before the frame ends): every operation
@@ -34,6 +35,12 @@ struct GlDevice {
     }
 
     void applyCull() const { applyCull(cullMode); }
+
+    // Whether a draw now leaves a destination alpha of 1 at 1: the engine's blends that weigh
+    // the destination's alpha by one minus the source's, or keep it.
+    bool keepsOpaque() const {
+        return !passBlends && (blendMode == NORMAL || blendMode == ADD || blendMode == SUB || blendMode == COLORCOPY);
+    }
 
     void applyCull(int mode) const {
         if (mode == CULL_NONE) {

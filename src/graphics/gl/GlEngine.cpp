@@ -18,15 +18,17 @@ namespace QvGraphics::Gl {
 
 namespace {
 
-// Draws the back buffer over the viewport: a strip from gl_VertexID, the back buffer's top row
-// (its first row in memory) at the top of the window.
+// Draws a frame (the back buffer or the screen canvas) over the viewport: a strip from
+// gl_VertexID, the frame's top row (its first row in memory) at the top of the window. `uScale`
+// is the part of the texture the frame fills.
 constexpr char kPresentProgram[] = R"(
 #ifdef QV_VERTEX_SHADER
+uniform vec2 uScale;
 out vec2 vTexCoord;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-    vTexCoord = vec2(corner.x, 1.0 - corner.y);
+    vTexCoord = vec2(corner.x, 1.0 - corner.y) * uScale;
 }
 #endif
 #ifdef QV_FRAGMENT_SHADER
@@ -125,6 +127,7 @@ GlEngine::~GlEngine() {
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     if (presentArray_) glDeleteVertexArrays(1, &presentArray_);
     if (presentProgram_) glDeleteProgram(presentProgram_);
+    if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
     if (streamVertices_) glDeleteBuffers(1, &streamVertices_);
     if (streamIndices_) glDeleteBuffers(1, &streamIndices_);
     // Resources still held elsewhere must not touch this context (or the next one) any more.
@@ -284,8 +287,18 @@ bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
     return true;
 }
 
+GlTexture* GlEngine::targetTexture() const {
+    // setTarget admits GlTargets only.
+    return target_ ? &static_cast<GlTarget*>(target_.get())->getGlTexture() : nullptr;
+}
+
+void GlEngine::noteDraw() {
+    if (GlTexture* texture = targetTexture()) texture->noteDraw(device_->keepsOpaque());
+}
+
 bool GlEngine::clear(Color color) {
     if (!device_->usable()) return false;
+    if (GlTexture* texture = targetTexture()) texture->noteClear(color);
     glClearColor(colorR(color) / 255.0f, colorG(color) / 255.0f, colorB(color) / 255.0f, colorA(color) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
@@ -359,6 +372,7 @@ bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32
     // A large draw is sent on at once, so a software rasteriser works on it in its own threads
     // while the caller prepares the next one.
     if (n >= kFlushVertices) glFlush();
+    noteDraw();
     ++drawCalls_;
     return true;
 }
@@ -384,6 +398,14 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
         setLayout(vb->getFormat(), deviceVertices->deviceBuffer());
         deviceIndices->deviceBuffer();
         glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
+    } else if (deviceIndices && ib->getStorage() == STORAGE_DEVICE) {
+        // Vertices made afresh for each draw over indices that stay (the 2D renderer's quads):
+        // only the vertices travel.
+        setLayout(vb->getFormat(), streamVertices_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vb->getSize()), vb->bytes());
+        deviceIndices->deviceBuffer();
+        glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
     } else {
         setLayout(vb->getFormat(), streamVertices_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
@@ -391,57 +413,105 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * indexSize), indexBytes, GL_STREAM_DRAW);
         glDrawElements(mode, GLsizei(n), indexType, nullptr);
     }
+    // As for lists: a large draw goes to the rasteriser's threads at once.
+    if (n >= kFlushVertices) glFlush();
+    noteDraw();
     ++drawCalls_;
     return true;
 }
 
 // A textured strip rather than a flipped framebuffer blit: a software device builds its blit
 // programs at the first blit, which would cost the first frame tens of milliseconds.
-void GlEngine::drawBackBuffer(int x, int y, int width, int height) {
+void GlEngine::drawFrame(unsigned texture, float scaleU, float scaleV, int x, int y, int width, int height) {
     if (!presentProgram_) {
         presentProgram_ = compileProgram(kPresentProgram, sizeof(kPresentProgram) - 1);
         if (!presentProgram_) return;
         device_->useProgram(presentProgram_);
         glUniform1i(glGetUniformLocation(presentProgram_, "tBack"), GLint(kScratchUnit - GL_TEXTURE0));
+        presentScale_ = glGetUniformLocation(presentProgram_, "uScale");
     }
     glViewport(x, y, width, height);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     device_->useProgram(presentProgram_);
+    glUniform2f(presentScale_, scaleU, scaleV);
     glActiveTexture(kScratchUnit);
-    glBindTexture(GL_TEXTURE_2D, backColor_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     const GLint filter = width == width_ && height == height_ ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(presentArray_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(vertexArray_);
+    // Textures keep linear filtering for the programs that sample them.
+    if (filter != GL_LINEAR) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     // The draw state the engine keeps for its caller.
     setBlendMode(blend_);
     device_->applyCull();
 }
 
-bool GlEngine::present() {
-    if (!device_->usable()) return false;
+void GlEngine::toWindow(unsigned texture, float scaleU, float scaleV) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w > 0 && h > 0) {
-        // Fit the back buffer into the window, keeping its proportions; bars stay black.
-        const double scale = std::min(double(w) / width_, double(h) / height_);
-        const int dw = int(width_ * scale + 0.5), dh = int(height_ * scale + 0.5);
-        const int dx = (w - dw) / 2, dy = (h - dh) / 2;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (dw != w || dh != h) {
-            glViewport(0, 0, w, h);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        drawBackBuffer(dx, dy, dw, dh);
-        SDL_GL_SwapWindow(window_);
-        bindTarget();
+    if (w <= 0 || h <= 0) return;
+    // Fit the frame into the window, keeping its proportions; bars stay black.
+    const double scale = std::min(double(w) / width_, double(h) / height_);
+    const int dw = int(width_ * scale + 0.5), dh = int(height_ * scale + 0.5);
+    const int dx = (w - dw) / 2, dy = (h - dh) / 2;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (dw != w || dh != h) {
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
+    drawFrame(texture, scaleU, scaleV, dx, dy, dw, dh);
+    SDL_GL_SwapWindow(window_);
+    bindTarget();
+}
+
+bool GlEngine::present() {
+    if (!device_->usable()) return false;
+    toWindow(backColor_, 1.0f, 1.0f);
+    return true;
+}
+
+bool GlEngine::presentTexture(const std::shared_ptr<ITexture>& texture) {
+    auto* frame = dynamic_cast<GlTexture*>(texture.get());
+    if (!frame || !frame->isOpaque() || frame->getName() == 0 || frame->getWidth() != width_ ||
+        frame->getHeight() != height_ || !device_->usable())
+        return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (frame->isSolid() && w == width_ && h == height_) {
+        // Nothing but its clear colour: the window and the back buffer are cleared to it, which
+        // gives the same pixels as drawing it and costs no shading at all.
+        const Color c = frame->getSolidColor();
+        glClearColor(colorR(c) / 255.0f, colorG(c) / 255.0f, colorB(c) / 255.0f, 1.0f);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window_);
+        glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
+        glClear(GL_COLOR_BUFFER_BIT);
+        bindTarget();
+        return true;
+    }
+    // One shaded pass, from the frame straight into the window.
+    toWindow(frame->getName(), float(width_) / float(frame->getAllocWidth()),
+             float(height_) / float(frame->getAllocHeight()));
+    // The back buffer still ends up holding the frame, as if it had been drawn over it, so a
+    // later frame that is not opaque shows over this one; a copy, not a shaded pass.
+    if (!copyFramebuffer_) glGenFramebuffers(1, &copyFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame->getName(), 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backFramebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    bindTarget();
     return true;
 }
 

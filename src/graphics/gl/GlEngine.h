@@ -1,7 +1,7 @@
 // The OpenGL 3.3 core engine on an SDL window. The back buffer is an offscreen framebuffer of
 // the configured size, stored top row first like every target; present() copies it to the
-// window, flipped and scaled to fit, and swaps. Includes no GL header, so tests and tools can
-// hold the concrete engine.
+// window, flipped and scaled to fit, and swaps; presentTexture() does the same from an opaque
+// screen-sized target. Includes no GL header, so tests and tools can hold the concrete engine.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ struct SDL_Window;
 namespace QvGraphics::Gl {
 
 struct GlDevice;
+class GlTexture;
 
 class GlEngine : public IEngine {
 public:
@@ -59,6 +60,7 @@ public:
     bool drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) override;
     bool drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) override;
     bool present() override;
+    bool presentTexture(const std::shared_ptr<ITexture>& texture) override;
 
     // Pixels of the back buffer as top-down BGRA rows (for screenshots and tests).
     bool readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height,
@@ -75,8 +77,14 @@ private:
     // Both sides non-zero and within the device's texture limits.
     bool fitsDevice(std::uint16_t width, std::uint16_t height);
     void bindTarget();
-    // Draws the back buffer into the window's viewport x, y, width, height.
-    void drawBackBuffer(int x, int y, int width, int height);
+    // Draws the part scaleU x scaleV of `texture` into the window's viewport x, y, width, height.
+    void drawFrame(unsigned texture, float scaleU, float scaleV, int x, int y, int width, int height);
+    // Draws a frame into the window, fitted, and swaps.
+    void toWindow(unsigned texture, float scaleU, float scaleV);
+    // The colour texture of the current target; null for the back buffer.
+    GlTexture* targetTexture() const;
+    // After a draw into the current target: whether it may still be opaque.
+    void noteDraw();
     void setLayout(int format, unsigned buffer);
     template <class T> void listen(const std::shared_ptr<T>& listener);
 
@@ -93,6 +101,8 @@ private:
     unsigned vertexArray_ = 0;
     unsigned presentArray_ = 0;   // an empty vertex array for the presentation strip
     unsigned presentProgram_ = 0; // draws the back buffer into the window, made at the first present
+    int presentScale_ = -1;       // its uScale uniform
+    unsigned copyFramebuffer_ = 0; // reads a presented texture into the back buffer
     unsigned streamVertices_ = 0;
     unsigned streamIndices_ = 0;
     int layoutFormat_ = -1;

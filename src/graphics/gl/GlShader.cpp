@@ -353,6 +353,7 @@ bool GlShader::begin() {
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        device_->passBlends = true;
     }
     bindTextures();
     begun_ = true;
@@ -364,7 +365,10 @@ bool GlShader::end() {
     begun_ = false;
     // The engine's own states come back, so later draws never inherit this pass's.
     device_->applyCull();
-    if (pass_.blendAlpha) device_->applyBlend();
+    if (pass_.blendAlpha) {
+        device_->applyBlend();
+        device_->passBlends = false;
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
     std::uint16_t getWidth() const override { return texture_->getWidth(); }
     std::uint16_t getHeight() const override { return texture_->getHeight(); }
     std::shared_ptr<ITexture> getTexture() const override { return texture_; }
+    GlTexture& getGlTexture() const { return *texture_; }
     std::shared_ptr<ITargetBuffer> getColorBuffer() const override { return color_; }
     std::shared_ptr<ITargetBuffer> getDepthBuffer() const override { return depth_; }
     bool backup() override;

@@ -22,6 +22,7 @@ GlTexture::~GlTexture() { release(); }
 
 bool GlTexture::recreate() {
     release();
+    noteDraw(false);
     if (!device_->usable()) return false;
     glActiveTexture(kScratchUnit);
     glGenTextures(1, &name_);
@@ -70,6 +71,7 @@ bool GlTexture::read(std::vector<std::uint8_t>& out) const {
 
 bool GlTexture::write(const std::vector<std::uint8_t>& pixels) {
     if (name_ == 0 || !device_->usable() || pixels.size() < std::size_t(allocWidth_) * allocHeight_ * 4) return false;
+    noteDraw(false);
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -103,6 +105,7 @@ bool GlTexture::update(std::uint16_t x, std::uint16_t y, std::uint16_t width, st
         std::uint32_t(y) + height > height_)
         return false;
     if (width == 0 || height == 0) return true;
+    noteDraw(false);
     if (isLocked_) {
         for (std::uint32_t row = 0; row < height; ++row)
             std::memcpy(&locked_[(std::size_t(y) + row) * allocWidth_ * 4 + std::size_t(x) * 4],

@@ -36,6 +36,22 @@ public:
     // Device-loss handling: drop the device texture, or make a fresh one (contents undefined).
     void release();
     bool recreate();
+    // What the engine knows of the contents of a target's texture. Opaque: an alpha of 1 in
+    // every texel of its size, so it can be shown without anything beneath it (set by a clear
+    // to an opaque colour, kept by draws whose blend leaves such an alpha alone). Solid: every
+    // texel is the colour of the last clear, nothing drawn since.
+    bool isOpaque() const { return opaque_; }
+    bool isSolid() const { return solid_; }
+    Color getSolidColor() const { return solidColor_; }
+    void noteClear(Color color) {
+        opaque_ = colorA(color) == 0xFF;
+        solid_ = true;
+        solidColor_ = color;
+    }
+    void noteDraw(bool keepsOpaque) {
+        opaque_ = opaque_ && keepsOpaque;
+        solid_ = false;
+    }
 
 private:
     GlTexture(std::shared_ptr<GlDevice> device, std::uint16_t width, std::uint16_t height, int format,
@@ -52,6 +68,9 @@ private:
     GLuint name_ = 0;
     std::vector<std::uint8_t> locked_; // the CPU copy between lock and unlock
     bool isLocked_ = false;
+    bool opaque_ = false;
+    bool solid_ = false;
+    Color solidColor_ = 0;
 };
 
 } // namespace QvGraphics::Gl
