@@ -22,6 +22,14 @@ std::u16string startupChunk(const SetupConfig& config)
 
 namespace {
 
+// Ends a run that never reached the frame loop with this exit code.
+void endWith(IMessagePump& pump, int32_t exitCode)
+{
+    pump.postQuit(exitCode);
+    while (pump.pump()) {
+    }
+}
+
 // Steps from the native libraries to the exit hook, on an equipped machine.
 void runWithLibraries(HSQUIRRELVM vm, const ScriptRunSettings& settings, IMessagePump& pump)
 {
@@ -32,11 +40,16 @@ void runWithLibraries(HSQUIRRELVM vm, const ScriptRunSettings& settings, IMessag
     Script::enableDebugInfo(vm, settings.config.debug);
 
     ScriptThread thread(vm);
-    if (Script::runText(vm, startupChunk(settings.config)) && thread.load(u"start.nut")) {
+    if (!Script::runText(vm, startupChunk(settings.config))) {
+        endWith(pump, ScriptThread::ErrorExitCode);
+    } else if (thread.load(u"start.nut")) {
         if (pump.pump())
             runFrameLoop(thread, libraries, pump);
         // Errors of the hook are reported by the machine and change nothing else.
         Script::runText(vm, ExitHookText);
+    } else if (thread.state() == ScriptThread::State::Finished) {
+        // start.nut did not compile: an error like any other, not a missing script.
+        endWith(pump, thread.exitCode());
     }
     thread.release();
     libraries.unload();
