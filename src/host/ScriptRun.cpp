@@ -2,10 +2,12 @@
 // the matching teardown step, so a library is always unloaded before the machine closes.
 #include "host/ScriptRun.h"
 
+#include "host/ErrorScreen.h"
 #include "host/FrameLoop.h"
 #include "host/HostState.h"
 #include "host/Plugin.h"
 #include "host/ScriptThread.h"
+#include "script/Output.h"
 #include "script/Vm.h"
 
 namespace Quorvantis {
@@ -40,17 +42,22 @@ void runWithLibraries(HSQUIRRELVM vm, const ScriptRunSettings& settings, IMessag
     Script::enableDebugInfo(vm, settings.config.debug);
 
     ScriptThread thread(vm);
+    FrameTools tools(settings.screenshots, settings.lastFrame, settings.screen);
     if (!Script::runText(vm, startupChunk(settings.config))) {
         endWith(pump, ScriptThread::ErrorExitCode);
     } else if (thread.load(u"start.nut")) {
         if (pump.pump())
-            runFrameLoop(thread, libraries, pump);
+            runFrameLoop(thread, libraries, pump, &tools);
         // Errors of the hook are reported by the machine and change nothing else.
         Script::runText(vm, ExitHookText);
     } else if (thread.state() == ScriptThread::State::Finished) {
         // start.nut did not compile: an error like any other, not a missing script.
         endWith(pump, thread.exitCode());
     }
+    tools.runEnded();
+    // Shown while the libraries are still there to draw it.
+    if (settings.config.debug && pump.exitCode() == ScriptThread::ErrorExitCode)
+        showErrorScreen(settings.screen, Script::reportedErrors());
     thread.release();
     libraries.unload();
 }
