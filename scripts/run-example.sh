@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the runtime and runs the example game, examples/game: in a
 # window when there is a display. Without one it runs headless: the game's recorded demo is
-# replayed (about 18 seconds of frames) and frame 420 is saved to examples/game/screenshot.png.
+# replayed without waiting between frames (--fast; the demo is about 18 seconds of frames) and
+# frame 420 is saved to examples/game/screenshot.png (--screenshot).
 # Another example: bash scripts/run-example.sh examples/sprites
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
   if [ -f "$example/demo.txt" ]; then
-    args=(--replay "$example/demo.txt" -- --screenshot 420 screenshot.png)
+    args=(--replay "$example/demo.txt" --fast --screenshot 420 "$example/screenshot.png")
     echo "run-example: no display: replaying $example/demo.txt, saving $example/screenshot.png"
   fi
 fi

@@ -11,18 +11,13 @@ local font = Graphics.Font(TEXT.font, 20);
 local logo = Graphics.FontG(TEXT.font, 72, true, false, 255, 0, 0.6);
 local banner = Graphics.FontG(TEXT.font, 48, true, false, 255, 0, 0.6);
 
-// "--screenshot N FILE" after the program's folder saves the screen of frame N to FILE.
-local frame = 0, shotFrame = -1, shotFile = null;
-foreach (i, arg in cmdline)
-    if (arg == "--screenshot" && i + 2 < cmdline.len()) {
-        shotFrame = cmdline[i + 1].tointeger();
-        shotFile = cmdline[i + 2];
-    }
+// Frames shown so far: the runtime's frame number (quorvantis --screenshot N FILE saves frame N).
+local frame = 0;
 
 // Ends the frame: shows what was drawn, waits for the next sixtieth of a second, reads input.
 function show() {
     screen.end();
-    if (++frame == shotFrame) Graphics.saveImage(shotFile, screen);
+    ++frame;
     Util.fwait(60);
     pad.update();
     screen.begin();

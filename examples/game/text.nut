@@ -1,5 +1,5 @@
-// Every word the game shows, in one place. Like every script of the runtime this file is
-// Shift_JIS text.
+// Every word the game shows, in one place. Kept in Shift_JIS, as older programs are written:
+// the runtime reads a script as UTF-8 or Shift_JIS, whichever it is.
 TEXT <- {
     font     = "IPAGothic",
     title    = "¯‚ ‚Â‚ß",

@@ -4,6 +4,7 @@
 
 #include "collision/LibCollision.h"
 #include "graphics/LibGraphics.h"
+#include "graphics/ScreenTools.h"
 #include "input/LibInput.h"
 #include "io/LibIO.h"
 #include "script/LibCollection.h"
@@ -12,6 +13,8 @@
 #include "script/LibUtil.h"
 #include "script/LibSystem.h"
 #include "sound/LibAudio.h"
+
+#include "io/Unicode.h"
 
 namespace Quorvantis {
 
@@ -30,6 +33,18 @@ const std::vector<LibraryFactory>& nativeLibraries()
         /* Log */      [](const LibraryEnvironment&) { return createLogLibrary(); },
     };
     return libraries;
+}
+
+ScreenServices nativeScreenServices()
+{
+    ScreenServices screen;
+    screen.save = [](const std::filesystem::path& file) {
+        return QvGraphics::saveScreen(QvIO::utf8ToUtf16(file.string()));
+    };
+    screen.showReport = [](const std::string& report) {
+        return QvGraphics::showReportScreen(QvIO::utf8ToUtf16(report));
+    };
+    return screen;
 }
 
 } // namespace Quorvantis

@@ -2,10 +2,12 @@
 // the matching teardown step, so a library is always unloaded before the machine closes.
 #include "host/ScriptRun.h"
 
+#include "host/ErrorScreen.h"
 #include "host/FrameLoop.h"
 #include "host/HostState.h"
 #include "host/Plugin.h"
 #include "host/ScriptThread.h"
+#include "script/Output.h"
 #include "script/Vm.h"
 
 namespace Quorvantis {
@@ -18,6 +20,14 @@ bool runStartupLists(HSQUIRRELVM vm, const SetupConfig& config)
 
 namespace {
 
+// Ends a run that never reached the frame loop with this exit code.
+void endWith(IMessagePump& pump, int32_t exitCode)
+{
+    pump.postQuit(exitCode);
+    while (pump.pump()) {
+    }
+}
+
 // Steps from the native libraries to the exit hook, on an equipped machine.
 void runWithLibraries(HSQUIRRELVM vm, const HSQOBJECT& hostRoot, const ScriptRunSettings& settings,
                       IMessagePump& pump)
@@ -29,15 +39,25 @@ void runWithLibraries(HSQUIRRELVM vm, const HSQOBJECT& hostRoot, const ScriptRun
     Script::enableDebugInfo(vm, settings.config.debug);
 
     ScriptThread thread(vm);
-    if (runStartupLists(vm, settings.config) && thread.load(u"start.nut")) {
+    FrameTools tools(settings.screenshots, settings.lastFrame, settings.screen);
+    if (!runStartupLists(vm, settings.config)) {
+        endWith(pump, ScriptThread::ErrorExitCode);
+    } else if (thread.load(u"start.nut")) {
         if (pump.pump())
-            runFrameLoop(thread, libraries, pump);
+            runFrameLoop(thread, libraries, pump, &tools);
         // The hook runs in the root table the host made, whatever the script left in its
         // place. Its errors are reported by the machine and change nothing else.
         sq_pushobject(vm, hostRoot);
         sq_setroottable(vm);
         Script::runText(vm, ExitHookText);
+    } else if (thread.state() == ScriptThread::State::Finished) {
+        // start.nut did not compile: an error like any other, not a missing script.
+        endWith(pump, thread.exitCode());
     }
+    tools.runEnded();
+    // Shown while the libraries are still there to draw it.
+    if (settings.config.debug && pump.exitCode() == ScriptThread::ErrorExitCode)
+        showErrorScreen(settings.screen, Script::reportedErrors());
     thread.release();
     libraries.unload();
 }

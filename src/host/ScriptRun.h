@@ -3,6 +3,7 @@
 // teardown in reverse dependency order (libraries before the machine).
 #pragma once
 
+#include "host/FrameTools.h"
 #include "host/IMessagePump.h"
 #include "host/SetupConfig.h"
 #include "script/Library.h"
@@ -30,6 +31,11 @@ struct ScriptRunSettings {
     std::optional<std::vector<std::u16string>> cmdline; // program name first; none: no `cmdline`
     LibraryEnvironment environment;
     std::vector<LibraryFactory> libraries; // in registration order
+    // The headless tools: screenshots and the last frame (0: none), and the screen they use,
+    // which also shows the error screen.
+    std::vector<Screenshot> screenshots;
+    uint64_t lastFrame = 0;
+    ScreenServices screen;
 };
 
 // The start-up lists: import of every plug-in, then include of every script, in order, each

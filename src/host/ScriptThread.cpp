@@ -24,8 +24,16 @@ ScriptThread::~ScriptThread()
 bool ScriptThread::load(const std::u16string& name)
 {
     release();
-    if (!Script::compileFile(vm_, name, name))
+    switch (Script::compileFile(vm_, name, name)) {
+    case Script::FileCompile::Missing:
         return false;
+    case Script::FileCompile::Failed:
+        baseTop_ = sq_gettop(vm_);
+        finish(ErrorExitCode);
+        return false;
+    case Script::FileCompile::Compiled:
+        break;
+    }
     sq_getstackobj(vm_, -1, &closure_);
     sq_addref(vm_, &closure_);
     sq_pop(vm_, 1);

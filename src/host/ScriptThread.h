@@ -24,7 +24,9 @@ public:
     ScriptThread(const ScriptThread&) = delete;
     ScriptThread& operator=(const ScriptThread&) = delete;
 
-    // Reads and compiles a script through the file manager; Ready on success.
+    // Reads and compiles a script through the file manager; Ready on success. A missing file
+    // leaves it Empty; a script that does not compile (reported like any script error) is
+    // Finished with ErrorExitCode, as it would be had it failed when run.
     bool load(const std::u16string& name);
     // Runs up to the next suspension or the end. False when nothing ran or the script failed.
     bool resume();

@@ -162,10 +162,14 @@ bool readSetup(SetupConfig& config, std::string* failure)
     installErrorNotes(vm, error);
     presetKeys(vm);
 
-    std::optional<std::u16string> text = Script::readScriptFile(u"setup.nut");
+    const Script::ScriptSource source = Script::readScriptFile(u"setup.nut");
     std::u16string runError;
-    bool ok = text && Script::runText(vm, *text, &runError);
-    if (text && !ok && failure)
+    bool ok = source.status == Script::ScriptSource::Status::Read && Script::runText(vm, source.text, &runError);
+    if (source.status == Script::ScriptSource::Status::Undecodable) {
+        error.line = source.line;
+        error.message = QvIO::utf16ToUtf8(Script::UndecodableText) + " (column " + std::to_string(source.column) + ")";
+    }
+    if (source.status != Script::ScriptSource::Status::Missing && !ok && failure)
         *failure = describe(error, runError);
     if (ok) {
         SetupConfig read = config;

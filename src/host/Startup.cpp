@@ -18,6 +18,7 @@
 #include "io/FileManagerSetup.h"
 #include "io/Unicode.h"
 #include "script/Output.h"
+#include "timer/IClock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,7 @@ std::string windowFailure(const SetupConfig& config)
     return why;
 }
 
-int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& libraries,
+int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& libraries, const ScreenServices& screen,
                   const std::shared_ptr<QvFrame::IMonitor>& monitor)
 {
     const SetupConfig& config = getSetupConfig();
@@ -86,6 +87,9 @@ int32_t runWindow(const CommandLine& line, const std::vector<LibraryFactory>& li
     settings.cmdline = line.cmdline;
     settings.environment = {window->getHandle(), config.width, config.height};
     settings.libraries = libraries;
+    settings.screenshots = line.screenshots;
+    settings.lastFrame = line.frames;
+    settings.screen = screen;
     WindowPump events(monitor);
     InputPump pump(events);
     setCurrentWindow(window);
@@ -115,7 +119,8 @@ bool openRecordAndReplay(const CommandLine& line)
 
 } // namespace
 
-int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>& libraries)
+int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>& libraries,
+            const ScreenServices& screen)
 {
     const std::filesystem::path executable = ownExecutable();
     if (executable.empty())
@@ -129,10 +134,21 @@ int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>
         std::printf("quorvantis %s\n", QV_VERSION);
         return 0;
     }
+    applyEnvironment(line, [](const char* name) { return std::getenv(name); });
     if (!line.valid)
         return startupFailure(line.error + " (quorvantis --help shows the usage)");
     if (!openRecordAndReplay(line))
         return StartupFailureExitCode;
+    // Like the recording's, screenshot names are relative to where the program was started.
+    for (Screenshot& shot : line.screenshots) {
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::absolute(shot.file, error);
+        if (error)
+            return startupFailure("cannot resolve the screenshot file " + shot.file);
+        shot.file = file.string();
+    }
+    if (line.fast)
+        QvTimer::skipSystemClockSleeps();
 
     std::error_code error;
     const std::filesystem::path root =
@@ -168,7 +184,7 @@ int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>
 
     // SDL is not shut down: the process ends here, and unloading the GL driver early would
     // only hide its allocations from the leak checker's library-based suppressions.
-    return runWindow(line, libraries, monitor);
+    return runWindow(line, libraries, screen, monitor);
 }
 
 } // namespace Quorvantis

@@ -12,7 +12,8 @@ namespace Quorvantis {
 inline constexpr int StartupFailureExitCode = 1;
 
 // Runs the program named by the command line with these libraries (in registration order)
-// and returns the process exit code.
-int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>& libraries);
+// and their screen, and returns the process exit code.
+int runHost(int argc, const char* const* argv, const std::vector<LibraryFactory>& libraries,
+            const ScreenServices& screen = {});
 
 } // namespace Quorvantis

@@ -7,5 +7,7 @@
 int main(int argc, char** argv)
 {
     return Quorvantis::runOnLargeStack(
-        [&] { return Quorvantis::runHost(argc, argv, Quorvantis::nativeLibraries()); });
+        [&] {
+            return Quorvantis::runHost(argc, argv, Quorvantis::nativeLibraries(), Quorvantis::nativeScreenServices());
+        });
 }

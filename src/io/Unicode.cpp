@@ -139,4 +139,29 @@ std::string utf16ToCp932(std::u16string_view text) {
     return out;
 }
 
+bool decodeStrict(std::string_view bytes, StrictSource source, std::u16string& out, size_t& bad) {
+    thread_local Iconv utf8("UTF-16LE", "UTF-8");
+    thread_local Iconv cp932("UTF-16LE", "CP932");
+    const Iconv& cd = source == StrictSource::Utf8 ? utf8 : cp932;
+    out.clear();
+    bad = 0;
+    if (!cd.valid()) return false;
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    out.reserve(bytes.size());
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char16_t buffer[512];
+    while (inLeft > 0) {
+        char* dst = reinterpret_cast<char*>(buffer);
+        size_t dstLeft = sizeof(buffer);
+        const size_t r = iconv(cd.get(), &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, (sizeof(buffer) - dstLeft) / 2);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            bad = bytes.size() - inLeft;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace QvIO

@@ -18,4 +18,10 @@ std::u16string cp932ToUtf16(std::string_view bytes);
 // Characters without a code page 932 form become "?".
 std::string utf16ToCp932(std::u16string_view text);
 
+// Strict whole-text decoding, for texts that must not be altered (script sources): false at
+// the first invalid or truncated sequence, whose byte offset goes to `bad`; `out` then holds
+// the text before it.
+enum class StrictSource { Utf8, Cp932 };
+bool decodeStrict(std::string_view bytes, StrictSource source, std::u16string& out, size_t& bad);
+
 } // namespace QvIO

@@ -1,24 +1,22 @@
-// Reading and running the built-in scripts: the compiled-in code page 932 bytes are read
-// through a memory stream and the Shift_JIS stream reader, like a script file, and run in the
-// root table like any other text of the host.
+// Reading and running the built-in scripts: the compiled-in code page 932 bytes are decoded
+// like a script file and run in the root table like any other text of the host.
 #include "script/BuiltinScripts.h"
 
-#include "io/Encoding.h"
-#include "io/TextFactory.h"
+#include "script/ScriptFile.h"
 #include "script/Vm.h"
 
 namespace Quorvantis {
 
 namespace {
 
-// The one place that turns a script's bytes into text.
-bool decodeScript(std::span<const unsigned char> bytes, std::u16string& text)
+// Decoded by the rule of every script; bytes that do not decode are no script.
+bool decodeBuiltin(std::span<const unsigned char> bytes, std::u16string& text)
 {
-    const std::shared_ptr<QvIO::IStreamReader> reader = QvIO::createStreamReader(
-        bytes.data(), static_cast<uint32_t>(bytes.size()), QvIO::createDecoder(QvIO::Encoding::SJIS));
-    if (!reader)
+    Script::ScriptSource source =
+        Script::decodeScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (source.status != Script::ScriptSource::Status::Read)
         return false;
-    text = reader->readAll();
+    text = std::move(source.text);
     return true;
 }
 
@@ -30,7 +28,7 @@ bool readBuiltinScript(int id, std::u16string& text)
     if (bytes.empty()) {
         return false;
     }
-    return decodeScript(bytes, text);
+    return decodeBuiltin(bytes, text);
 }
 
 bool runBuiltinScript(HSQUIRRELVM vm, int id)

@@ -13,13 +13,14 @@
 #include "script/SystemPlugin.h"
 #include "script/TableBuilder.h"
 #include "script/Vm.h"
+#include "timer/IClock.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace Quorvantis {
@@ -66,6 +67,16 @@ SQInteger runScript(HSQUIRRELVM v, const std::u16string& text, const std::u16str
     return 1;
 }
 
+// runScript for a file's text; one that could not be decoded fails as a compile error.
+SQInteger runScript(HSQUIRRELVM v, const Script::ScriptSource& source, const std::u16string& sourceName)
+{
+    if (source.status == Script::ScriptSource::Status::Undecodable) {
+        Script::reportUndecodable(v, source, sourceName);
+        return Script::throwError(v, quoted(u"'", sourceName, u"' compile error"));
+    }
+    return runScript(v, source.text, sourceName);
+}
+
 // A name that must not be joined to the including script's directory: drive-qualified, or
 // absolute on this platform.
 bool isRooted(const std::u16string& name)
@@ -107,12 +118,12 @@ SQInteger includeScript(HSQUIRRELVM v, const std::u16string& name, bool relative
         return 0;
 
     s.includeDirectoryStack.push_back(QvIO::Path::parent(QvIO::Path::normalise(resolved)));
-    const std::optional<std::u16string> text = Script::readScriptFile(resolved);
-    if (!text) {
+    const Script::ScriptSource source = Script::readScriptFile(resolved);
+    if (source.status == Script::ScriptSource::Status::Missing) {
         s.includeDirectoryStack.pop_back();
         return Script::throwError(v, quoted(u"script '", resolved, u"' is not found"));
     }
-    const SQInteger result = runScript(v, *text, resolved);
+    const SQInteger result = runScript(v, source, resolved);
     // A script that failed counts as included all the same.
     s.includeDirectoryStack.pop_back();
     s.includedScripts.insert(resolved);
@@ -139,10 +150,10 @@ SQInteger exec(HSQUIRRELVM v)
 {
     std::u16string name;
     Script::getString(v, 2, name);
-    const std::optional<std::u16string> text = Script::readScriptFile(QvIO::Path::normalise(name));
-    if (!text)
+    const Script::ScriptSource source = Script::readScriptFile(QvIO::Path::normalise(name));
+    if (source.status == Script::ScriptSource::Status::Missing)
         return Script::throwError(v, quoted(u"script '", name, u"' is not found"));
-    return runScript(v, *text, name);
+    return runScript(v, source, name);
 }
 
 SQInteger eval(HSQUIRRELVM v)
@@ -155,8 +166,10 @@ SQInteger eval(HSQUIRRELVM v)
 void sleep(SQInteger milliseconds)
 {
     // A negative time would be a wait of weeks once made unsigned; it waits for nothing.
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    // Through the system clock, so that a run without waiting (--fast) skips it too.
+    const std::shared_ptr<QvTimer::IClock> clock = QvTimer::systemClock();
+    for (SQInteger left = milliseconds; left > 0; left -= UINT32_MAX)
+        clock->sleep(static_cast<uint32_t>(std::min<SQInteger>(left, UINT32_MAX)));
 }
 
 // The close request goes through the window's close handlers, so the exit confirmation

@@ -1,6 +1,7 @@
 // Print and error functions of the machine. Messages are formatted into a growing buffer
 // (never cut, so never split inside a UTF-8 sequence). The report file is opened and closed
-// per message so that it is complete even if the process is killed.
+// per message so that it is complete even if the process is killed; standard error gets the
+// same text in UTF-8, since a Shift_JIS file reads as nonsense on a UTF-8 terminal.
 #include "script/Output.h"
 
 #include "io/Unicode.h"
@@ -42,8 +43,18 @@ std::string formatMessage(const char* format, va_list args)
     return text;
 }
 
+// What this run reported, for the error screen; its first part is enough to show.
+constexpr size_t kKeptReport = 64 * 1024;
+std::string g_report;
+
 void writeReport(const std::string& utf8)
 {
+    // Standard error gets it at once, in UTF-8 with the line ends it came with.
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::fflush(stderr);
+    if (g_report.size() < kKeptReport)
+        g_report.append(utf8, 0, kKeptReport - g_report.size());
+
     std::string bytes;
     const std::string cp932 = QvIO::utf16ToCp932(QvIO::utf8ToUtf16(utf8));
     bytes.reserve(cp932.size() + cp932.size() / 16);
@@ -172,6 +183,11 @@ std::filesystem::path errorReportPath()
 {
     return g_reportDirectory.empty() ? std::filesystem::path("error.txt")
                                      : g_reportDirectory / "error.txt";
+}
+
+const std::string& reportedErrors()
+{
+    return g_report;
 }
 
 bool hasPrinted()

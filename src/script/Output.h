@@ -1,11 +1,13 @@
 // The machine's print and error functions: print goes to standard output, opened lazily at
 // the first print; errors go to the report file error.txt, emptied at the first error of the
-// process and appended afterwards, written in Shift_JIS with CR LF line breaks.
+// process and appended afterwards, written in Shift_JIS with CR LF line breaks; every report
+// also goes to standard error in UTF-8 as it is written.
 #pragma once
 
 #include <squirrel.h>
 
 #include <filesystem>
+#include <string>
 
 namespace Quorvantis::Script {
 
@@ -18,6 +20,8 @@ void errorFunction(HSQUIRRELVM v, const SQChar* format, ...);
 // next error in this directory empties the file.
 void setErrorReportDirectory(const std::filesystem::path& directory);
 std::filesystem::path errorReportPath();
+// Everything reported to error.txt in this process so far (its first 64 KiB), in UTF-8.
+const std::string& reportedErrors();
 // True once anything was printed in this process.
 bool hasPrinted();
 

@@ -148,16 +148,34 @@ bool compileText(HSQUIRRELVM v, std::u16string_view text, std::u16string_view so
     return true;
 }
 
-bool compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_view sourceName,
-                 std::u16string* error)
+FileCompile compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_view sourceName,
+                        std::u16string* error)
 {
-    std::optional<std::u16string> text = readScriptFile(path);
-    if (!text) {
-        if (error)
-            error->clear();
-        return false;
+    const ScriptSource source = readScriptFile(path);
+    if (error)
+        error->clear();
+    switch (source.status) {
+    case ScriptSource::Status::Missing:
+        return FileCompile::Missing;
+    case ScriptSource::Status::Undecodable:
+        reportUndecodable(v, source, sourceName, error);
+        return FileCompile::Failed;
+    case ScriptSource::Status::Read:
+        break;
     }
-    return compileText(v, *text, sourceName, error);
+    return compileText(v, source.text, sourceName, error) ? FileCompile::Compiled : FileCompile::Failed;
+}
+
+void reportUndecodable(HSQUIRRELVM v, const ScriptSource& source, std::u16string_view sourceName,
+                       std::u16string* error)
+{
+    const std::string description = QvIO::utf16ToUtf8(UndecodableText);
+    if (SQPRINTFUNCTION report = sq_geterrorfunc(v))
+        report(v, "%s line = (%d) column = (%d) : error %s\n", QvIO::utf16ToUtf8(sourceName).c_str(),
+               static_cast<int>(source.line), static_cast<int>(source.column), description.c_str());
+    sq_throwerror(v, description.c_str());
+    if (error)
+        *error = std::u16string(UndecodableText);
 }
 
 bool runClosure(HSQUIRRELVM v, std::u16string* error)

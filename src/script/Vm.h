@@ -3,6 +3,8 @@
 // Texts cross into the machine here as UTF-16 and are handed over as valid UTF-8.
 #pragma once
 
+#include "script/ScriptFile.h"
+
 #include <squirrel.h>
 
 #include <optional>
@@ -39,10 +41,17 @@ std::vector<std::u16string> argumentsFromArgv(int argc, const char* const* argv)
 // the closure on success. On failure nothing is pushed and `error` gets the last error.
 bool compileText(HSQUIRRELVM v, std::u16string_view text, std::u16string_view sourceName,
                  std::u16string* error = nullptr);
-// Reads a script file through the file manager as Shift_JIS text and compiles it like
-// compileText. A file that cannot be opened fails silently: nothing is pushed or reported.
-bool compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_view sourceName,
-                 std::u16string* error = nullptr);
+// Reads a script file through the file manager (ScriptFile.h) and compiles it like
+// compileText; the closure is pushed when the result is Compiled. A file that cannot be opened
+// is Missing and reported nowhere; one that cannot be decoded is reported like a compile error.
+enum class FileCompile { Compiled, Missing, Failed };
+FileCompile compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_view sourceName,
+                        std::u16string* error = nullptr);
+// Reports a script text that could not be decoded as the compiler reports an error, through
+// the machine's error function ("NAME line = (L) column = (C) : error ...") and as the last
+// error; `error` gets the description.
+void reportUndecodable(HSQUIRRELVM v, const ScriptSource& source, std::u16string_view sourceName,
+                       std::u16string* error = nullptr);
 // Compiles a text with an empty source name and runs it once with the root table as `this`.
 // Errors are reported through the machine's handlers; `error` gets the last error as text.
 bool runText(HSQUIRRELVM v, std::u16string_view text, std::u16string* error = nullptr);

@@ -19,4 +19,9 @@ public:
 // The process-wide monotonic clock (steady_clock), shared by every timer by default.
 std::shared_ptr<IClock> systemClock();
 
+// From now on the system clock's sleeps return at once and move the clock on by the time they
+// would have slept, so everything paced by it (Util.fwait, Util.Fps, timers, sleep) sees the
+// time of a paced run without the waiting. For replays run as fast as the machine allows.
+void skipSystemClockSleeps();
+
 } // namespace QvTimer

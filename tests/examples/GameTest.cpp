@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <utility>
 
 namespace {
@@ -52,34 +55,59 @@ std::string recording(const std::vector<std::pair<int, std::string>>& steps)
     return text;
 }
 
-QvTest::ProgramResult replay(const QvTest::ProgramDir& dir, const std::string& file, std::vector<std::string> args = {})
+// The runtime's options (--screenshot, --fast) go before the program's arguments.
+QvTest::ProgramResult replay(const QvTest::ProgramDir& dir, const std::string& file, std::vector<std::string> options = {})
 {
-    args.insert(args.begin(), {"--replay", (dir.path() / file).string(), "--"});
-    return QvTest::runProgram(dir.path(), args, std::chrono::seconds(180));
+    options.insert(options.begin(), {"--replay", (dir.path() / file).string()});
+    return QvTest::runProgram(dir.path(), options, std::chrono::seconds(180));
 }
 
-TEST(Game, DemoEndsInTheGameOverScreen)
+// The log without its wall-clock dates, which no two runs share.
+std::string undated(const std::string& log)
 {
-    QvTest::ProgramDir dir(kGame);
-    const QvTest::ProgramResult result =
-        replay(dir, "demo.txt", {"--screenshot", std::to_string(kGameOverFrame), "over.png"});
-    ASSERT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0) << dir.read("error.txt");
-    EXPECT_FALSE(dir.exists("error.txt")) << dir.read("error.txt");
-    EXPECT_NE(result.output.find(kFinalScore), std::string::npos) << result.output;
+    return std::regex_replace(log, std::regex("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "), "");
+}
 
-    const std::string scores = dir.read("scores.txt");
-    EXPECT_NE(scores.find("\"score\",30,"), std::string::npos) << scores;
-    EXPECT_NE(dir.read("log.txt").find("score 30 at frame 824"), std::string::npos) << "Log writes in debug mode";
-
-    const auto shot = decode(dir.path() / "over.png");
+// Paced as recorded, and again without waiting between frames (--fast): both must end the same
+// way, down to the log and the pixels of the game over screen.
+TEST(Game, DemoEndsInTheGameOverScreenPacedOrFast)
+{
+    struct Run {
+        const char* name;
+        std::vector<std::string> options;
+        std::string log;
+        std::shared_ptr<QvGraphics::IImageData> shot;
+    };
+    Run runs[] = {{"paced", {}, {}, {}}, {"fast", {"--fast"}, {}, {}}};
     const auto reference = decode(kReference);
-    ASSERT_TRUE(shot) << "no screenshot of frame " << kGameOverFrame;
     ASSERT_TRUE(reference);
-    ASSERT_EQ(shot->getWidth(), reference->getWidth());
-    ASSERT_EQ(shot->getHeight(), reference->getHeight());
-    EXPECT_LT(differingShare(*shot, *reference, 40), 0.01)
-        << "the game over screen differs from " << kReference << "; see " << (dir.path() / "over.png");
+    for (Run& run : runs) {
+        QvTest::ProgramDir dir(kGame);
+        std::vector<std::string> options = run.options;
+        options.insert(options.end(), {"--screenshot", std::to_string(kGameOverFrame), (dir.path() / "over.png").string()});
+        const auto started = std::chrono::steady_clock::now();
+        const QvTest::ProgramResult result = replay(dir, "demo.txt", options);
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("%s replay of the demo: %.1f s\n", run.name, seconds);
+        ASSERT_FALSE(result.timedOut) << run.name;
+        EXPECT_EQ(result.exitCode, 0) << run.name << ": " << dir.read("error.txt");
+        EXPECT_FALSE(dir.exists("error.txt")) << run.name << ": " << dir.read("error.txt");
+        EXPECT_NE(result.output.find(kFinalScore), std::string::npos) << run.name << ": " << result.output;
+
+        const std::string scores = dir.read("scores.txt");
+        EXPECT_NE(scores.find("\"score\",30,"), std::string::npos) << run.name << ": " << scores;
+        run.log = undated(dir.read("log.txt"));
+        EXPECT_NE(run.log.find("score 30 at frame 824"), std::string::npos) << run.name << ": Log writes in debug mode";
+
+        run.shot = decode(dir.path() / "over.png");
+        ASSERT_TRUE(run.shot) << run.name << ": no screenshot of frame " << kGameOverFrame;
+        ASSERT_EQ(run.shot->getWidth(), reference->getWidth());
+        ASSERT_EQ(run.shot->getHeight(), reference->getHeight());
+        EXPECT_LT(differingShare(*run.shot, *reference, 40), 0.01)
+            << run.name << ": the game over screen differs from " << kReference << "; see " << (dir.path() / "over.png");
+    }
+    EXPECT_EQ(runs[0].log, runs[1].log);
+    EXPECT_EQ(differingShare(*runs[0].shot, *runs[1].shot, 0), 0.0) << "the fast replay shows another picture";
 }
 
 TEST(Game, ChosenKeysAreSavedAndUsedNextTime)

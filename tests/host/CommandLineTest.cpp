@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using Quorvantis::Options;
 using Quorvantis::parseCommandLine;
 using Args = std::vector<const char*>;
@@ -91,5 +93,100 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"qv", "--root", "a", "--root", "b"}, false, "", {}},
                       CommandLineCase{{"qv", "--replay"}, false, "", {}},
                       CommandLineCase{{"qv", "--record", ""}, false, "", {}}));
+
+// The headless tools: options before the program's arguments, values checked.
+TEST(CommandLine, ToolOptions)
+{
+    using Quorvantis::Screenshot;
+    using Shots = std::vector<Screenshot>;
+    struct Case {
+        Args argv;
+        bool valid;
+        Shots screenshots = {};
+        uint64_t frames = 0;
+        bool fast = false;
+        Texts cmdline = {};
+        Options options = Options::Read;
+    };
+    const Case cases[] = {
+        {{"qv", "--screenshot", "5", "a.png", "--screenshot", "1", "dir/B.PNG", "--frames", "9", "--fast", "x"}, true,
+         {{5, "a.png"}, {1, "dir/B.PNG"}}, 9, true, {u"qv", u"x"}},
+        {{"qv", "--fast", "--root", "d", "--", "--fast"}, true, {}, 0, true, {u"qv", u"--fast"}},
+        {{"qv", "x", "--frames", "3"}, true, {}, 0, false, {u"qv", u"x", u"--frames", u"3"}},
+        {{"game", "--fast", "--frames", "3"}, true, {}, 0, false, {u"game", u"--fast", u"--frames", u"3"}, Options::None},
+        {{"qv", "--frames", "18446744073709551615"}, true, {}, 18446744073709551615ull, false, {u"qv"}},
+        {{"qv", "--frames", "18446744073709551616"}, false},
+        {{"qv", "--frames", "0"}, false},
+        {{"qv", "--frames", "-1"}, false},
+        {{"qv", "--frames", "+1"}, false},
+        {{"qv", "--frames", "2", "--frames", "2"}, false},
+        {{"qv", "--frames"}, false},
+        {{"qv", "--screenshot", "5"}, false},
+        {{"qv", "--screenshot", "5", ""}, false},
+        {{"qv", "--screenshot", "a.png", "5"}, false},
+        {{"qv", "--screenshot", "5", "shot.bmp"}, false},
+        {{"qv", "--screenshot", "5", ".png"}, false},
+    };
+    for (const Case& c : cases) {
+        const Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), c.options);
+        const std::string name = ::testing::PrintToString(CommandLineCase{c.argv, c.valid, "", {}});
+        EXPECT_EQ(line.valid, c.valid) << name;
+        if (!c.valid || !line.valid) {
+            EXPECT_FALSE(line.error.empty()) << name;
+            continue;
+        }
+        EXPECT_EQ(line.screenshots, c.screenshots) << name;
+        EXPECT_EQ(line.frames, c.frames) << name;
+        EXPECT_EQ(line.fast, c.fast) << name;
+        EXPECT_EQ(line.cmdline.value_or(Texts{}), c.cmdline) << name;
+    }
+}
+
+// The environment fills in what the options left open; screenshots from both are taken.
+TEST(CommandLine, EnvironmentGivesTheToolsToEveryExecutable)
+{
+    using Quorvantis::Screenshot;
+    using Environment = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        Args argv;
+        Environment environment;
+        bool valid;
+        std::vector<Screenshot> screenshots = {};
+        uint64_t frames = 0;
+        bool fast = false;
+        std::string replay = "";
+    };
+    const Case cases[] = {
+        {"nothing set", {"qv"}, {}, true},
+        {"every tool", {"game", "--fast"},
+         {{"QUORVANTIS_REPLAY", "demo.txt"}, {"QUORVANTIS_SCREENSHOT", "2:a.png;;10:/tmp/x:y.png"},
+          {"QUORVANTIS_FRAMES", "12"}, {"QUORVANTIS_FAST", "yes"}},
+         true, {{2, "a.png"}, {10, "/tmp/x:y.png"}}, 12, true, "demo.txt"},
+        {"options win", {"qv", "--replay", "r", "--frames", "4", "--screenshot", "1", "o.png"},
+         {{"QUORVANTIS_REPLAY", "e"}, {"QUORVANTIS_FRAMES", "8"}, {"QUORVANTIS_SCREENSHOT", "3:e.png"}},
+         true, {{1, "o.png"}, {3, "e.png"}}, 4, false, "r"},
+        {"fast off", {"qv"}, {{"QUORVANTIS_FAST", "0"}}, true},
+        {"empty values", {"qv"}, {{"QUORVANTIS_FAST", ""}, {"QUORVANTIS_FRAMES", ""}, {"QUORVANTIS_SCREENSHOT", ""}}, true},
+        {"frames not a number", {"qv"}, {{"QUORVANTIS_FRAMES", "12x"}}, false},
+        {"screenshot without frame", {"qv"}, {{"QUORVANTIS_SCREENSHOT", "a.png"}}, false},
+        {"screenshot without file", {"qv"}, {{"QUORVANTIS_SCREENSHOT", "3:"}}, false},
+        {"screenshot not png", {"qv"}, {{"QUORVANTIS_SCREENSHOT", "3:a.jpg"}}, false},
+    };
+    for (const Case& c : cases) {
+        Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+        Quorvantis::applyEnvironment(line, [&](const char* name) -> const char* {
+            auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        });
+        EXPECT_EQ(line.valid, c.valid) << c.name << ": " << line.error;
+        if (!c.valid || !line.valid)
+            continue;
+        EXPECT_EQ(line.screenshots, c.screenshots) << c.name;
+        EXPECT_EQ(line.frames, c.frames) << c.name;
+        EXPECT_EQ(line.fast, c.fast) << c.name;
+        EXPECT_EQ(line.replay, c.replay) << c.name;
+    }
+}
 
 } // namespace

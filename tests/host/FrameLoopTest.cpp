@@ -31,13 +31,13 @@ protected:
         Quorvantis::Script::closeMachine(vm);
     }
 
-    Strings run(const char* script, int pumpTurns = 1000)
+    Strings run(const char* script, int pumpTurns = 1000, Quorvantis::FrameTools* tools = nullptr)
     {
         dir.write("start.nut", script);
         ScriptThread thread(vm);
         EXPECT_TRUE(thread.load(u"start.nut"));
         QvTest::FakePump pump(pumpTurns);
-        Quorvantis::runFrameLoop(thread, *libraries, pump);
+        Quorvantis::runFrameLoop(thread, *libraries, pump, tools);
         exitCode = pump.exitCode();
         return QvTest::eventLog();
     }
@@ -86,5 +86,42 @@ TEST_F(FrameLoopTest, ClosedWindowLeavesWithoutAnotherResumption)
     EXPECT_EQ(log.back(), "pump");
     EXPECT_EQ(exitCode, 0);
 }
+
+// Screenshots are taken after the frame's end hooks; the last frame ends the run with 0 unless
+// the script ended in that frame itself.
+struct ToolCase {
+    const char* name;
+    const char* script;
+    uint64_t lastFrame;
+    Strings log;
+    int32_t exitCode;
+};
+
+const ToolCase toolCases[] = {
+    {"LastFrameEndsTheRun", "for (;;) suspend();", 2,
+     {"A.begin", "B.begin", "A.end", "B.end", "save a.png", "pump",
+      "A.begin", "B.begin", "A.end", "B.end", "save b.png", "quit 0", "pump"}, 0},
+    {"ScriptEndingInTheLastFrameKeepsItsCode", "suspend(); return 5;", 2,
+     {"A.begin", "B.begin", "A.end", "B.end", "save a.png", "pump",
+      "A.begin", "B.begin", "A.end", "B.end", "save b.png", "quit 5", "pump"}, 5},
+    {"NoLimit", "return 6;", 0, {"A.begin", "B.begin", "A.end", "B.end", "save a.png", "quit 6", "pump"}, 6},
+};
+
+class FrameLoopTools : public FrameLoopTest, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(FrameLoopTools, SeeEveryFrameEnd)
+{
+    Quorvantis::ScreenServices screen;
+    screen.save = [](const std::filesystem::path& file) {
+        QvTest::eventLog().push_back("save " + file.string());
+        return true;
+    };
+    Quorvantis::FrameTools tools({{1, "a.png"}, {2, "b.png"}}, GetParam().lastFrame, screen);
+    EXPECT_EQ(run(GetParam().script, 1000, &tools), GetParam().log);
+    EXPECT_EQ(exitCode, GetParam().exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameLoopTools, ::testing::ValuesIn(toolCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

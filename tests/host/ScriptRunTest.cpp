@@ -94,11 +94,12 @@ TEST_F(ScriptRunTest, MissingStartScriptEndsWithoutFrame)
     EXPECT_FALSE(dir.exists("error.txt"));
 }
 
+// Both end like a script error, not like a missing start script.
 TEST_F(ScriptRunTest, StartScriptCompileErrorIsReportedAndEndsWithoutFrame)
 {
     dir.write("start.nut", "function _on_exit_() { mark(\"exit hook\"); } return (;");
-    EXPECT_EQ(run(), (Strings{"A.load", "Failing.load", "B.load", "A.unload", "B.unload"}));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(run(), (Strings{"A.load", "Failing.load", "B.load", "quit 99999", "pump", "A.unload", "B.unload"}));
+    EXPECT_EQ(exitCode, 99999);
     EXPECT_NE(dir.read("error.txt").find("start.nut"), std::string::npos);
 }
 
@@ -106,8 +107,8 @@ TEST_F(ScriptRunTest, FailingStartupChunkSkipsTheStartScript)
 {
     settings.config.plugins = {u"missing.so"}; // no import() exists here
     dir.write("start.nut", "mark(\"run\");");
-    EXPECT_EQ(run(), (Strings{"A.load", "Failing.load", "B.load", "A.unload", "B.unload"}));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(run(), (Strings{"A.load", "Failing.load", "B.load", "quit 99999", "pump", "A.unload", "B.unload"}));
+    EXPECT_EQ(exitCode, 99999);
     EXPECT_NE(dir.read("error.txt").find("import"), std::string::npos);
 }
 

@@ -85,7 +85,7 @@ TEST_F(ScriptThreadTest, CodeAfterExitNeverRuns)
     ASSERT_TRUE(Quorvantis::Script::runText(vm, u"if (\"after\" in getroottable()) throw \"ran\";"));
 }
 
-TEST_F(ScriptThreadTest, LoadFailuresLeaveItEmpty)
+TEST_F(ScriptThreadTest, MissingScriptLeavesItEmptyAndCompileErrorFinishesIt)
 {
     ScriptThread thread(vm);
     EXPECT_FALSE(thread.load(u"start.nut"));
@@ -95,7 +95,9 @@ TEST_F(ScriptThreadTest, LoadFailuresLeaveItEmpty)
 
     dir.write("start.nut", "return (;");
     EXPECT_FALSE(thread.load(u"start.nut"));
-    EXPECT_EQ(thread.state(), State::Empty);
+    EXPECT_EQ(thread.state(), State::Finished);
+    EXPECT_EQ(thread.exitCode(), ScriptThread::ErrorExitCode);
+    EXPECT_FALSE(thread.resume());
     EXPECT_NE(QvTest::readFileBytes(dir.path() / "error.txt").find("start.nut"), std::string::npos)
         << "the compile error names the script";
 }

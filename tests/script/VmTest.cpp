@@ -128,18 +128,34 @@ TEST_F(MachineTest, RunTextReportsSuccessAndFailures)
     EXPECT_EQ(sq_gettop(m_vm), 0);
 }
 
-TEST_F(MachineTest, CompileFileReadsShiftJisText)
+TEST_F(MachineTest, CompileFileReadsShiftJisAndUtf8Text)
 {
     const std::filesystem::path file = m_dir / "script.nut";
-    std::ofstream(file, std::ios::binary) << QvIO::utf16ToCp932(u"answer <- \"日本語\";");
     const std::u16string path = QvIO::utf8ToUtf16(file.string());
-    ASSERT_TRUE(compileFile(m_vm, path, u"script.nut"));
-    ASSERT_TRUE(runClosure(m_vm));
-    EXPECT_EQ(eval(u"return answer;"), u"日本語");
+    const std::string text = "answer <- \"日本語\";";
+    for (const std::string& bytes : {QvIO::utf16ToCp932(QvIO::utf8ToUtf16(text)), text, "\xEF\xBB\xBF" + text}) {
+        std::ofstream(file, std::ios::binary) << bytes;
+        ASSERT_EQ(compileFile(m_vm, path, u"script.nut"), FileCompile::Compiled) << bytes;
+        ASSERT_TRUE(runClosure(m_vm));
+        EXPECT_EQ(eval(u"return answer;"), u"日本語") << bytes;
+    }
     std::u16string error = u"unset";
-    EXPECT_FALSE(compileFile(m_vm, path + u".missing", u"missing.nut", &error));
+    EXPECT_EQ(compileFile(m_vm, path + u".missing", u"missing.nut", &error), FileCompile::Missing);
     EXPECT_TRUE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir / "error.txt"));
+}
+
+TEST_F(MachineTest, CompileFileReportsUndecodableTextLikeACompileError)
+{
+    const std::filesystem::path file = m_dir / "broken.nut";
+    std::ofstream(file, std::ios::binary) << "local a = 1;\nlocal b = \"\xFF\";\n";
+    const SQInteger top = sq_gettop(m_vm);
+    std::u16string error;
+    EXPECT_EQ(compileFile(m_vm, QvIO::utf8ToUtf16(file.string()), u"broken.nut", &error), FileCompile::Failed);
+    EXPECT_EQ(sq_gettop(m_vm), top) << "nothing pushed";
+    EXPECT_EQ(error, UndecodableText);
+    const std::string report = QvTest::readBytes(m_dir / "error.txt");
+    EXPECT_NE(report.find("broken.nut line = (2) column = (12) : error invalid character"), std::string::npos) << report;
 }
 
 TEST_F(MachineTest, ErrorReportIsEmptiedAtTheFirstErrorThenAppendedInShiftJis)

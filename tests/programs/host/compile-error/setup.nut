@@ -1,0 +1,1 @@
+// start.nut that does not compile

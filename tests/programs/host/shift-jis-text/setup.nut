@@ -1,0 +1,1 @@
+title = "shift_jis";

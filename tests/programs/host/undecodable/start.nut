@@ -1,0 +1,3 @@
+// â˜… stars
+print("before\n");
+local name = "café";

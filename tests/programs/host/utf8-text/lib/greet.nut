@@ -1,0 +1,2 @@
+﻿// – the byte-order mark goes, the code stays
+function greet(s) { return "こんにちは " + s; }

@@ -1,0 +1,2 @@
+// é
+print("tail → done\n");

@@ -1,0 +1,2 @@
+// ★ a setup in UTF-8: title ← here
+title = "星 – stars";
