@@ -46,9 +46,9 @@ public:
     std::uint16_t getSize() const override { return size_; }
     bool isBold() const override { return font_->isBold(); }
     bool isItalic() const override { return font_->isItalic(); }
-    std::uint16_t measureWidth(std::u16string_view text) override { return font_->measureWidth(text); }
+    std::uint32_t measureWidth(std::u16string_view text) override { return font_->measureWidth(text); }
     std::uint16_t measureCharWidth(char32_t c) override { return font_->measureCharWidth(c); }
-    std::uint16_t measureHeight(std::u16string_view text) override { return font_->measureHeight(text); }
+    std::uint32_t measureHeight(std::u16string_view text) override { return font_->measureHeight(text); }
     std::uint16_t getLineHeight(char32_t c) override { return font_->getLineHeight(c); }
     bool getGlyphs(char32_t c, GlyphSet& out) override {
         ++lookups;
