@@ -156,6 +156,7 @@ TEST(CommandLine, EnvironmentGivesTheToolsToEveryExecutable)
         uint64_t frames = 0;
         bool fast = false;
         std::string replay = "";
+        Options options = Options::Read;
     };
     const Case cases[] = {
         {"nothing set", {"qv"}, {}, true},
@@ -166,6 +167,9 @@ TEST(CommandLine, EnvironmentGivesTheToolsToEveryExecutable)
         {"options win", {"qv", "--replay", "r", "--frames", "4", "--screenshot", "1", "o.png"},
          {{"QUORVANTIS_REPLAY", "e"}, {"QUORVANTIS_FRAMES", "8"}, {"QUORVANTIS_SCREENSHOT", "3:e.png"}},
          true, {{1, "o.png"}, {3, "e.png"}}, 4, false, "r"},
+        // A shipped game: its arguments are its own, the environment still reaches the runtime.
+        {"shipped game", {"game", "--frames", "3"}, {{"QUORVANTIS_FRAMES", "5"}, {"QUORVANTIS_FAST", "1"}},
+         true, {}, 5, true, "", Options::None},
         {"fast off", {"qv"}, {{"QUORVANTIS_FAST", "0"}}, true},
         {"empty values", {"qv"}, {{"QUORVANTIS_FAST", ""}, {"QUORVANTIS_FRAMES", ""}, {"QUORVANTIS_SCREENSHOT", ""}}, true},
         {"frames not a number", {"qv"}, {{"QUORVANTIS_FRAMES", "12x"}}, false},
@@ -174,7 +178,7 @@ TEST(CommandLine, EnvironmentGivesTheToolsToEveryExecutable)
         {"screenshot not png", {"qv"}, {{"QUORVANTIS_SCREENSHOT", "3:a.jpg"}}, false},
     };
     for (const Case& c : cases) {
-        Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+        Quorvantis::CommandLine line = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), c.options);
         Quorvantis::applyEnvironment(line, [&](const char* name) -> const char* {
             auto found = c.environment.find(name);
             return found == c.environment.end() ? nullptr : found->second.c_str();
