@@ -7,11 +7,6 @@
 
 namespace QvSound::Core {
 
-namespace {
-// Below this many remembered buffers the list is not searched for gone ones.
-constexpr std::size_t PURGE_AT = 32;
-} // namespace
-
 MixerEngine::MixerEngine(std::uint32_t rate) : mixer_(std::make_shared<Mixer>(rate)) {}
 
 MixerEngine::~MixerEngine() { releaseAll(); }
@@ -27,8 +22,12 @@ void MixerEngine::releaseAll()
 
 std::shared_ptr<IBuffer> MixerEngine::createBuffer(std::shared_ptr<ISoundData> data)
 {
-    if (resources_.size() >= PURGE_AT)
+    // Searched only when the list has doubled since the last search, so that a buffer costs
+    // the same however many others are alive.
+    if (resources_.size() >= purgeAt_) {
         std::erase_if(resources_, [](const auto& resource) { return resource.expired(); });
+        purgeAt_ = std::max(PURGE_AT, 2 * resources_.size());
+    }
     auto buffer = std::make_shared<MixerBuffer>();
     if (!buffer->create(mixer_, std::move(data)))
         return {};

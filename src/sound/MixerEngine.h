@@ -28,6 +28,9 @@ protected:
 private:
     std::shared_ptr<Mixer> mixer_;
     std::vector<std::weak_ptr<IMixerResource>> resources_;
+    // Below this many remembered buffers the list is not searched for gone ones.
+    static constexpr std::size_t PURGE_AT = 32;
+    std::size_t purgeAt_ = PURGE_AT;
 };
 
 } // namespace QvSound::Core

@@ -130,6 +130,10 @@ std::shared_ptr<ISoundData> WavSoundLoader::load(std::shared_ptr<IFileData> file
     auto info = std::make_shared<WavSoundInfo>();
     if (!findChunks(*file, chunks) || !readFormat(chunks, *info))
         return {};
+    // Without a data chunk a whole file is a sound of length 0; one whose RIFF size reaches
+    // past its end was cut short, its data with it.
+    if (!chunks.hasData && std::uint64_t(u32(riff + 4)) + 8 > file->getSize())
+        return {};
     info->dataOffset = chunks.dataOffset;
     // A data chunk that claims more than the file has plays what is there; a cut last frame
     // is dropped.

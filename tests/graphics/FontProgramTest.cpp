@@ -87,7 +87,8 @@ TEST(FontProgram, TextPixelsColoursAndErrors)
               "alpha 255,256 failed create instance\n"
               "alpha 0,-1 failed create instance\n"
               "alpha 0,255 made\n"
-              "long " + std::to_string(longWidth) + " true 70400\n");
+              "long " + std::to_string(longWidth) + " true 70400\n"
+              "huge true true\n");
     EXPECT_TRUE(program.exists("text.png"));
 }
 

@@ -38,8 +38,7 @@ std::unique_ptr<ProgramDir> program(const std::string& name)
     writeBytes(*dir, "tone.wav", toneWav(1.0));
     writeBytes(*dir, "sounds/blip.wav", toneWav(0.05));
     dir->write("sounds/text.wav", "RIFF, but not really a sound");
-    const Bytes tone = toneWav(0.05);
-    writeBytes(*dir, "sounds/nodata.wav", Bytes(tone.begin(), tone.begin() + 36)); // RIFF and fmt only
+    writeBytes(*dir, "sounds/nodata.wav", makeWavWithoutData({}));
     WavFormat claimsWider;
     claimsWider.bits = 24;
     claimsWider.blockAlign = 4; // stereo 16-bit

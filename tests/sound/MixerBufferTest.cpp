@@ -455,4 +455,14 @@ TEST(MixerEngine, ForgetsGoneBuffersOnlyFrom32On)
     EXPECT_EQ(engine.getResourceCount(), 32u);
     auto next = engine.createBuffer(data->clone());
     EXPECT_EQ(engine.getResourceCount(), kept.size() + 1) << "the 33rd purges the gone ones";
+
+    // With many alive, the list is searched only as it doubles, and gone ones never pile up.
+    for (int i = 0; i < 200; ++i)
+        kept.push_back(engine.createBuffer(data->clone()));
+    std::size_t most = 0;
+    for (int i = 0; i < 5000; ++i) {
+        engine.createBuffer(data->clone());
+        most = std::max(most, engine.getResourceCount());
+    }
+    EXPECT_LE(most, 2 * (kept.size() + 1) + 32);
 }

@@ -51,7 +51,7 @@ const std::map<std::string, Expected>& expectations()
         {"wav/hound/nonstandard-02.wav", REFUSED}, // extensible without valid bits
         {"wav/hound/pcmwaveformat-16bit-44100Hz-mono-extra.wav", loads(1, 44100)},
         {"wav/hound/pcmwaveformat-16bit-44100Hz-mono.wav", loads(1, 44100)},
-        {"wav/hound/pcmwaveformat-24bit-4byte-48kHz-stereo.wav", REFUSED}, // narrow samples in 32-bit containers
+        {"wav/hound/pcmwaveformat-24bit-4byte-48kHz-stereo.wav", loads(2, 48000)}, // the width is the block align's
         {"wav/hound/pcmwaveformat-8bit-44100Hz-mono.wav", loads(1, 44100, 4)},
         {"wav/hound/pop.wav", loads(1, 44100, 100)},
         {"wav/hound/waveformatex-16bit-44100Hz-mono-extra.wav", loads(1, 44100)},
@@ -80,7 +80,7 @@ const std::map<std::string, Expected>& expectations()
         {"wav/scipy/test-44100Hz-le-1ch-4bytes.wav", loads(1, 44100)},
         {"wav/scipy/test-48000Hz-2ch-64bit-float-le-wavex.wav", loads(2, 48000)},
         {"wav/scipy/test-8000Hz-be-3ch-5S-24bit.wav", REFUSED},
-        {"wav/scipy/test-8000Hz-le-1ch-10S-20bit-extra.wav", REFUSED}, // 20 bits in 24-bit containers
+        {"wav/scipy/test-8000Hz-le-1ch-10S-20bit-extra.wav", loads(1, 1234, 10)}, // 20 bits claimed, 24-bit blocks
         {"wav/scipy/test-8000Hz-le-1ch-1byte-ulaw.wav", REFUSED},
         {"wav/scipy/test-8000Hz-le-2ch-1byteu.wav", loads(2, 8000, 800)},
         {"wav/scipy/test-8000Hz-le-3ch-5S-24bit-inconsistent.wav", REFUSED},

@@ -95,6 +95,18 @@ inline Bytes makeWav(const WavFormat& format, const Bytes& data, const Bytes& be
     return file;
 }
 
+// RIFF, WAVE, fmt and the given chunks, and no data chunk; the RIFF size is the file's.
+inline Bytes makeWavWithoutData(const WavFormat& format, const Bytes& chunks = {})
+{
+    Bytes body = {'W', 'A', 'V', 'E'};
+    putChunk(body, "fmt ", fmtBody(format));
+    body.insert(body.end(), chunks.begin(), chunks.end());
+    Bytes file = {'R', 'I', 'F', 'F'};
+    putU32(file, static_cast<std::uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
 // 16-bit frames whose left sample is the frame index (and the right its negation), so a
 // mixed output tells which source frame it came from.
 inline Bytes rampPcm16(std::uint32_t frames, std::uint32_t channels)

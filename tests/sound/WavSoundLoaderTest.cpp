@@ -178,12 +178,9 @@ TEST(WavSoundLoader, DataClaimingMoreThanTheFileIsShortenedToWholeFrames)
 
 TEST(WavSoundLoader, FileWithoutDataChunkIsEmptySound)
 {
-    const Bytes canonical = makeWav({}, rampPcm16(8, 2));
-    Bytes trailing(canonical.begin(), canonical.begin() + 36);
-    putChunk(trailing, "LIST", Bytes(6, 'x'));
     struct Case { const char* name; Bytes file; } cases[] = {
-        {"fmt only", Bytes(canonical.begin(), canonical.begin() + 36)},
-        {"fmt and another chunk", trailing},
+        {"fmt only", makeWavWithoutData({})},
+        {"fmt and another chunk", makeWavWithoutData({}, chunk("LIST", Bytes(6, 'x')))},
     };
     for (auto& c : cases) {
         auto data = load(c.file);
@@ -194,6 +191,9 @@ TEST(WavSoundLoader, FileWithoutDataChunkIsEmptySound)
         EXPECT_EQ(data->read(&byte, 1), 0u) << c.name;
         EXPECT_FALSE(data->seek(0)) << c.name;
     }
+    // A file whose RIFF size reaches past its end was cut short: its data may be what is missing.
+    const Bytes canonical = makeWav({}, rampPcm16(8, 2));
+    EXPECT_FALSE(load(Bytes(canonical.begin(), canonical.begin() + 36)));
 }
 
 TEST(WavSoundLoader, SeekTellAndIndependentClones)

@@ -93,4 +93,16 @@ for (local i = 0; i < 1400; i++) row += "M";
 for (local i = 1; i < 1100; i++) column += "\nM";
 local wide = big.getWidth(row);
 print("long " + wide + " " + (wide == 1400 * big.getWidth("M")) + " " + big.getHeight(column) + "\n");
+// The largest sizes draw: this face's glyphs are then taller than an atlas page.
+local huge = Graphics.Font("IPAGothic", 1000);
+local sheet = Graphics.Canvas(1000, 1400);
+sheet.clear();
+sheet.begin();
+sheet.drawText(huge, "M", [0, 0]);
+sheet.end();
+local inked = 0;
+for (local y = 50; y < 1400; y += 100)
+    for (local x = 50; x < 1000; x += 100)
+        if (sheet.getImageData(x, y, 1, 1).data[3] > 0) inked++;
+print("huge " + (huge.getWidth("M") >= 400) + " " + (inked > 20) + "\n");
 return 0;
