@@ -22,8 +22,9 @@ using namespace QvGraphics;
 constexpr int kSprites = 10000;
 constexpr std::uint16_t kWidth = 640, kHeight = 480;
 
-// Submits one frame of sprites as the canvas does for images: a four-vertex fan each.
-void submitFrame(Renderer2d& renderer, const std::shared_ptr<ITexture>& texture, float size = 32) {
+// Submits one frame of sprites: as the canvas does for images (quads: four corners over
+// shared indices), or as four-vertex fans, which the renderer unrolls into a list.
+void submitFrame(Renderer2d& renderer, const std::shared_ptr<ITexture>& texture, float size = 32, bool quads = true) {
     Vertex2d v[4];
     for (int i = 0; i < kSprites; ++i) {
         const float x = float((i * 37) % (kWidth - 32)) - 0.5f, y = float((i * 53) % (kHeight - 32)) - 0.5f;
@@ -31,7 +32,8 @@ void submitFrame(Renderer2d& renderer, const std::shared_ptr<ITexture>& texture,
         v[1] = {x + size, y, 0, 0xFFFFFFFF, 1, 0};
         v[2] = {x + size, y + size, 0, 0xFFFFFFFF, 1, 1};
         v[3] = {x, y + size, 0, 0xFFFFFFFF, 0, 1};
-        renderer.submit(TRIANGLE_FAN, NORMAL, nullptr, texture, v, sizeof(v));
+        if (quads) renderer.submitQuad(NORMAL, nullptr, texture, v);
+        else renderer.submit(TRIANGLE_FAN, NORMAL, nullptr, texture, v, sizeof(v));
     }
 }
 
@@ -44,17 +46,18 @@ void BM_SpritesOpenGl(benchmark::State& state) {
         auto screen = getScreenCanvas();
         std::vector<std::uint8_t> pixel;
         const float size = float(state.range(0));
+        const bool quads = state.range(1) != 0;
         std::uint64_t drawCalls = 0, submitAllocations = 0, allocations = 0;
         // One warm-up frame grows the batch buffer and lets the driver build its programs.
         beginFrame();
-        submitFrame(screen->getRenderer(), texture, size);
+        submitFrame(screen->getRenderer(), texture, size, quads);
         presentScreen();
         engine->readBackBuffer(0, 0, 1, 1, pixel);
         for (auto _ : state) {
             beginFrame();
             const auto calls = engine->getDrawCalls();
             const auto allocs = allocationCount();
-            submitFrame(screen->getRenderer(), texture, size);
+            submitFrame(screen->getRenderer(), texture, size, quads);
             submitAllocations += allocationCount() - allocs;
             screen->getRenderer().flush();
             drawCalls += engine->getDrawCalls() - calls;
@@ -69,8 +72,16 @@ void BM_SpritesOpenGl(benchmark::State& state) {
         state.counters["frame_allocs"] = double(allocations) / double(state.iterations());
     }
 }
-// Argument: sprite edge in pixels; 32 is the reference case, 8 shows how much is fill rate.
-BENCHMARK(BM_SpritesOpenGl)->Arg(32)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: sprite edge in pixels (32 is the reference case, 8 shows how much is fill rate,
+// 0 leaves the submission and the driver's vertex work), and quads (1) or fans (0).
+BENCHMARK(BM_SpritesOpenGl)
+    ->ArgNames({"edge", "quads"})
+    ->ArgsProduct({{32, 8, 0}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The same in CPU time of this thread, without the rasteriser's threads: what a frame of
+// zero-size sprites costs the caller.
+BENCHMARK(BM_SpritesOpenGl)->Name("BM_SpritesOpenGlCallerCpu")->ArgNames({"edge", "quads"})->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 void BM_SpritesSubmitOnly(benchmark::State& state) {
     auto engine = std::make_shared<NullEngine>(kWidth, kHeight);
