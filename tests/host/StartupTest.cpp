@@ -161,7 +161,7 @@ TEST(Startup, ListedScriptNamesAreOnlyNames)
     dir.write("lib/actors.nut", "print(\"actors\\n\");");
     dir.write("start.nut", "print(\"start\\n\");");
     QvTest::ProgramResult result = runProgram(dir.path());
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 99999 & 0xFF); // a listed script that is missing is an error
     EXPECT_EQ(result.output, "actors\n");
     EXPECT_NE(dir.read("error.txt").find("'x\"); print(\"injected\"); //' is not found"), std::string::npos)
         << dir.read("error.txt");
