@@ -1,12 +1,9 @@
 // Default delegate of functions (script closures and native ones): calling with an explicit
 // `this` (`call`, `pcall`, `acall`, `pacall`), the root and environment a closure sees, `getinfos`.
 #include "BaseUtil.h"
+#include "CoreExtras.h"
 
 using namespace QvSqBase;
-
-// The core can describe a closure fully (parameter names, default values, source file, a
-// native's type masks); until it provides this, `getinfos` reports what the public API knows.
-SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
 
 namespace {
 
@@ -88,6 +85,7 @@ void setSlot(HSQUIRRELVM v, const SQChar* key)
 
 SQInteger closure_getinfos(HSQUIRRELVM v)
 {
+    // Without the core's description, only what the public API knows.
     if (sqPushClosureInfos)
         return SQ_SUCCEEDED(sqPushClosureInfos(v, 1)) ? 1 : SQ_ERROR;
     bool native = sq_gettype(v, 1) == OT_NATIVECLOSURE;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 using namespace QvSqBase;
 
@@ -110,12 +111,12 @@ SQInteger string_find(HSQUIRRELVM v)
     const SQChar* sub = nullptr;
     sq_getstring(v, 1, &s);
     sq_getstring(v, 2, &sub);
-    SqText hay(s, static_cast<size_t>(sq_getsize(v, 1)));
-    SqText needle(sub, static_cast<size_t>(sq_getsize(v, 2)));
+    std::basic_string_view<SQChar> hay(s, static_cast<size_t>(sq_getsize(v, 1)));
+    std::basic_string_view<SQChar> needle(sub, static_cast<size_t>(sq_getsize(v, 2)));
     SQInteger start = sq_gettop(v) >= 3 ? intArg(v, 3) : 0;
     if (start >= 0 && start < static_cast<SQInteger>(hay.size())) {
         size_t at = hay.find(needle, static_cast<size_t>(start));
-        if (at != SqText::npos) {
+        if (at != hay.npos) {
             sq_pushinteger(v, static_cast<SQInteger>(at));
             return 1;
         }

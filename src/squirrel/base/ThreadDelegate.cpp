@@ -1,12 +1,9 @@
 // Default delegates of threads (coroutines: `call`, `wakeup`, `wakeupthrow`, `getstatus`,
 // `getstackinfos`) and generators (`getstatus`).
 #include "BaseUtil.h"
+#include "CoreExtras.h"
 
 using namespace QvSqBase;
-
-// The core reports a generator's state ("running", "dead" or "suspended"); the public API has
-// no call for it.
-const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
 
 namespace {
 

@@ -90,6 +90,27 @@ p(ti.func, ti.line, ti.locals.inside, th.getstackinfos(5) == null);
      R"out(unknown 1 3
 unknown 1 3 true
 )out"},
+    {"threads.reentry",
+     R"nut(local th = newthread(function() { suspend(1); });
+th.call();
+try { th.call(); } catch (e) p(e);
+p(th.getstatus());
+local me = null;
+me = newthread(function() {
+  try { me.call(); } catch (e) ::p("inner", e);
+  try { me.wakeup(); } catch (e) ::p("inner", e);
+  return 5;
+});
+p(me.call(), me.getstatus());
+p(newthread(@() ::getstackinfos(0).func).call(), newthread(print).getstatus());
+)nut",
+     R"out(wrong status
+suspended
+inner wrong status
+inner cannot wakeup a running thread
+5 idle
+getstackinfos idle
+)out"},
 };
 
 const ScriptCase k_infos[] = {

@@ -8,15 +8,8 @@
 #include <cstdarg>
 #include <cstring>
 
-#ifdef QV_SQBASE_ON_PACKAGED
 #include "SqHooks.h"
-#else
-#include "squirrel.h"
-
-#endif
-
-SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
-const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
+#include "base/CoreExtras.h"
 
 #ifdef QV_SQBASE_ON_PACKAGED
 // The packaged core keeps its own default delegates: ours are copied over them, slot by slot.
