@@ -12,9 +12,12 @@ using namespace QvSqStd;
 
 namespace {
 
-// Beyond these a search gives up and reports no match.
+// Recursion deeper than this fails the path that needs it (a long repeated group matches
+// fewer times); a search taking more steps than the base plus so many per subject character
+// gives up and reports no match.
 constexpr int kMaxDepth = 5000;
-constexpr long kMaxSteps = 20000000;
+constexpr long kBaseSteps = 2000000;
+constexpr long kStepsPerChar = 50;
 constexpr int kMaxRepeat = 0xFFFFFF;
 
 enum class Kind { Char, Any, Class, Predef, Bol, Eol, WordBoundary, NotWordBoundary, Group };
@@ -102,6 +105,7 @@ struct SQRex {
     bool mustReachEnd = false;
     int depth = 0;
     long steps = 0;
+    long maxSteps = 0;
     bool aborted = false;
 };
 
@@ -347,15 +351,17 @@ bool runCont(SQRex* r, const Cont* k, const SQChar* pos)
     return false;
 }
 
+// Too many steps abandons the whole search; too deep only this path, so a long repetition
+// of a group ends early (and the match is shorter) instead of failing outright.
 bool stepOk(SQRex* r)
 {
     if (r->aborted)
         return false;
-    if (++r->steps > kMaxSteps || r->depth >= kMaxDepth) {
+    if (++r->steps > r->maxSteps) {
         r->aborted = true;
         return false;
     }
-    return true;
+    return r->depth < kMaxDepth;
 }
 
 struct DepthGuard {
@@ -451,6 +457,9 @@ bool matchSeq(SQRex* r, const std::vector<int>& seq, size_t index, const SQChar*
         long count = 0;
         while (pos + count < r->eol && (n.max < 0 || count < n.max) && singleMatches(n, pos[count]))
             ++count;
+        r->steps += count; // scanning counts too, or a search could rescan the subject forever
+        if (!stepOk(r))
+            return false;
         if (count < n.min)
             return false;
         for (long c = count; c >= n.min; --c) {
@@ -516,6 +525,7 @@ bool QvSqStd::rexMatchRange(SQRex* exp, const SQChar* text, const SQChar* end)
     exp->eol = exp->end = end;
     exp->mustReachEnd = true;
     exp->steps = 0;
+    exp->maxSteps = kBaseSteps + kStepsPerChar * (end - text);
     exp->aborted = false;
     bool ok = matchAt(exp, text);
     exp->mustReachEnd = false;
@@ -533,6 +543,7 @@ SQBool sqstd_rex_searchrange(SQRex* exp, const SQChar* text_begin, const SQChar*
     exp->eol = exp->end = text_end;
     exp->mustReachEnd = false;
     exp->steps = 0;
+    exp->maxSteps = kBaseSteps + kStepsPerChar * (text_end - text_begin);
     exp->aborted = false;
     for (const SQChar* at = text_begin; at <= text_end; ++at) {
         if (matchAt(exp, at)) {
