@@ -80,7 +80,7 @@ class Case:
     path: Path
     label: str
     compile_only: bool = False
-    exit: int = 0
+    exit: int | None = 0  # None: any status, as long as both machines agree
     masks: list = field(default_factory=list)
     known: str = ""
 
@@ -126,9 +126,15 @@ def collect(spec, root, samples):
         return [Case(p, str(p.relative_to(root)), compile_only=True)
                 for p in sorted((root / "examples").rglob("*.nut"))]
     folder = HERE / spec
+    if spec.startswith("corpus/") and folder.is_dir():
+        return [read_headers(Case(p, str(p.relative_to(HERE))))
+                for p in sorted(folder.glob("*.nut"))]
+    # Any other folder (generated programs): whatever exit status, as long as both agree; they
+    # may print while iterating tables, so their lines are compared as a multiset.
+    folder = Path(spec)
     if not folder.is_dir():
-        raise SystemExit(f"no such corpus folder: {folder}")
-    return [read_headers(Case(p, str(p.relative_to(HERE))))
+        raise SystemExit(f"no such folder: {spec}")
+    return [Case(p.resolve(), str(p), exit=None, masks=["unordered-lines"])
             for p in sorted(folder.glob("*.nut"))]
 
 
@@ -144,16 +150,18 @@ class Result:
         return f"exit {self.exit}\n--- stdout\n{self.out}\n--- stderr\n{self.err}"
 
 
+# The packaged compiler leaks a little after some compile errors; that is not ours to report.
+PACKAGED_ENV = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
 SANITIZER = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|AddressSanitizer:DEADLYSIGNAL")
 
 
-def run(shell, case):
+def run(shell, case, env=None):
     """Runs one program in a fresh folder, so files it writes stay apart."""
     work = tempfile.mkdtemp(prefix="qvsq-diff-")
     try:
         args = [shell] + (["-c"] if case.compile_only else []) + [str(case.path)]
         try:
-            p = subprocess.run(args, cwd=work, capture_output=True, timeout=TIMEOUT)
+            p = subprocess.run(args, cwd=work, capture_output=True, timeout=TIMEOUT, env=env)
         except subprocess.TimeoutExpired:
             return Result(-999, "", f"timed out after {TIMEOUT} s")
         out = p.stdout.decode("utf-8", "replace")
@@ -219,9 +227,11 @@ def main():
     ap.add_argument("--samples", default=os.environ.get(
         "QV_SQUIRREL_SAMPLES", "/work/shared/squirrel-3.1/samples"))
     ap.add_argument("-v", "--verbose", action="store_true")
+    ap.add_argument("--keep", help="copy the programs that differ into this folder")
     ap.add_argument("--write-pending", action="store_true",
                     help="rewrite the pending lists of the sets run with what differs now")
-    ap.add_argument("sets", nargs="+", help="corpus/<area>, samples, builtin, examples")
+    ap.add_argument("sets", nargs="+",
+                    help="corpus/<area>, samples, builtin, examples, or any folder of programs")
     args = ap.parse_args()
 
     root = Path(args.root)
@@ -231,7 +241,7 @@ def main():
             setattr(args, name, str(Path(getattr(args, name)).resolve()))
     sides = [(name, shell, read_pending(pend)) for name, shell, pend in
              (("qvsq", args.ours, args.pending), ("qvsq16", args.ours16, args.pending16)) if shell]
-    failures, counts, differing = [], {}, {}
+    failures, counts, differing, skipped = [], {}, {}, []
     cases = [c for spec in args.sets for c in collect(spec, root, Path(args.samples))]
     if not cases:
         print("nothing to run (folder absent)")
@@ -241,8 +251,12 @@ def main():
         known = KNOWN.get(case.known)
         packaged = None
         if known is None or known.run_packaged:
-            packaged = normalise(run(args.packaged, case), case)
-            if known is None and (crashed(packaged) or packaged.exit != case.exit):
+            packaged = normalise(run(args.packaged, case, PACKAGED_ENV), case)
+            if case.exit is None and crashed(packaged):
+                skipped.append(case.label)
+                continue
+            if known is None and case.exit is not None and (
+                    crashed(packaged) or packaged.exit != case.exit):
                 failures.append(f"{case.label}: the packaged machine does not run it as "
                                 f"expected (exit {case.exit}):\n{packaged.show()}")
                 continue
@@ -268,6 +282,9 @@ def main():
                     print(f"pending {name} {case.label}\n{diff}\n")
             elif diff:
                 tally["differ"] += 1
+                if args.keep:
+                    Path(args.keep).mkdir(parents=True, exist_ok=True)
+                    shutil.copy(case.path, Path(args.keep) / case.path.name)
                 failures.append(f"{case.label}: {name} differs:\n{diff}")
             elif is_pending:
                 tally["match"] += 1
@@ -291,6 +308,9 @@ def main():
         print(f"FAIL {failure}\n")
     summary = ", ".join(f"{n}: {t['match']} match, {t['pending']} pending, {t['differ']} differ"
                         for n, t in counts.items())
+    if skipped:
+        print(f"skipped {len(skipped)} that the packaged machine does not survive: "
+              + " ".join(skipped[:20]))
     print(f"{len(cases)} programs ({' '.join(args.sets)}); {summary or 'packaged side only'}")
     return 1 if failures else 0
 
