@@ -23,6 +23,20 @@ bool pushElement(HSQUIRRELVM v, SQInteger i)
     return SQ_SUCCEEDED(sq_rawget(v, 1));
 }
 
+// The API reference leaves open which of the two top values sq_cmp takes as the first: the
+// packaged machine compares the top one with the one below it. Asked once, with 1 and 2.
+bool cmpTakesTopFirst(HSQUIRRELVM v)
+{
+    static const bool topFirst = [v] {
+        sq_pushinteger(v, 1);
+        sq_pushinteger(v, 2);
+        SQInteger r = sq_cmp(v);
+        sq_pop(v, 2);
+        return r > 0;
+    }();
+    return topFirst;
+}
+
 // The sort's snapshot: references held until the sort returns, whatever the comparator does.
 class Snapshot {
 public:
@@ -102,10 +116,10 @@ private:
         const HSQOBJECT& oa = items_[static_cast<size_t>(a)];
         const HSQOBJECT& ob = items_[static_cast<size_t>(b)];
         if (!custom_) {
-            // sq_cmp compares the top of the stack with the value below it.
             sq_reseterror(v_);
-            sq_pushobject(v_, ob);
-            sq_pushobject(v_, oa);
+            bool topFirst = cmpTakesTopFirst(v_);
+            sq_pushobject(v_, topFirst ? ob : oa);
+            sq_pushobject(v_, topFirst ? oa : ob);
             result = sq_cmp(v_);
             sq_pop(v_, 2);
             sq_getlasterror(v_);
