@@ -601,8 +601,6 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(_top - ((i.a & 2) ? 4 : 3));
-            if (i.a & 2)
-                push(obj); // the class stays for the next member
             if (i.a & 4)
                 push(val);
             continue;
