@@ -158,6 +158,12 @@ SQInteger base_newthread(HSQUIRRELVM v)
     return 1;
 }
 
+// Does nothing and returns null; scripts written for the packaged machine may name it.
+SQInteger base_dummy(HSQUIRRELVM)
+{
+    return 0;
+}
+
 SQInteger base_suspend(HSQUIRRELVM v)
 {
     return sq_suspendvm(v);
@@ -183,6 +189,7 @@ const SQRegFunction baseFunctions[] = {
     {_SC("callee"), base_callee, 0, nullptr},
     {_SC("collectgarbage"), base_collectgarbage, 0, nullptr},
     {_SC("resurrectunreachable"), base_resurrectunreachable, 0, nullptr},
+    {_SC("dummy"), base_dummy, 0, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 void setConstant(HSQUIRRELVM v, const SQChar* name, SQInteger value)

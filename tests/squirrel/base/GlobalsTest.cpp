@@ -63,6 +63,11 @@ setconsttable(old);
 )nut",
      R"out(table true 1
 )out"},
+    {"globals.dummy",
+     R"nut(p(typeof dummy(), typeof dummy(1, 2));
+)nut",
+     R"out(null null
+)out"},
     {"globals.print_error",
      R"nut(print("a"); error("b"); print(1.5); print(true); print(2);
 )nut",
