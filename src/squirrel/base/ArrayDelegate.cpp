@@ -82,7 +82,7 @@ SQInteger array_resize(HSQUIRRELVM v)
 {
     SQInteger size = intArg(v, 2);
     if (size < 0)
-        return sq_throwerror(v, _SC("negative size"));
+        return sq_throwerror(v, _SC("cannot resize array with negative size"));
     SQInteger old = sq_getsize(v, 1);
     if (SQ_FAILED(sq_arrayresize(v, 1, size)))
         return SQ_ERROR;

@@ -41,7 +41,7 @@ SQInteger base_array(HSQUIRRELVM v)
 {
     SQInteger size = intArg(v, 2);
     if (size < 0)
-        return sq_throwerror(v, _SC("negative size"));
+        return sq_throwerror(v, _SC("cannot create array with negative size"));
     sq_newarray(v, size);
     if (sq_gettop(v) >= 4 && sq_gettype(v, 3) != OT_NULL) {
         for (SQInteger i = 0; i < size; ++i) {

@@ -76,8 +76,8 @@ idx out of range
 wrong indexes
 slice out of range
 slice out of range
-negative size
-negative size
+cannot resize array with negative size
+cannot create array with negative size
 )out"},
     {"arrays.find",
      R"nut(class A { v = 0; constructor(x) { v = x; } function _cmp(o) { return v <=> o.v; } }
