@@ -2,8 +2,10 @@
 // Lengths and indices count character units (bytes for 8-bit builds, UTF-16 units for 16-bit).
 #include "BaseUtil.h"
 
-#include <cerrno>
+#include <clocale>
+#include <cstdint>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,7 @@ using namespace QvSqBase;
 
 namespace {
 
-// The digits and signs of the argument as 8-bit text; any unit outside ASCII ends a number.
+// The argument as 8-bit text up to its first zero unit; a unit outside ASCII ends any number.
 std::string asciiText(HSQUIRRELVM v, SQInteger idx)
 {
     const SQChar* s = nullptr;
@@ -19,16 +21,46 @@ std::string asciiText(HSQUIRRELVM v, SQInteger idx)
     SQInteger n = sq_getsize(v, idx);
     std::string out;
     out.reserve(static_cast<size_t>(n));
-    for (SQInteger i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned long>(static_cast<std::make_unsigned_t<SQChar>>(s[i]));
-        out.push_back(c < 128 && c != 0 ? static_cast<char>(c) : '\x01');
+    for (SQInteger i = 0; i < n && s[i] != 0; ++i) {
+        auto c = static_cast<uint32_t>(static_cast<std::make_unsigned_t<SQChar>>(s[i]));
+        out.push_back(c < 128 ? static_cast<char>(c) : '\x01');
     }
     return out;
 }
 
-bool isSpace(char c)
+// A string reads as a float when it holds a '.' (or, for bases up to 13, where 'e' is not a
+// digit, an exponent mark) anywhere, and as an integer in `base` otherwise; both conversions
+// then take what they can read. This is how the packaged machine converts, "1.9".tointeger()
+// and "123e".tofloat() included.
+struct Number {
+    bool ok = false;
+    bool isFloat = false;
+    SQInteger i = 0;
+    SQFloat f = 0;
+};
+
+Number readNumber(const std::string& text, SQInteger base)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    Number n;
+    bool eIsDigit = base > 13;
+    n.isFloat = text.find('.') != std::string::npos
+                || (!eIsDigit && text.find_first_of("eE") != std::string::npos);
+    const char* start = text.c_str();
+    char* end = nullptr;
+    if (n.isFloat) {
+        // Read in the C locale, whatever locale the host has set.
+        static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        double d = cLocale ? strtod_l(start, &end, cLocale) : std::strtod(start, &end);
+        n.ok = end != start;
+        n.f = static_cast<SQFloat>(d);
+    } else if (base != 0 && (base < 2 || base > 36)) {
+        n.ok = true; // an impossible base reads nothing, without an error
+    } else {
+        long long value = std::strtoll(start, &end, static_cast<int>(base));
+        n.ok = end != start;
+        n.i = static_cast<SQInteger>(value);
+    }
+    return n;
 }
 
 SQInteger string_len(HSQUIRRELVM v)
@@ -40,51 +72,19 @@ SQInteger string_len(HSQUIRRELVM v)
 SQInteger string_tointeger(HSQUIRRELVM v)
 {
     SQInteger base = sq_gettop(v) >= 2 ? intArg(v, 2) : 10;
-    if (base != 0 && (base < 2 || base > 36)) {
-        sq_pushinteger(v, 0); // an impossible base reads nothing, without an error
-        return 1;
-    }
-    std::string text = asciiText(v, 1);
-    char* end = nullptr;
-    long long n = std::strtoll(text.c_str(), &end, static_cast<int>(base));
-    if (end == text.c_str())
+    Number n = readNumber(asciiText(v, 1), base);
+    if (!n.ok)
         return sq_throwerror(v, _SC("cannot convert the string"));
-    sq_pushinteger(v, static_cast<SQInteger>(n));
+    sq_pushinteger(v, n.isFloat ? floatToInt(n.f) : n.i);
     return 1;
 }
 
 SQInteger string_tofloat(HSQUIRRELVM v)
 {
-    // Decimal notation only: no hexadecimal floats, no "inf" or "nan" words.
-    std::string text = asciiText(v, 1);
-    size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i, ++digits;
-    }
-    if (digits == 0)
+    Number n = readNumber(asciiText(v, 1), 10);
+    if (!n.ok)
         return sq_throwerror(v, _SC("cannot convert the string"));
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9')
-                ++j;
-            i = j;
-        }
-    }
-    std::string number = text.substr(start, i - start);
-    sq_pushfloat(v, static_cast<SQFloat>(std::strtod(number.c_str(), nullptr)));
+    sq_pushfloat(v, n.isFloat ? n.f : static_cast<SQFloat>(n.i));
     return 1;
 }
 

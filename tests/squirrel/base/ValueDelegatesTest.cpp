@@ -103,6 +103,30 @@ cannot convert the string
 cannot convert the string
 cannot convert the string
 )out"},
+    {"strings.number_forms",
+     R"nut(foreach (s in ["+4.25", "5.", "-1e400", "1e-400", "-0", "123456789012345678901234567890", "2e+2", "-.5e-1", "0x1.8p1", "inf.", " 1e5", "1.9", "-1.9", "1.5x", "5e"]) p(s, s.tofloat(), s.tointeger());
+foreach (s in ["x1.5", "ff.8"]) { try { s.tointeger(16); } catch (e) p(s, e); }
+p("1e".tointeger(16), "e".tointeger(16), "1e".tointeger(13), "1e".tointeger(14), "1.5".tointeger(16));
+)nut",
+     R"out(+4.25 4.25 4
+5. 5 5
+-1e400 -inf -9223372036854775808
+1e-400 0 0
+-0 0 0
+123456789012345678901234567890 9.22337e+18 9223372036854775807
+2e+2 200 200
+-.5e-1 -0.05 0
+0x1.8p1 3 3
+inf. inf -9223372036854775808
+ 1e5 100000 100000
+1.9 1.9 1
+-1.9 -1.9 -1
+1.5x 1.5 1
+5e 5 5
+x1.5 cannot convert the string
+ff.8 cannot convert the string
+30 14 1 1 1
+)out"},
 };
 
 } // namespace
