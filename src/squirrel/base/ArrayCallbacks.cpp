@@ -115,6 +115,20 @@ private:
     {
         const HSQOBJECT& oa = items_[static_cast<size_t>(a)];
         const HSQOBJECT& ob = items_[static_cast<size_t>(b)];
+        if (!custom_ && numeric(oa) && numeric(ob)) {
+            // Numbers compare without a trip through the API: the common case of a plain sort.
+            if (oa._type == OT_INTEGER && ob._type == OT_INTEGER) {
+                SQInteger x = oa._unVal.nInteger, y = ob._unVal.nInteger;
+                result = x < y ? -1 : (x > y ? 1 : 0);
+            } else if (oa._type == ob._type && oa._unVal.raw == ob._unVal.raw) {
+                result = 0; // the same float, NaN included
+            } else {
+                // As the packaged machine: anything neither equal nor less (NaN) is greater.
+                SQFloat x = asFloat(oa), y = asFloat(ob);
+                result = x == y ? 0 : (x < y ? -1 : 1);
+            }
+            return true;
+        }
         if (!custom_) {
             sq_reseterror(v_);
             bool topFirst = cmpTakesTopFirst(v_);
@@ -149,6 +163,12 @@ private:
             return false;
         }
         return true;
+    }
+
+    static bool numeric(const HSQOBJECT& o) { return o._type == OT_INTEGER || o._type == OT_FLOAT; }
+    static SQFloat asFloat(const HSQOBJECT& o)
+    {
+        return o._type == OT_INTEGER ? static_cast<SQFloat>(o._unVal.nInteger) : o._unVal.fFloat;
     }
 
     HSQUIRRELVM v_;

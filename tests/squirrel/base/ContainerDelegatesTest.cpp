@@ -105,6 +105,13 @@ class P { v = 0; constructor(x) { v = x; } function _cmp(o) { return v <=> o.v; 
 local ps = [P(3), P(1), P(2)];
 ps.sort();
 p(ps[0].v, ps[1].v, ps[2].v);
+local n = "nan.".tofloat();
+foreach (c in [[3, n, 1, 2.5, n, 0], [1.5, 1, 2, 2.0, 1.0, n, -7]]) {
+  c.sort();
+  local s = "";
+  foreach (x in c) s += x + ",";
+  p(s);
+}
 local fl = [3, 1, 2];
 fl.sort(@(a, b) (b - a) * 0.5);
 p(fl[0], fl[1], fl[2]);
@@ -117,6 +124,8 @@ p(fl[0], fl[1], fl[2]);
 1,
 0:12 0:0 0:20 0:8 0:4 0:16 1:19 1:11 1:3 1:7 1:15 2:10 2:18 2:2 2:22 2:6 2:14 3:17 3:9 3:21 3:5 3:13 3:1 
 1 2 3
+nan,1,2.5,nan,0,3,
+-7,1,1,1.5,nan,2,2,
 3 2 1
 )out"},
     {"arrays.sort_errors",
