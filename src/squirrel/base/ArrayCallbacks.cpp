@@ -150,14 +150,17 @@ private:
         sq_pushobject(v_, ob);
         if (SQ_FAILED(sq_call(v_, 3, SQTrue, SQTrue)))
             return false;
-        SQObjectType t = sq_gettype(v_, -1);
-        if (t != OT_INTEGER && t != OT_FLOAT) {
-            sq_pop(v_, 2);
+        HSQOBJECT ret;
+        sq_getstackobj(v_, -1, &ret);
+        sq_pop(v_, 2); // numbers need no reference kept
+        if (ret._type == OT_INTEGER) {
+            result = ret._unVal.nInteger;
+        } else if (ret._type == OT_FLOAT) {
+            result = floatToInt(ret._unVal.fFloat);
+        } else {
             sq_throwerror(v_, _SC("numeric value expected as return value of the compare function"));
             return false;
         }
-        result = intArg(v_, -1);
-        sq_pop(v_, 2);
         if (sq_getsize(v_, 1) != size_) {
             sq_throwerror(v_, _SC("the array was changed by the compare function"));
             return false;
