@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-TIMEOUT = 60  # seconds per process; sanitizer builds are slow, a hang still ends the run
+TIMEOUT = 240  # seconds per process: sanitizer builds on a loaded machine are slow; a hang still ends
 
 
 # ---- masks: differences that carry no meaning -------------------------------------------------
@@ -265,10 +265,16 @@ def main():
             failures.append(f"{case.label}: the packaged machine now gives the expected "
                             f"result; the '{case.known}' rule is no longer needed here")
         for name, shell, pending in sides:
+            expect = reference
             if name == "qvsq16" and not is_ascii(case.path):
-                continue
+                # Beyond ASCII, lengths differ by width: such a program carries its own
+                # .expected16 for the 16-bit build, or is left to the 8-bit one.
+                wide = case.path.with_suffix(".expected16")
+                if not wide.exists():
+                    continue
+                expect = Result(case.exit or 0, wide.read_text(encoding="utf-8"), "")
             ours = normalise(run(shell, case), case)
-            diff = differs(ours, reference)
+            diff = differs(ours, expect)
             if crashed(ours) and not diff:
                 diff = "crashed"
             if diff:

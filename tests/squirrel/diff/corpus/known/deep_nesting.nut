@@ -1,9 +1,9 @@
 // known: deep-nesting
 // Deeply nested source is a compile error and deeply nested values are released, neither
 // overflowing the native stack.
-local s = "return ";
-for (local i = 0; i < 100000; i++) s += "(";
-try { compilestring(s); print("compiled\n"); } catch (e) print("compile error\n");
+local open = "(";
+while (open.len() < 100000) open += open;
+try { compilestring("return " + open); print("compiled\n"); } catch (e) print("compile error\n");
 local a = [];
 for (local i = 0; i < 1000000; i++) a = [a];
 a = null;
