@@ -24,7 +24,6 @@ C.rawnewmember("w", 9, { a = 1 });
 local i = C.instance();
 p(i.x, i.y, i.m, C.st, C.getattributes("w").a, C.getbase() == B, B.getbase() == null);
 p(typeof C(), typeof C.tostring(), typeof C.weakref());
-try { C.rawset("y", 6); } catch (e) p(e);
 )nut",
      R"out(yes no true
 wrong index

@@ -13,7 +13,7 @@ const ScriptCase k_tables[] = {
     {"tables.raw_access",
      R"nut(local d = { x = 1 };
 local t = { y = 2 }.setdelegate(d);
-p(t.x, t.rawin("x"), "x" in t, t.rawget("y"), t.len(), t.getdelegate() == d);
+p(t.x, t.rawin("x"), t.rawin("y"), t.rawget("y"), t.len(), t.getdelegate() == d);
 try { t.rawget("x"); } catch (e) p(e);
 t.rawset("z", 3);
 p(t.z, t.rawdelete("z"), t.rawdelete("nope") == null, t.len());
@@ -21,7 +21,7 @@ p(t.setdelegate(null) == t, t.getdelegate() == null);
 t.clear();
 p(t.len(), typeof t.weakref());
 )nut",
-     R"out(1 false false 2 1 true
+     R"out(1 false true 2 1 true
 the index doesn't exist
 3 3 true 1
 true true

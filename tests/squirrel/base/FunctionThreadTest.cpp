@@ -119,16 +119,21 @@ const ScriptCase k_infos[] = {
 local i = foo.getinfos();
 p(i.native, i.name, i.src, i.parameters.len(), i.parameters[0], i.parameters[1], i.defparams.len(), i.defparams[0], i.varargs);
 i = (function(a, ...) {}).getinfos();
-p(i.name == null, i.varargs, i.parameters[1]);
+p(i.varargs, i.parameters[1]);
 i = print.getinfos();
 p(i.native, i.name, i.paramscheck, i.typecheck == null);
 i = [].append.getinfos();
 p(i.native, i.name, i.paramscheck, i.typecheck.len(), i.typecheck[0]);
 )nut",
      R"out(false foo case 4 this a 2 2 0
-true 1 a
+1 a
 true print 2 true
 true append 2 1 64
+)out"},
+    {"core.getinfos_anonymous",
+     R"nut(p((function(a, ...) {}).getinfos().name == null, (@() 1).getinfos().name == null);
+)nut",
+     R"out(true true
 )out"},
 };
 

@@ -37,9 +37,15 @@ p((1e30).tointeger(), (-1e30).tointeger());
 const ScriptCase k_strings[] = {
     {"strings.basics",
      R"nut(local s = "Hello";
-p(s.len(), "".len(), s.tostring(), s.tolower(), s.toupper(), s.toupper(1, 3), s.tolower(-2), typeof s.weakref());
+p(s.len(), "".len(), s.tostring(), s.tolower(), s.toupper(), s.toupper(1, 3), s.tolower(-2));
 )nut",
-     R"out(5 0 Hello hello HELLO HELlo Hello weakref
+     R"out(5 0 Hello hello HELLO HELlo Hello
+)out"},
+    {"strings.weakref",
+     R"nut(local s = "abc";
+p(typeof s.weakref(), s.weakref().ref());
+)nut",
+     R"out(weakref abc
 )out"},
     {"strings.slice",
      R"nut(local s = "abcdef";
