@@ -152,8 +152,9 @@ bool readWholeFile(const SQChar* filename, std::string& out)
     SQInteger n;
     while ((n = sqstd_fread(chunk, 1, sizeof chunk, f)) > 0)
         out.append(chunk, static_cast<size_t>(n));
+    bool ok = !std::ferror(static_cast<FILE*>(f)); // a directory opens but cannot be read
     sqstd_fclose(f);
-    return true;
+    return ok;
 }
 
 // Script text in UTF-16 (either byte order), told by its byte order mark, as SQChar text.

@@ -15,7 +15,7 @@ namespace {
 // Recursion deeper than this fails the path that needs it (a long repeated group matches
 // fewer times); a search taking more steps than the base plus so many per subject character
 // gives up and reports no match.
-constexpr int kMaxDepth = 5000;
+constexpr int kMaxDepth = 3000;
 constexpr long kBaseSteps = 2000000;
 constexpr long kStepsPerChar = 50;
 constexpr int kMaxRepeat = 0xFFFFFF;

@@ -14,12 +14,12 @@ struct ValueCase {
 };
 
 // Runs each case on `vm` and expects its printed value.
-inline void expectValues(StdVm& vm, const ValueCase* cases, size_t count, const std::string& prelude = "")
+inline void expectValues(StdVm& vm, const ValueCase* cases, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         std::string code = cases[i].code;
         std::string body = code.back() == ';' ? code : "return " + code + ";";
-        std::string script = prelude + "try { local value = (function() { " + body + " })(); print(value == null ? \"null\" : value); }" +
+        std::string script = "try { local value = (function() { " + body + " })(); print(value == null ? \"null\" : value); }" +
                              " catch (e) { print(\"E:\" + e); }";
         SCOPED_TRACE(code);
         ScriptResult r = vm.run(script);
@@ -28,9 +28,9 @@ inline void expectValues(StdVm& vm, const ValueCase* cases, size_t count, const 
     }
 }
 
-template <size_t N> void expectValues(StdVm& vm, const ValueCase (&cases)[N], const std::string& prelude = "")
+template <size_t N> void expectValues(StdVm& vm, const ValueCase (&cases)[N])
 {
-    expectValues(vm, cases, N, prelude);
+    expectValues(vm, cases, N);
 }
 
 } // namespace QvSqStdTest

@@ -31,7 +31,7 @@ TEST(StdIo, FileStreams)
 {
     TempDir dir;
     StdVm vm;
-    std::string prelude = "local path = \"" + dir.file("data.bin") + "\";";
+    ASSERT_TRUE(vm.run("path <- \"" + dir.file("data.bin") + "\";").ok);
     const ValueCase cases[] = {
         {"local f = file(path, \"wb+\"); f.writen(0x41424344, 'i'); f.writen(2.5, 'd'); f.seek(0);"
          " local r = f.readn('i') + \" \" + f.readn('d') + \" \" + f.len() + \" \" + f.eos(); f.close(); return r;",
@@ -53,7 +53,7 @@ TEST(StdIo, FileStreams)
         {"stdout instanceof file", "true"},
         {"file(path, \"rb\").flush()", "1"},
     };
-    expectValues(vm, cases, prelude);
+    expectValues(vm, cases);
 }
 
 TEST(StdIo, LoadAndRunFiles)
@@ -90,11 +90,13 @@ TEST(StdIo, LoadErrors)
     std::string bad = dir.file("bad.nut");
     std::string loadMissing = "loadfile(\"" + dir.file("missing.nut") + "\")", runMissing = "dofile(\"" + dir.file("missing.nut") + "\")";
     std::string loadBad = "loadfile(\"" + bad + "\")", runEmpty = "dofile(\"" + dir.file("empty.nut") + "\")";
+    std::string loadDir = "loadfile(\"" + dir.path() + "\")";
     const ValueCase cases[] = {
         {loadMissing.c_str(), "E:cannot open the file"},
         {runMissing.c_str(), "E:cannot open the file"},
         {loadBad.c_str(), "E:expression expected"},
         {runEmpty.c_str(), "null"},
+        {loadDir.c_str(), "E:cannot open the file"},
         {"loadfile(1)", "E:parameter 1 has an invalid type 'integer' ; expected: 'string'"},
     };
     expectValues(vm, cases);

@@ -105,7 +105,7 @@ TEST(StdString, Escape)
 TEST(StdString, RegexpClass)
 {
     StdVm vm;
-    const std::string prelude = "local ex = regexp(@\"(\\d+) ([a-zA-Z]+)(\\p)\"); local s = \"stuff 123 Test;\";";
+    ASSERT_TRUE(vm.run("ex <- regexp(@\"(\\d+) ([a-zA-Z]+)(\\p)\"); s <- \"stuff 123 Test;\";").ok);
     const ValueCase cases[] = {
         {"local out = \"\"; foreach (i, m in ex.capture(s)) out += i + \":\" + s.slice(m.begin, m.end) + \";\"; return out;",
          "0:123 Test;;1:123;2:Test;3:;;"},
@@ -119,10 +119,10 @@ TEST(StdString, RegexpClass)
         {"ex.search(s, -1)", "null"},
         {"typeof ex", "regexp"},
         {"local c = regexp(\"(a)|(b)\").capture(\"b\"); return c[1].begin + \",\" + c[1].end + \" \" + c[2].begin + \",\" + c[2].end;", "0,0 0,1"},
-        {"regexp(\"b\").search(\"xa\\x00b\").begin", "3"},
+        {"regexp(\"b\").search(\"xa\\x00\" + \"b\").begin", "3"}, // \x takes four hex digits in the 16-bit build
         {"regexp(\"[z-a]\")", "E:invalid range"},
         {"regexp(1)", "E:parameter 1 has an invalid type 'integer' ; expected: 'string'"},
         {"regexp(\"a\").search(1)", "E:parameter 1 has an invalid type 'integer' ; expected: 'string'"},
     };
-    expectValues(vm, cases, prelude);
+    expectValues(vm, cases);
 }
