@@ -142,12 +142,12 @@ bad
 wrong number of parameters
 )out"},
     {"arrays.callbacks",
-     R"nut(local a = [1, 2, 3];
-local t = null;
+     R"nut(::a <- [1, 2, 3];
+::t <- null;
 p(a.map(@(v) v * 2)[2], a.filter(@(i, v) v > 1).len(), a.filter(@(i, v) i == 0)[0], a.reduce(@(x, y) x + y));
 p([].reduce(@(x, y) x + y) == null, [5].reduce(@(x, y) x + y), [1, 2, 3].filter(@(i, v) v).len(), [0, 1].filter(@(i, v) v).len());
 a.apply(@(v) v * 10);
-p(a[0], a[2], a.map(function(v) { t = this; return v; }).len(), t == a);
+p(a[0], a[2], a.map(function(v) { ::t = this; return v; }).len(), ::t == a);
 try { a.map(@(x, y) x); } catch (e) p(e);
 try { a.map(function(v) { throw "cb"; }); } catch (e) p(e);
 )nut",
@@ -161,32 +161,32 @@ cb
 
 const ScriptCase k_hostile[] = {
     {"arrays.hostile_callbacks",
-     R"nut(local a = [3, 1, 2, 5, 4];
-try { a.sort(function(x, y) { a.clear(); collectgarbage(); return x <=> y; }); } catch (e) p(e);
-p(a.len());
-a = [3, 1, 2];
-try { a.sort(function(x, y) { a.append(0); return x <=> y; }); } catch (e) p(e);
-a = [3, 1, 2];
-a.sort(function(x, y) { a[0] = 99; return x <=> y; });
-p(a[0], a[1], a[2]);
-a = [1, 2, 3];
-local r = a.map(function(v) { a.clear(); return v * 10; });
-p(r.len(), r[0], a.len());
-a = [1, 2, 3, 4];
-a.apply(function(v) { if (a.len() > 2) a.pop(); return v * 10; });
-p(a.len(), a[0], a[1]);
-a = [1, 2, 3];
-p(a.reduce(function(x, y) { a.clear(); collectgarbage(); return x + y; }));
-a = [1, 2];
-a.clear();
+     R"nut(::a <- [3, 1, 2, 5, 4];
+try { ::a.sort(function(x, y) { ::a.clear(); collectgarbage(); return x <=> y; }); } catch (e) p(e);
+p(::a.len());
+::a = [3, 1, 2];
+try { ::a.sort(function(x, y) { ::a.append(0); return x <=> y; }); } catch (e) p(e);
+::a = [3, 1, 2];
+::a.sort(function(x, y) { ::a[0] = 99; return x <=> y; });
+p(::a[0], ::a[1], ::a[2]);
+::a = [1, 2, 3];
+local r = ::a.map(function(v) { ::a.clear(); return v * 10; });
+p(r.len(), r[0], ::a.len());
+::a = [1, 2, 3, 4];
+::a.apply(function(v) { if (::a.len() > 2) ::a.pop(); return v * 10; });
+p(::a.len(), ::a[0], ::a[1]);
+::a = [1, 2, 3];
+p(::a.reduce(function(x, y) { ::a.clear(); collectgarbage(); return x + y; }));
+::a = [1, 2];
+::a.clear();
 collectgarbage();
-p(a.reduce(@(x, y) x + y) == null);
-a = [1, 2, 3];
-r = a.filter(function(i, v) { a.append(v); return true; });
-p(r.len(), a.len());
-a = [1];
-a.map(function(v) { a.append(v); return v; });
-p(a.len());
+p(::a.reduce(@(x, y) x + y) == null);
+::a = [1, 2, 3];
+r = ::a.filter(function(i, v) { ::a.append(v); return true; });
+p(r.len(), ::a.len());
+::a = [1];
+::a.map(function(v) { ::a.append(v); return v; });
+p(::a.len());
 try { [1, 2, 3].sort(@(x, y) x == y ? -1 : 1); } catch (e) p(e);
 )nut",
      R"out(the array was changed by the compare function
