@@ -201,6 +201,26 @@ true
 2
 inconsistent compare function
 )out"},
+    {"arrays.reentrant_callbacks",
+     R"nut(::a <- [5, 3, 9, 1, 7, 2];
+::depth <- 0;
+::a.sort(function(x, y) { if (::depth++ < 3) ::a.sort(); return x <=> y; });
+local s = "";
+foreach (x in ::a) s += x + ",";
+p(s);
+try { ::a.map(function(v) { ::a.clear(); collectgarbage(); throw "thrown"; }); } catch (e) p(e, ::a.len());
+::a = array(5, 1);
+local r = ::a.filter(function(i, v) { ::a.resize(100, 2); return true; });
+p(r.len(), ::a.len());
+::a = [1, 2];
+::a.extend(::a);
+p(::a.len());
+)nut",
+     R"out(1,2,3,5,7,9,
+thrown 0
+5 100
+4
+)out"},
 };
 
 } // namespace
