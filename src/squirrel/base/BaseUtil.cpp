@@ -199,16 +199,4 @@ SQInteger delegateWeakRef(HSQUIRRELVM v)
     return 1;
 }
 
-HeldValue::HeldValue(HSQUIRRELVM v, SQInteger idx) : v_(v)
-{
-    sq_resetobject(&obj_);
-    sq_getstackobj(v, idx, &obj_);
-    sq_addref(v, &obj_);
-}
-
-HeldValue::~HeldValue()
-{
-    sq_release(v_, &obj_);
-}
-
 } // namespace QvSqBase

@@ -60,19 +60,4 @@ extern const SQRegFunction classDelegate[];
 extern const SQRegFunction instanceDelegate[];
 extern const SQRegFunction weakrefDelegate[];
 
-// Keeps script values alive across callbacks: a script callback may drop the only other
-// reference (an array cleared by the comparator it calls, for example).
-class HeldValue {
-public:
-    HeldValue(HSQUIRRELVM v, SQInteger idx);
-    ~HeldValue();
-    HeldValue(const HeldValue&) = delete;
-    HeldValue& operator=(const HeldValue&) = delete;
-    void push() const { sq_pushobject(v_, obj_); }
-    const HSQOBJECT& object() const { return obj_; }
-private:
-    HSQUIRRELVM v_;
-    HSQOBJECT obj_;
-};
-
 } // namespace QvSqBase
