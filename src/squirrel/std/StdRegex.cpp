@@ -20,7 +20,7 @@ constexpr long kBaseSteps = 2000000;
 constexpr long kStepsPerChar = 50;
 constexpr int kMaxRepeat = 0xFFFFFF;
 
-enum class Kind { Char, Any, Class, Predef, Bol, Eol, WordBoundary, NotWordBoundary, Group };
+enum class Kind { Char, Any, Class, Predef, Bol, Eol, WordBoundary, NotWordBoundary, Balanced, Group };
 
 struct Range {
     SQChar lo, hi;
@@ -29,12 +29,14 @@ struct Range {
 
 struct Node {
     Kind kind = Kind::Char;
-    SQChar ch = 0;              // Char; Predef letter
+    SQChar ch = 0;              // Char; Predef letter; Balanced opening character
+    SQChar close = 0;           // Balanced closing character
     bool negated = false;       // Class
     std::vector<Range> ranges;  // Class
     int capture = -1;           // Group: capture index, -1 for (?:)
     std::vector<std::vector<int>> alternatives; // Group: sequences of node indices
     int min = 1, max = 1;       // repetition; max -1 is unbounded
+    bool lazy = false;          // a '?' after the repetition: as few times as will do
 };
 
 bool predefMatches(SQChar cls, SQChar c)
@@ -167,9 +169,9 @@ bool parseClass(SQRex* r, Node* n)
         } else {
             lo = *r->p++;
         }
-        if (*r->p == '-' && r->p[1] != 0) {
+        if (*r->p == '-') {
             ++r->p;
-            if (*r->p == ']')
+            if (*r->p == ']' || *r->p == 0)
                 return fail(r, _SC("invalid range"));
             SQChar hi;
             if (*r->p == '\\') {
@@ -226,6 +228,8 @@ bool parseElement(SQRex* r, std::vector<int>* seq)
     case '(': {
         ++r->p;
         n.kind = Kind::Group;
+        if (r->p[0] == 0)
+            return fail(r, _SC("letter expected"));
         if (r->p[0] == '?') {
             if (r->p[1] != ':')
                 return fail(r, _SC("expected paren"));
@@ -264,9 +268,18 @@ bool parseElement(SQRex* r, std::vector<int>* seq)
         return true;
     case '\\':
         ++r->p;
-        if (*r->p == 0) { // a trailing backslash stands for itself
-            n.ch = '\\';
-            break;
+        if (*r->p == 0)
+            return fail(r, _SC("letter expected"));
+        if (*r->p == 'm') {
+            // \mXY: from an X to the Y that balances it, as in "\m()".
+            if (r->p[1] == 0 || r->p[2] == 0)
+                return fail(r, _SC("balanced chars expected"));
+            n.kind = Kind::Balanced;
+            n.ch = r->p[1];
+            n.close = r->p[2];
+            r->p += 3;
+            seq->push_back(addNode(r, std::move(n)));
+            return true;
         }
         if (*r->p == 'b' || *r->p == 'B') {
             n.kind = *r->p == 'b' ? Kind::WordBoundary : Kind::NotWordBoundary;
@@ -291,6 +304,10 @@ bool parseElement(SQRex* r, std::vector<int>* seq)
     const SQChar* before = r->p;
     if (!parseQuantifier(r, &n))
         return false;
+    if (r->p != before && *r->p == '?') {
+        n.lazy = true;
+        ++r->p;
+    }
     if (r->p != before && (*r->p == '*' || *r->p == '+' || *r->p == '?' || *r->p == '{'))
         return fail(r, _SC("unexpected character"));
     seq->push_back(addNode(r, std::move(n)));
@@ -302,6 +319,13 @@ bool parseAlternatives(SQRex* r, std::vector<std::vector<int>>* alternatives)
     alternatives->emplace_back();
     for (;;) {
         SQChar c = *r->p;
+        // Outside any group, a ')' that starts an alternative stands for itself.
+        if (c == ')' && r->parseDepth == 0 && alternatives->back().empty()) {
+            Node n;
+            n.ch = *r->p++;
+            alternatives->back().push_back(addNode(r, std::move(n)));
+            continue;
+        }
         if (c == 0 || c == ')')
             return true;
         if (c == '|') {
@@ -341,7 +365,8 @@ bool runCont(SQRex* r, const Cont* k, const SQChar* pos)
     const Node& n = r->nodes[static_cast<size_t>(k->node)];
     if (pos == k->start && k->count + 1 > n.min)
         return false; // an empty iteration beyond the minimum would loop forever
-    if (n.capture < 0)
+    // A repeated group reports what its first iteration captured.
+    if (n.capture < 0 || k->count > 0)
         return repeatGroup(r, k->node, k->count + 1, pos, k->next);
     auto saved = r->matches[static_cast<size_t>(n.capture)];
     r->matches[static_cast<size_t>(n.capture)] = {k->start, pos};
@@ -376,6 +401,12 @@ bool repeatGroup(SQRex* r, int node, int count, const SQChar* pos, const Cont* k
         return false;
     DepthGuard guard(r);
     const Node& n = r->nodes[static_cast<size_t>(node)];
+    if (n.lazy && count >= n.min) {
+        if (runCont(r, k, pos))
+            return true;
+        if (r->aborted)
+            return false;
+    }
     if (n.max < 0 || count < n.max) {
         for (const auto& alt : n.alternatives) {
             Cont iter{Cont::GroupIter, nullptr, 0, node, count, pos, k};
@@ -385,7 +416,7 @@ bool repeatGroup(SQRex* r, int node, int count, const SQChar* pos, const Cont* k
                 return false;
         }
     }
-    if (count >= n.min)
+    if (!n.lazy && count >= n.min)
         return runCont(r, k, pos);
     return false;
 }
@@ -439,6 +470,24 @@ bool matchSeq(SQRex* r, const std::vector<int>& seq, size_t index, const SQChar*
             ++index;
             continue;
         }
+        case Kind::Balanced: {
+            if (pos >= r->eol || *pos != n.ch)
+                return false;
+            long open = 1;
+            const SQChar* p = pos + 1;
+            for (; p < r->eol && open > 0; ++p) {
+                if (*p == n.close)
+                    --open;
+                else if (*p == n.ch)
+                    ++open;
+            }
+            r->steps += p - pos;
+            if (open > 0 || !stepOk(r))
+                return false;
+            pos = p;
+            ++index;
+            continue;
+        }
         case Kind::Group: {
             Cont rest{Cont::Seq, &seq, index + 1, 0, 0, nullptr, k};
             return repeatGroup(r, seq[index], 0, pos, &rest);
@@ -453,6 +502,19 @@ bool matchSeq(SQRex* r, const std::vector<int>& seq, size_t index, const SQChar*
             ++pos;
             ++index;
             continue;
+        }
+        if (n.lazy) {
+            // As few as allowed first, then one more at a time.
+            for (long c = 0;; ++c) {
+                if (c >= n.min) {
+                    if (matchSeq(r, seq, index + 1, pos + c, k))
+                        return true;
+                    if (r->aborted || (n.max >= 0 && c >= n.max))
+                        return false;
+                }
+                if (pos + c >= r->eol || !singleMatches(n, pos[c]) || !stepOk(r))
+                    return false;
+            }
         }
         long count = 0;
         while (pos + count < r->eol && (n.max < 0 || count < n.max) && singleMatches(n, pos[count]))

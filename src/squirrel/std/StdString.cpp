@@ -248,7 +248,10 @@ SQInteger strEscape(HSQUIRRELVM v)
         }
         char buf[16];
         auto code = static_cast<unsigned long>(static_cast<std::make_unsigned_t<SQChar>>(c));
-        int n = std::snprintf(buf, sizeof buf, sizeof(SQChar) == 1 ? "\\x%02lx" : "\\x%04lx", code);
+        // Two hex digits as the 8-bit build writes them; the 16-bit build reads up to four, so
+        // it writes four when two would run into a following hex digit or cannot hold the code.
+        bool wide = sizeof(SQChar) > 1 && (code > 0xFF || (i + 1 < t.len && isXDigit(t.s[i + 1])));
+        int n = std::snprintf(buf, sizeof buf, wide ? "\\x%04lx" : "\\x%02lx", code);
         out += widen(buf, static_cast<size_t>(n));
     }
     sq_pushstring(v, out.data(), static_cast<SQInteger>(out.size()));

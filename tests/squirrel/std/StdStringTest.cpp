@@ -91,11 +91,16 @@ TEST(StdString, StripSplitAndAffixes)
 TEST(StdString, Escape)
 {
     StdVm vm;
-    const char* controls = kWide ? "a\\\"b\\\\c\\x000a\\x0009\\x0001\\x007f\\'\\0z" : "a\\\"b\\\\c\\x0a\\x09\\x01\\x7f\\'\\0z";
-    const char* accent = kWide ? "\\x00e9" : "\\xc3\\xa9";
+    // The 16-bit build writes four digits only where two would be misread or cannot hold the code.
+    const char* controls = "a\\\"b\\\\c\\x0a\\x09\\x01\\x7f\\'\\0z";
+    const char* accent = kWide ? "\\xe9" : "\\xc3\\xa9";
+    const char* beforeHex = kWide ? "\\x0001a" : "\\x01a";
+    const char* kanji = kWide ? "\\x65e5" : "\\xe6\\x97\\xa5";
     const ValueCase cases[] = {
         {"escape(\"a\\\"b\\\\c\\n\\t\\x01\\x7f'\\0z\")", controls},
         {"escape(\"é\")", accent},
+        {"escape(\"\\x01\" + \"a\")", beforeHex},
+        {"escape(\"日\")", kanji},
         {"escape(\"\")", ""},
         {"escape(\"plain text ~!\")", "plain text ~!"},
     };
