@@ -147,11 +147,16 @@ SQRESULT adopt(HSQUIRRELVM v, StdBlob* blob)
         delete blob;
         return sq_throwerror(v, _SC("cannot create blob"));
     }
+    // A script may call the constructor again on a made blob: the old buffer goes.
+    SQUserPointer old = nullptr;
+    if (sq_getreleasehook(v, 1) != releaseBlob || SQ_FAILED(sq_getinstanceup(v, 1, &old, nullptr)))
+        old = nullptr;
     if (SQ_FAILED(sq_setinstanceup(v, 1, blob))) {
         delete blob;
         return sq_throwerror(v, _SC("cannot create blob"));
     }
     sq_setreleasehook(v, 1, releaseBlob);
+    delete static_cast<StdBlob*>(old);
     return SQ_OK;
 }
 

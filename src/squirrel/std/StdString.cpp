@@ -320,8 +320,16 @@ SQInteger rexConstructor(HSQUIRRELVM v)
     SQRex* rex = sqstd_rex_compile(pattern, &error);
     if (!rex)
         return sq_throwerror(v, error ? error : _SC("invalid pattern"));
-    sq_setinstanceup(v, 1, rex);
+    // Calling the constructor again on a made regexp replaces its pattern.
+    SQUserPointer old = nullptr;
+    if (sq_getreleasehook(v, 1) != releaseRex || SQ_FAILED(sq_getinstanceup(v, 1, &old, nullptr)))
+        old = nullptr;
+    if (SQ_FAILED(sq_setinstanceup(v, 1, rex))) {
+        sqstd_rex_free(rex);
+        return sq_throwerror(v, _SC("invalid pattern"));
+    }
     sq_setreleasehook(v, 1, releaseRex);
+    sqstd_rex_free(static_cast<SQRex*>(old));
     return 0;
 }
 

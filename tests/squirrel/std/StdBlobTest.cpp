@@ -29,6 +29,8 @@ TEST(StdBlob, BytesAndSizes)
         {"local b = blob(0); b.writen(0x01020304, 'i'); b.swap2(); return b[0] + \",\" + b[1] + \",\" + b[2] + \",\" + b[3];", "3,4,1,2"},
         {"local b = blob(0); b.writen(0x01020304, 'i'); b.swap4(); return b[0] + \",\" + b[1] + \",\" + b[2] + \",\" + b[3];", "1,2,3,4"},
         {"local b = blob(3); b[0] = 1; b.swap4(); b.swap2(); return b[0] + \",\" + b[1] + \",\" + b[2];", "0,1,0"},
+        {"local b = blob(2); b.constructor(5); return b.len();", "5"},
+        {"local B = class extends blob { constructor() { base.constructor(3); } }; local b = B(); b[2] = 7; return b.len() + \" \" + (clone b)[2];", "3 7"},
     };
     expectValues(vm, cases);
 }

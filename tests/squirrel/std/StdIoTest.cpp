@@ -42,6 +42,7 @@ TEST(StdIo, FileStreams)
         {"local f = file(path, \"rb\"); f.seek(0, 'e'); local r = \"\"; try { f.readn('i'); } catch (e) { r = e; } f.close(); return r;", "io error"},
         {"local f = file(path, \"rb\"); f.seek(0, 'e'); return f.readblob(4);", "E:no data left to read"},
         {"local f = file(path, \"ab\"); local b = blob(2); b[0] = 65; b[1] = 66; local n = f.writeblob(b); f.close(); return n + \" \" + file(path, \"rb\").len();", "2 14"},
+        {"local f = file(path, \"rb\"); f.constructor(path, \"rb\"); local n = f.len(); f.close(); return n;", "14"},
         {"local f = file(path, \"rb\"); f.close(); f.close(); return f.len();", "E:the stream is invalid"},
         {"local f = file(path, \"rb\"); f.close(); return f.readn('b');", "E:the stream is invalid"},
         {"file(path, \"q\")", "E:cannot open file"},

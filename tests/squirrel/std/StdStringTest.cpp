@@ -123,6 +123,7 @@ TEST(StdString, RegexpClass)
         {"ex.search(s, 100)", "null"},
         {"ex.search(s, -1)", "null"},
         {"typeof ex", "regexp"},
+        {"local r = regexp(\"a\"); r.constructor(\"b+\"); return r.search(\"abb\").begin;", "1"},
         {"local c = regexp(\"(a)|(b)\").capture(\"b\"); return c[1].begin + \",\" + c[1].end + \" \" + c[2].begin + \",\" + c[2].end;", "0,0 0,1"},
         {"regexp(\"b\").search(\"xa\\x00\" + \"b\").begin", "3"}, // \x takes four hex digits in the 16-bit build
         {"regexp(\"[z-a]\")", "E:invalid range"},
