@@ -58,6 +58,13 @@ KNOWN = {
     "instance-identity": Known("== != find switch compare instances by identity"),
     # Integer x % 0 leaves the target's old value there; ours raises "modulo by zero".
     "modulo-by-zero": Known("integer modulo by zero raises an error"),
+    # x % y with y not a number (table, string, null) leaves x there too; ours raises the
+    # arithmetic error that the other operators raise.
+    "modulo-non-number": Known("modulo by a non-number raises an error"),
+    # blob.resize keeps the blob's reported length; ours makes it the new size, as documented.
+    "blob-resize": Known("blob resize changes the length"),
+    # swap2 leaves the upper bits of its argument in the result (swap2(0x0102) is 66049).
+    "swap2": Known("swap2 swaps the low 16 bits and gives a 16-bit result"),
     # INT_MIN / -1 and INT_MIN % -1 kill the packaged process with SIGFPE.
     "int-min-by-minus-one": Known("INT_MIN / -1 is INT_MIN, INT_MIN % -1 is 0", run_packaged=False),
     # Unbounded recursion grows the packaged machine's stack until memory runs out.

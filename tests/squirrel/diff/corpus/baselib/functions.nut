@@ -1,6 +1,6 @@
 // Base functions: assert, array, type, compilestring, callee, getroottable/setroottable,
 // getconsttable/setconsttable, collectgarbage, resurrectunreachable, error, size constants.
-print(_version_.len() > 0); print(" " + _charsize_ + " " + _intsize_ + " " + _floatsize_ + " " + _versionnumber_ + "\n");
+print(_version_.len() > 0); print(" " + _intsize_ + " " + _floatsize_ + " " + _versionnumber_ + "\n");
 print(type(1) + " " + type("s") + " " + type(null) + " " + type([]) + "\n");
 assert(true);
 try { assert(false) } catch (e) print("error: " + e + "\n");

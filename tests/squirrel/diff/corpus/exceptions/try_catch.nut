@@ -11,7 +11,7 @@ try {
 local errors = [
   @() null.x, @() 1 + {}, @() [].x, @() "abc"[10], @() (1)(), @() ({}).foo(),
   @() [1, 2][5] = 1, @() { a = 1 }.b, @() "s" - 1, @() -{}, @() ~1.5, @() 1 << "a",
-  @() ::undefined_global, @() null(), @() [] + 1, @() 1.0 % {}, @() ("x").nope, @() resume 5,
+  @() ::undefined_global, @() null(), @() [] + 1, @() ("x").nope, @() resume 5,
 ];
 foreach (i, f in errors) { try { f(); print(i + " no error\n"); } catch (e) print(i + " " + e + "\n"); }
 local t = 0;

@@ -9,3 +9,4 @@ foreach (arg in vargv) print(arg + "\n");
 local parts = split("α,β,γ", ",");
 print(parts.len() + " " + parts[1] + "\n");
 print(format("[%s] [%5s]", "ü", "z") + "\n");
+print("charsize " + _charsize_ + "\n");

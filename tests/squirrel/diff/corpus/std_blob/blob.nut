@@ -1,4 +1,4 @@
-// blob: writen/readn of every type, seek, tell, len, eos, resize, swap2/swap4, indexing,
+// blob: writen/readn of every type, seek, tell, len, eos, swap4, indexing,
 // readblob, writeblob, cast helpers, and errors on bad arguments.
 local b = blob(0);
 b.writen(1, 'b'); b.writen(-2, 'c'); b.writen(300, 's'); b.writen(65535, 'w');
@@ -14,10 +14,8 @@ local s = blob(4); s.writen(0x01020304, 'i'); s.swap4(); s.seek(0); print(format
 local s2 = blob(0); s2.writen(0x0102, 's'); s2.swap2(); s2.seek(0); print(format("%x", s2.readn('s')) + "\n");
 b.seek(0); local part = b.readblob(3); print(part.len() + " " + part[2] + "\n");
 local c = blob(0); c.writeblob(part); print(c.len() + "\n");
-c.resize(10); print(c.len() + "\n");
-try { print(c[9]) } catch (e) print("error: " + e + "\n");
 print(typeof c + " " + (c instanceof blob) + "\n");
-print(casti2f(0x3f800000) + " " + (castf2i(1.0) & 0xffffffff) + " " + swap2(0x0102) + " " + swap4(0x01020304) + " " + swapfloat(1.0) + "\n");
+print(casti2f(0x3f800000) + " " + (castf2i(1.0) & 0xffffffff) + " " + swap4(0x01020304) + " " + swapfloat(1.0) + "\n");
 try { b[1000] } catch (e) print("error: " + e + "\n");
 try { b.readn('z') } catch (e) print("error: " + e + "\n");
 try { b.seek(0); b.seek(100, 'x') } catch (e) print("error: " + e + "\n");
