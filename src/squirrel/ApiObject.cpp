@@ -584,7 +584,7 @@ SQRESULT sq_getclass(HSQUIRRELVM v, SQInteger idx)
 void sq_weakref(HSQUIRRELVM v, SQInteger idx)
 {
     ObjPtr o = sqApiAt(v, idx);
-    if ((o._type & SQOBJECT_REF_COUNTED) && o._type != OT_STRING) {
+    if (o._type & SQOBJECT_REF_COUNTED) {
         SQWeakRef* w = o._unVal.pRefCounted->getWeakRef(o._type);
         v->push(sqMake(OT_WEAKREF, w));
         return;
@@ -774,7 +774,17 @@ SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx)
             ok = true;
         }
         break;
-    case OT_ARRAY: case OT_CLASS: case OT_INSTANCE:
+    case OT_CLASS: {
+        // A new member goes in while the class is open; a locked class ignores it.
+        SQClass* c = self._unVal.pClass;
+        SQObject h;
+        if (c->_locked && !c->_members->get(key, h))
+            ok = true;
+        else
+            ok = v->newSlot(self, key, val, false, true);
+        break;
+    }
+    case OT_ARRAY: case OT_INSTANCE:
         ok = v->set(self, key, val, true);
         break;
     default:

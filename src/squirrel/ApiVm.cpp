@@ -116,7 +116,7 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
     if (v->_state != SQ_VMSTATE_SUSPENDED)
         return sq_throwerror(v, _SC("cannot resume a vm that is not running any code"));
     ObjPtr value;
-    if (resumedret && v->_top > v->_suspendTarget + 1) {
+    if (resumedret && !throwerror && v->_top > v->_suspendTarget + 1) {
         value = v->top();
         v->pop(1);
     }
@@ -133,7 +133,7 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
     ++v->_nestedCalls;
     if (throwerror) {
         // Continue by raising the error value at the suspension point.
-        v->_lasterror = value;
+        // The error to raise is the machine's last error (sq_throwobject before the call).
         ok = v->execute(stop, raiseerror != 0, true);
     } else
         ok = v->execute(stop, raiseerror != 0);
@@ -417,4 +417,61 @@ SQRESULT sqPushCallee(HSQUIRRELVM v)
         return sq_throwerror(v, _SC("no closure in the calls stack"));
     v->push(v->_frames[v->_frames.size() - 2].closure);
     return SQ_OK;
+}
+
+// ---- extras the base library asks for ------------------------------------------------------
+
+// The table `getinfos` returns for the closure at `idx`.
+SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx)
+{
+    ObjPtr o = sqApiAt(v, idx);
+    SQSharedState* ss = v->ss();
+    ObjPtr t = ObjPtr::of(OT_TABLE, SQTable::create(ss, 0));
+    SQTable* tt = t._unVal.pTable;
+    if (o._type == OT_CLOSURE) {
+        SQFunctionProto* p = o._unVal.pClosure->_proto;
+        SQArray* params = SQArray::create(ss, 0);
+        ObjPtr ph = ObjPtr::of(OT_ARRAY, params);
+        for (auto& n : p->_parameterNames)
+            params->append(n);
+        SQArray* defs = SQArray::create(ss, 0);
+        ObjPtr dh = ObjPtr::of(OT_ARRAY, defs);
+        for (auto& d : o._unVal.pClosure->_defaults)
+            defs->append(d);
+        tt->newSlot(ss->str("native"), sqBool(false));
+        tt->newSlot(ss->str("name"), p->_name);
+        tt->newSlot(ss->str("src"), p->_sourcename);
+        tt->newSlot(ss->str("parameters"), ph);
+        tt->newSlot(ss->str("defparams"), dh);
+        tt->newSlot(ss->str("varargs"), sqInt(p->_varparams ? 1 : 0));
+    } else if (o._type == OT_NATIVECLOSURE) {
+        SQNativeClosure* nc = o._unVal.pNativeClosure;
+        tt->newSlot(ss->str("native"), sqBool(true));
+        tt->newSlot(ss->str("name"), nc->_name);
+        tt->newSlot(ss->str("paramscheck"), sqInt(nc->_nparamscheck));
+        ObjPtr tc;
+        if (!nc->_typecheck.empty()) {
+            SQArray* a = SQArray::create(ss, 0);
+            tc = ObjPtr::of(OT_ARRAY, a);
+            for (SQInteger m : nc->_typecheck)
+                a->append(sqInt(m));
+        }
+        tt->newSlot(ss->str("typecheck"), tc);
+    } else
+        return sq_throwerror(v, _SC("the object is not a closure"));
+    v->push(t);
+    return SQ_OK;
+}
+
+// A generator's state by name, or null for anything else.
+const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx)
+{
+    SQObject& o = sqApiAt(v, idx);
+    if (o._type != OT_GENERATOR)
+        return nullptr;
+    switch (o._unVal.pGenerator->_state) {
+    case SQGenerator::Running: return _SC("running");
+    case SQGenerator::Dead: return _SC("dead");
+    default: return _SC("suspended");
+    }
 }

@@ -113,12 +113,7 @@ private:
         va_end(ap);
         _error = buf;
         _errLine = _lex.currentline;
-        // Reported as the packaged compiler does: the last character of a word-like token,
-        // the character after a punctuation token.
-        SQInteger t = _lex.token;
-        bool wordLike = _lex.error() || t == TK_IDENTIFIER || t == TK_INTEGER || t == TK_FLOAT ||
-                        t == TK_STRING_LITERAL || SqLexer::tokenText(t) != nullptr;
-        _errColumn = _lex.currentcolumn - (wordLike ? 1 : 0);
+        _errColumn = _lex.errorColumn();
         throw CompileError();
     }
 
@@ -370,6 +365,11 @@ private:
             lex();
             if (!isEndOfStatement()) {
                 expression();
+                // `return f(x)` outside try/catch replaces the frame: deep tail recursion
+                // runs in constant stack.
+                auto& code = _fs->proto->_code;
+                if (isReturn && _fs->ntraps == 0 && !_fs->proto->_generator && !code.empty() && code.back().op == OP_CALL)
+                    code.back().op = OP_TAILCALL;
                 emit(isReturn ? OP_RETURN : OP_YIELD, 0, 1);
                 if (!isReturn)
                     ++_fs->depth; // the resumed value
@@ -419,8 +419,6 @@ private:
             lex();
             size_t n = _fs->locals.size();
             while (_lex.token != '}') {
-                if (_lex.token == TK_EOF)
-                    fail("expected '}'");
                 statement();
                 if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
                     optionalSemicolon();
@@ -649,8 +647,6 @@ private:
                 patchHere(skipToBody);
             size_t n = _fs->locals.size();
             while (_lex.token != TK_CASE && _lex.token != TK_DEFAULT && _lex.token != '}') {
-                if (_lex.token == TK_EOF)
-                    fail("expected '}'");
                 statement();
                 if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
                     optionalSemicolon();
@@ -668,8 +664,6 @@ private:
             expect(':');
             size_t n = _fs->locals.size();
             while (_lex.token != '}') {
-                if (_lex.token == TK_EOF)
-                    fail("expected '}'");
                 statement();
                 if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
                     optionalSemicolon();
@@ -774,9 +768,7 @@ private:
                 lex();
                 val = constantValue();
             } else
-                val = sqInt(next);
-            if (val._type == OT_INTEGER)
-                next = val._unVal.nInteger + 1;
+                val = sqInt(next++); // only implicit members advance the counter
             table._unVal.pTable->newSlot(key, val);
             if (_lex.token == ',')
                 lex();
@@ -1341,12 +1333,12 @@ private:
             return;
         case TK_FUNCTION:
             lex();
-            createFunction(_ss->str("unnamed"), false);
+            createFunction(ObjPtr(), false);
             e.kind = EK_VALUE;
             return;
         case '@':
             lex();
-            createFunction(_ss->str("unnamed"), true);
+            createFunction(ObjPtr(), true);
             e.kind = EK_VALUE;
             return;
         case TK_CLASS:
@@ -1606,6 +1598,8 @@ private:
         fs.proto->_nparams = nparams;
         fs.proto->_ndefaults = ndefaults;
         if (fs.proto->_varparams) {
+            fs.proto->_parameterNames.push_back(_ss->str("vargv"));
+            fs.proto->_parameterNames.push_back(_ss->str("..."));
             fs.depth = nparams + 1;
             fs.locals.push_back({_ss->str("vargv"), nparams, 0});
         }
@@ -1615,9 +1609,7 @@ private:
             expression();
             emit(OP_RETURN, 0, 1);
         } else {
-            if (_lex.token != '{')
-                fail("expected '{'");
-            statement();
+            statement(); // usually a block; a single statement is a body too
             emit(OP_PUSHNULL);
             emit(OP_RETURN, 0, 1);
         }

@@ -37,8 +37,9 @@ SqLexer::SqLexer(SQSharedState* ss, SQLEXREADFUNC rg, SQUserPointer up) : _ss(ss
 
 void SqLexer::next()
 {
-    ++currentcolumn;
     SQInteger t = _readf(_up);
+    if (t != 0 && t != '\n')
+        ++currentcolumn; // newlines and the end do not count as columns
     if (t > MAX_CHAR && sizeof(SQChar) == 2) {
         _error = "invalid character";
         t = 0;
@@ -104,8 +105,8 @@ bool SqLexer::lex()
             ++currentline;
             prevtoken = token;
             token = '\n';
-            next();
             currentcolumn = 1;
+            next();
             continue;
         case '#':
             lineComment();
@@ -346,7 +347,30 @@ SQInteger SqLexer::readString(SQChar ndelim, bool verbatim)
                         v = v * 16 + static_cast<uint32_t>(d);
                         next();
                     }
-                    svalue.push_back(static_cast<SQChar>(v));
+#ifdef SQUNICODE
+                    if (v >= 0x10000) {
+                        v -= 0x10000;
+                        svalue.push_back(static_cast<SQChar>(0xD800 + (v >> 10)));
+                        svalue.push_back(static_cast<SQChar>(0xDC00 + (v & 0x3FF)));
+                    } else
+                        svalue.push_back(static_cast<SQChar>(v));
+#else
+                    if (maxdigits > 2 && v >= 0x80) {
+                        // \u and \U write the character in UTF-8
+                        if (v < 0x800) {
+                            svalue.push_back(static_cast<SQChar>(0xC0 | (v >> 6)));
+                        } else if (v < 0x10000) {
+                            svalue.push_back(static_cast<SQChar>(0xE0 | (v >> 12)));
+                            svalue.push_back(static_cast<SQChar>(0x80 | ((v >> 6) & 0x3F)));
+                        } else {
+                            svalue.push_back(static_cast<SQChar>(0xF0 | (v >> 18)));
+                            svalue.push_back(static_cast<SQChar>(0x80 | ((v >> 12) & 0x3F)));
+                            svalue.push_back(static_cast<SQChar>(0x80 | ((v >> 6) & 0x3F)));
+                        }
+                        svalue.push_back(static_cast<SQChar>(0x80 | (v & 0x3F)));
+                    } else
+                        svalue.push_back(static_cast<SQChar>(v));
+#endif
                     break;
                 }
                 case 't': svalue.push_back('\t'); next(); break;

@@ -35,6 +35,8 @@ public:
     SQInteger lasttokenline = 1;
     SQInteger currentcolumn = 0;
     bool error() const { return !_error.empty(); }
+    // Column of the last character read for the current token, as error reports give it.
+    SQInteger errorColumn() const { return currentcolumn - ((_cur != '\n' && _cur != 0) ? 1 : 0); }
     const std::string& errorText() const { return _error; }
     static const char* tokenText(SQInteger tok);
 

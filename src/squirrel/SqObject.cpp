@@ -145,7 +145,13 @@ SQHash sqHashKey(const SQObject& key)
 {
     switch (key._type) {
     case OT_STRING: return key._unVal.pString->_hash;
-    case OT_FLOAT: return static_cast<SQHash>(static_cast<SQInteger>(key._unVal.fFloat));
+    case OT_FLOAT: {
+        // The integer part, as the packaged machine hashes; out of range as x86 converts it.
+        SQFloat f = key._unVal.fFloat;
+        if (!(f >= -9.2233720368547758e18f && f < 9.2233720368547758e18f))
+            return static_cast<SQHash>(INT64_MIN);
+        return static_cast<SQHash>(static_cast<SQInteger>(f));
+    }
     case OT_BOOL:
     case OT_INTEGER: return static_cast<SQHash>(key._unVal.nInteger);
     default: return static_cast<SQHash>(reinterpret_cast<uintptr_t>(key._unVal.pRefCounted) >> 3);
@@ -962,8 +968,13 @@ std::string sqNarrow(const SQChar* s, SQInteger len)
 bool sqIsEqual(const SQObject& a, const SQObject& b)
 {
     if (a._type == b._type) {
-        if (a._type == OT_FLOAT)
-            return a._unVal.fFloat == b._unVal.fFloat;
+        // Same type: the same bits, as the packaged machine compares (so nan == nan).
+        if (a._type == OT_FLOAT) {
+            uint32_t x, y;
+            std::memcpy(&x, &a._unVal.fFloat, sizeof x);
+            std::memcpy(&y, &b._unVal.fFloat, sizeof y);
+            return x == y;
+        }
         if (a._type == OT_NULL)
             return true;
         if (a._type == OT_BOOL)

@@ -79,7 +79,7 @@ struct SQVM : SQCollectable {
     ObjPtr _suspendValue;           // value passed to suspend()
     bool _lastYielded = false;
     bool _inDebugHook = false;
-    SQInteger _raiseErrorCalls = 0; // active calls that asked for the error handler
+    bool _errorReported = false;    // the error unwinding now has been shown to the handler
 
     explicit SQVM(SQSharedState* ss);
     ~SQVM() override;
@@ -146,6 +146,7 @@ struct SQVM : SQCollectable {
 
     // The operations the interpreter and the API share (with delegates and metamethods).
     bool get(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing);
+    bool getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing);
     bool set(const SQObject& self, const SQObject& key, const SQObject& val, bool raw);
     bool newSlot(const SQObject& self, const SQObject& key, const SQObject& val, bool bstatic, bool raw);
     bool deleteSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw);
@@ -159,7 +160,7 @@ struct SQVM : SQCollectable {
     SQTable* defaultDelegate(SQObjectType t);
 
     bool execute(SQInteger stopFrame, bool raiseerror, bool throwFirst = false);
-    bool resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded);
+    bool resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, bool raiseerror = false);
     bool startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInteger target, bool entry);
     bool callNative(SQNativeClosure* c, SQInteger func, SQInteger nargs, SQInteger target, bool& suspended);
     bool handleError(SQInteger stopFrame);

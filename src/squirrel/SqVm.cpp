@@ -74,6 +74,7 @@ SQOuter* SQVM::findOuter(SQInteger idx)
     o->_vm = this;
     o->_idx = idx;
     o->_nextOpen = *pp;
+    ++o->_uiRef; // the open list's reference, dropped when the outer closes
     *pp = o;
     return o;
 }
@@ -87,6 +88,8 @@ void SQVM::closeOuters(SQInteger fromIdx)
         o->_open = false;
         o->_vm = nullptr;
         o->_nextOpen = nullptr;
+        if (--o->_uiRef == 0)
+            sqReleaseZero(o);
     }
 }
 
@@ -228,6 +231,8 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
 // `func` and the stack top is just above it.
 bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
 {
+    if (_nestedCalls == 0)
+        _errorReported = false;
     if (_nativeDepth >= kMaxNativeDepth)
         return raiseText(_SC("stack overflow"));
     SQObject fn = _stack[static_cast<size_t>(func)];
@@ -238,8 +243,10 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
         SQInteger stop = static_cast<SQInteger>(_frames.size());
         if (!startScriptCall(c, func, nargs, func, true)) {
             setTop(func + 1);
-            if (raiseerror && _traps.empty())
+            if (raiseerror && _traps.empty() && !_errorReported) {
+                _errorReported = true;
                 callErrorHandler(_lasterror);
+            }
             return false;
         }
         if (c->_proto->_generator) {
@@ -268,8 +275,10 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
         ++_nativeDepth;
         bool ok = callNative(fn._unVal.pNativeClosure, func, nargs, func, suspended);
         --_nativeDepth;
-        if (!ok && raiseerror && _traps.empty())
+        if (!ok && raiseerror && _traps.empty() && !_errorReported) {
+            _errorReported = true;
             callErrorHandler(_lasterror);
+        }
         if (suspended) {
             if (_nestedCalls > 0)
                 return raiseText(_SC("cannot suspend through native calls"));
@@ -289,10 +298,6 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
             sqAssign(_stack[static_cast<size_t>(func + 1)], inst);
             if (!call(func, nargs, raiseerror))
                 return false;
-        } else if (nargs > 1) {
-            // No constructor: extra arguments are an error, as calling a function would be.
-            setTop(func + 1);
-            return raiseText(_SC("wrong number of parameters"));
         }
         setTop(func + 1);
         sqAssign(_stack[static_cast<size_t>(func)], inst);
@@ -556,7 +561,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             // Fast path: a table with the key present.
             if (obj._type == OT_TABLE) {
                 SQTable::Node* n = obj._unVal.pTable->find(key);
-                if (n) {
+                if (n && n->val._type != OT_WEAKREF) {
                     out = n->val;
                     setTop(objIdx);
                     push(out);
@@ -624,8 +629,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ObjPtr key = i.op == OP_GETMETHOD ? ObjPtr(lits[i.arg]) : ObjPtr(AT(_top - 1));
             ObjPtr out;
             bool ok;
-            if (obj._type == OT_INSTANCE && obj._unVal.pInstance->get(key, *static_cast<SQObject*>(&out)))
-                ok = true, sqAddRefObj(out);
+            SQObject fast;
+            if (obj._type == OT_INSTANCE && obj._unVal.pInstance->get(key, fast) && fast._type != OT_WEAKREF)
+                ok = true, out = fast;
             else {
                 SAVE_PC();
                 ok = get(obj, key, out, false, true);
@@ -669,6 +675,33 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             SQInteger func = _top - nargs - 1;
             SQObject fn = AT(func);
             SAVE_PC();
+            if (i.op == OP_TAILCALL && fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator && !f->generator) {
+                SQFunctionProto* p = fn._unVal.pClosure->_proto;
+                bool arity = nargs >= p->_nparams - p->_ndefaults && (nargs <= p->_nparams || p->_varparams);
+                if (arity) {
+                    // Replace the running frame: move the callee and its arguments down.
+                    ObjPtr hold(fn);
+                    SQInteger dst = f->base - 1;
+                    bool entry = f->entry;
+                    closeOuters(f->base);
+                    SQInteger fi = static_cast<SQInteger>(_frames.size()) - 1;
+                    while (!_traps.empty() && _traps.back().frameIndex >= fi)
+                        _traps.pop_back();
+                    for (SQInteger k = 0; k <= nargs; ++k)
+                        sqAssign(AT(dst + k), AT(func + k));
+                    setTop(dst + nargs + 1);
+                    _frames.pop_back();
+                    if (!startScriptCall(hold._unVal.pClosure, dst, nargs, dst, entry)) {
+                        setTop(dst + 1);
+                        if (static_cast<SQInteger>(_frames.size()) <= stopFrame)
+                            return false;
+                        LOAD_FRAME();
+                        THROW_ERR();
+                    }
+                    LOAD_FRAME();
+                    continue;
+                }
+            }
             if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator) {
                 if (!startScriptCall(fn._unVal.pClosure, func, nargs, func, false)) {
                     setTop(func + 1);
@@ -707,11 +740,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 continue;
             }
             ++_nativeDepth;
-            bool ok = call(func, nargs, false);
+            bool ok = call(func, nargs, raiseerror);
             --_nativeDepth;
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
+            if (i.op == OP_TAILCALL)
+                continue; // the RETURN that follows hands the value on
             continue;
         }
         case OP_ADD:
@@ -818,7 +853,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ObjPtr key = AT(_top - 2), obj = AT(_top - 1);
             ObjPtr out;
             SAVE_PC();
-            bool found = get(obj, key, out, false, false);
+            bool found = get(obj, key, out, true, false); // `in` looks at the object's own slots
             LOAD_FRAME();
             if (!found && _lasterror._type != OT_NULL)
                 THROW_ERR();
@@ -965,7 +1000,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (base._type == OT_CLASS) {
                 SQObject mm = base._unVal.pClass->_metamethods[MT_INHERITED];
                 if (mm._type != OT_NULL) {
-                    SQObject args[2] = {base, ch};
+                    // _inherited(attributes) runs on the new class
+                    SQObject args[2] = {ch, attrs};
                     ObjPtr ignored;
                     SAVE_PC();
                     bool ok = callValue(mm, args, 2, ignored, false);
@@ -1039,7 +1075,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ObjPtr val;
                 bool yielded = false;
                 SAVE_PC();
-                bool ok = resumeGeneratorNested(g, val, yielded);
+                bool ok = resumeGeneratorNested(g, val, yielded, raiseerror);
                 LOAD_FRAME();
                 if (!ok)
                     THROW_ERR();
@@ -1097,8 +1133,6 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_THROW:
             _lasterror = TOP;
             pop(1);
-            if (_lasterror._type == OT_NULL)
-                _lasterror = _ss->str("unknown"); // keeps the "error is set" invariant
             THROW_ERR();
         case OP_CLOSE:
             closeOuters(f->base + i.arg);
@@ -1162,7 +1196,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ObjPtr val;
             bool yielded;
             SAVE_PC();
-            bool ok = resumeGeneratorNested(g._unVal.pGenerator, val, yielded);
+            bool ok = resumeGeneratorNested(g._unVal.pGenerator, val, yielded, raiseerror);
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
@@ -1178,15 +1212,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         // An error value is in _lasterror. Find the closest handler within this run.
         SAVE_PC();
         bool caught = !_traps.empty() && _traps.back().frameIndex >= stopFrame;
-        if (!caught && raiseerror && (_traps.empty() || _ss->_notifyallexceptions)) {
-            SAVE_PC();
-            ObjPtr err = _lasterror;
-            callErrorHandler(err);
-        } else if (caught && _ss->_notifyallexceptions && raiseerror) {
-            SAVE_PC();
+        if (raiseerror && !_errorReported && ((!caught && _traps.empty()) || _ss->_notifyallexceptions)) {
+            // Shown once, where it happened, with the whole call stack still in place.
+            _errorReported = !caught;
             ObjPtr err = _lasterror;
             callErrorHandler(err);
         }
+        if (caught)
+            _errorReported = false;
         if (caught) {
             SqTrap t = _traps.back();
             _traps.pop_back();
@@ -1224,7 +1257,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 }
 
 // Resumes a generator in a nested run of the loop; `yielded` tells a yield from a return.
-bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded)
+bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, bool raiseerror)
 {
     if (g->_state == SQGenerator::Dead)
         return raiseText(_SC("resuming dead generator"));
@@ -1263,7 +1296,7 @@ bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded)
     _lastYielded = false;
     ++_nativeDepth;
     ++_nestedCalls;
-    bool ok = execute(stop, false);
+    bool ok = execute(stop, raiseerror);
     --_nestedCalls;
     --_nativeDepth;
     yielded = ok && _lastYielded;

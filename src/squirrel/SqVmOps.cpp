@@ -29,7 +29,7 @@ static std::string describe(const SQObject& o)
     char buf[64];
     switch (o._type) {
     case OT_INTEGER: std::snprintf(buf, sizeof buf, "%" PRId64, o._unVal.nInteger); return buf;
-    case OT_FLOAT: sqFormatFloat(o._unVal.fFloat, buf, sizeof buf); return buf;
+    case OT_FLOAT: std::snprintf(buf, sizeof buf, "%.14g", static_cast<double>(o._unVal.fFloat)); return buf;
     case OT_STRING: return sqNarrow(sqStrVal(o), sqStr(o)->_len);
     default: return sqTypeNameA(o._type);
     }
@@ -98,6 +98,16 @@ static bool arrayIndex(const SQObject& key, SQInteger& idx)
 
 bool SQVM::get(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing)
 {
+    if (!getSlot(self, key, out, raw, raiseMissing))
+        return false;
+    // A weak reference stored in a slot reads as what it refers to.
+    if (out._type == OT_WEAKREF)
+        out = out._unVal.pWeakRef->_obj;
+    return true;
+}
+
+bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing)
+{
     if (!raiseMissing)
         _lasterror.reset();
     switch (self._type) {
@@ -108,13 +118,19 @@ bool SQVM::get(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw,
             return true;
         }
         if (!raw) {
-            // Delegates in order, then the _get metamethod of the first delegate that has one.
+            // Delegates in order (each with the tables' default delegate behind it), then the
+            // _get metamethod.
             for (SQTable* d = t->_delegate; d; d = d->_delegate) {
                 if (SQTable::Node* n = d->find(key)) {
                     out = n->val;
                     return true;
                 }
             }
+            if (SQTable* dd = defaultDelegate(OT_TABLE))
+                if (SQTable::Node* n = dd->find(key)) {
+                    out = n->val;
+                    return true;
+                }
             SQObject mm;
             if (getMetaMethod(self, MT_GET, mm)) {
                 ObjPtr hold(mm);
@@ -124,11 +140,6 @@ bool SQVM::get(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw,
                 if (_lasterror._type != OT_NULL)
                     return false;
             }
-            if (SQTable* dd = defaultDelegate(OT_TABLE))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
         }
         break;
     }
@@ -256,6 +267,10 @@ bool SQVM::set(const SQObject& self, const SQObject& key, const SQObject& val, b
         if (self._unVal.pTable->set(key, val))
             return true;
         if (!raw) {
+            // A slot that exists in a delegate is set there.
+            for (SQTable* d = self._unVal.pTable->_delegate; d; d = d->_delegate)
+                if (d->set(key, val))
+                    return true;
             SQObject mm;
             if (getMetaMethod(self, MT_SET, mm)) {
                 ObjPtr hold(mm), ignored;
@@ -492,11 +507,8 @@ bool SQVM::arith(int op, const SQObject& a, const SQObject& b, ObjPtr& out)
         default: break;
         }
     }
-    if (op >= AR_BAND) {
-        if (a._type != OT_INTEGER)
-            return raiseFmt("attempt to perform a bitwise op on a %s", sqTypeNameA(a._type));
-        return raiseFmt("attempt to perform a bitwise op on a %s", sqTypeNameA(b._type));
-    }
+    if (op >= AR_BAND)
+        return raiseFmt("bitwise op between '%s' and '%s'", sqTypeNameA(a._type), sqTypeNameA(b._type));
     if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC)) {
         SQFloat x = a._type == OT_INTEGER ? static_cast<SQFloat>(a._unVal.nInteger) : a._unVal.fFloat;
         SQFloat y = b._type == OT_INTEGER ? static_cast<SQFloat>(b._unVal.nInteger) : b._unVal.fFloat;
@@ -552,6 +564,15 @@ bool SQVM::compare(const SQObject& a, const SQObject& b, SQInteger& res)
         SQFloat x = a._type == OT_INTEGER ? static_cast<SQFloat>(a._unVal.nInteger) : a._unVal.fFloat;
         SQFloat y = b._type == OT_INTEGER ? static_cast<SQFloat>(b._unVal.nInteger) : b._unVal.fFloat;
         res = x < y ? -1 : (x > y ? 1 : 0);
+        return true;
+    }
+    // null sorts before everything else
+    if (a._type == OT_NULL && b._type != OT_NULL) {
+        res = -1;
+        return true;
+    }
+    if (b._type == OT_NULL && a._type != OT_NULL) {
+        res = 1;
         return true;
     }
     if (a._type == b._type) {
