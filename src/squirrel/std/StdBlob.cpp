@@ -125,7 +125,7 @@ SQInteger intArg(HSQUIRRELVM v, SQInteger idx)
     if (sq_gettype(v, idx) == OT_FLOAT) {
         SQFloat f = 0;
         sq_getfloat(v, idx, &f);
-        return static_cast<SQInteger>(f);
+        return floatToInteger(f);
     }
     SQInteger i = 0;
     sq_getinteger(v, idx, &i);
@@ -172,7 +172,7 @@ SQInteger blobCloned(HSQUIRRELVM v)
 {
     SQUserPointer up = nullptr;
     if (SQ_FAILED(sq_getinstanceup(v, 2, &up, blobTag())) || !up)
-        return SQ_ERROR;
+        return sq_throwerror(v, _SC("the blob is invalid"));
     auto* other = static_cast<StdBlob*>(up);
     auto* copy = new StdBlob(other->Len());
     if (copy->good() && other->Len() > 0)

@@ -57,7 +57,7 @@ SQInteger mathAbs(HSQUIRRELVM v)
 {
     SQInteger i = 0;
     if (sq_gettype(v, 2) == OT_FLOAT)
-        i = static_cast<SQInteger>(num(v, 2));
+        i = floatToInteger(num(v, 2));
     else
         sq_getinteger(v, 2, &i);
     // The most negative integer has no positive counterpart: it stays as it is (wrapping).
@@ -69,7 +69,7 @@ SQInteger mathSrand(HSQUIRRELVM v)
 {
     SQInteger seed = 0;
     if (sq_gettype(v, 2) == OT_FLOAT)
-        seed = static_cast<SQInteger>(num(v, 2));
+        seed = floatToInteger(num(v, 2));
     else
         sq_getinteger(v, 2, &seed);
     std::srand(static_cast<unsigned>(seed));

@@ -28,7 +28,7 @@ SQInteger argInteger(HSQUIRRELVM v, SQInteger idx)
     if (sq_gettype(v, idx) == OT_FLOAT) {
         SQFloat f = 0;
         sq_getfloat(v, idx, &f);
-        return static_cast<SQInteger>(f);
+        return floatToInteger(f);
     }
     SQInteger i = 0;
     sq_getinteger(v, idx, &i);

@@ -35,6 +35,15 @@ SqString widen(const char* s, size_t len)
     return out;
 }
 
+SQInteger floatToInteger(SQFloat f)
+{
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    double d = static_cast<double>(f);
+    if (!(d > -limit && d < limit))
+        return INT64_MIN;
+    return static_cast<SQInteger>(d);
+}
+
 size_t sqLength(const SQChar* s)
 {
     size_t n = 0;

@@ -36,6 +36,10 @@ SqString fromUtf8(const char* s, size_t len);
 
 size_t sqLength(const SQChar* s);
 
+// A float as an integer, truncated; NaN and values beyond the integer range give the most
+// negative integer, as the processor's own conversion does, without undefined behaviour.
+SQInteger floatToInteger(SQFloat f);
+
 // True when the regular expression matches all of [begin, end) (which may hold NULs).
 bool rexMatchRange(struct ::SQRex* rex, const SQChar* begin, const SQChar* end);
 

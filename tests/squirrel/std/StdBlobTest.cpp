@@ -44,6 +44,7 @@ TEST(StdBlob, StreamMethods)
         {"local b = blob(4); b.seek(0, 'e'); return b.eos();", "1"},
         {"blob(4).seek(100)", "-1"},
         {"blob(4).seek(-1)", "-1"},
+        {"blob(4).seek(1e30)", "-1"},
         {"local b = blob(4); return b.seek(-1, 'e') + \" \" + b.tell();", "0 3"},
         {"local b = blob(4); b.seek(1); b.seek(2, 'c'); return b.tell();", "3"},
         {"blob(4).seek(0, 'z')", "E:invalid origin"},

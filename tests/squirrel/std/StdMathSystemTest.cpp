@@ -54,6 +54,7 @@ TEST(StdSystem, ClockDateAndEnvironment)
          "1970 0 1 0 0 0 4 0"},
         {"local d = date(951782400, 'u'); return d.year + \" \" + d.month + \" \" + d.day + \" \" + d.yday;", "2000 1 29 59"},
         {"typeof date()", "table"},
+        {"date(1e30, 'u')", "E:crt api failure"},
         {"date().year >= 2024", "true"},
         {"date(\"a\")", "E:parameter 1 has an invalid type 'string' ; expected: 'integer|float'"},
         {"typeof clock()", "float"},
