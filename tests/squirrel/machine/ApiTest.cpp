@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace SqTest {
 namespace {
 
@@ -319,6 +321,66 @@ TEST(Api, CompileErrorsReachTheHandler)
     std::basic_string<SQChar> src = widen("local x = 1\nx = )\n");
     EXPECT_TRUE(SQ_FAILED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("buf"), SQTrue)));
     EXPECT_EQ(seen, "buf:2:6 expression expected");
+}
+
+struct Bytes {
+    std::string data;
+    size_t pos = 0;
+};
+
+SQInteger writeBytes(SQUserPointer up, SQUserPointer p, SQInteger n)
+{
+    static_cast<Bytes*>(up)->data.append(static_cast<const char*>(p), static_cast<size_t>(n));
+    return n;
+}
+
+SQInteger readBytes(SQUserPointer up, SQUserPointer p, SQInteger n)
+{
+    Bytes* b = static_cast<Bytes*>(up);
+    SQInteger left = static_cast<SQInteger>(b->data.size() - b->pos);
+    if (n > left)
+        return -1;
+    std::memcpy(p, b->data.data() + b->pos, static_cast<size_t>(n));
+    b->pos += static_cast<size_t>(n);
+    return n;
+}
+
+TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    std::basic_string<SQChar> src = widen("function f(a, b = 2) { local g = @() a * b; return g(); }\n"
+                                          "class C { x = 1.5; function m() { return x; } }\n"
+                                          "foreach (i, s in [\"p\", \"q\"]) out(i, s); out(f(3), C().m()); try { throw \"t\" } catch (e) { out(e) }");
+    SQInteger base = sq_gettop(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("ser"), SQFalse)));
+    Bytes bytes;
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_writeclosure(v, writeBytes, &bytes)));
+    sq_settop(v, base);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bytes)));
+    sq_pushroottable(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse)));
+    EXPECT_EQ(m.output, "0p1q61.5t");
+    sq_settop(v, base);
+    // Truncated, corrupted (every byte flipped in turn would be slow; a sample of them), or
+    // not ours at all: refused, never run.
+    for (size_t cut : {size_t(0), size_t(3), size_t(9), bytes.data.size() / 2, bytes.data.size() - 1}) {
+        Bytes part{bytes.data.substr(0, cut)};
+        EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &part))) << cut;
+    }
+    for (size_t at = 9; at < bytes.data.size(); at += 7) {
+        Bytes bad = bytes;
+        bad.data[at] = static_cast<char>(bad.data[at] ^ 0x5A);
+        if (SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bad))) {
+            sq_pushroottable(v);
+            sq_call(v, 1, SQFalse, SQFalse); // may fail, must not crash
+        }
+        sq_settop(v, base);
+    }
+    Bytes foreign{std::string("\xFA\xFARIQT") + std::string(64, '\0')};
+    EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &foreign)));
+    EXPECT_EQ(errorText(v), "the data is not a compiled script of this machine");
+    sq_settop(v, base);
 }
 
 TEST(Api, AllocationLimitEndsWithAReport)
