@@ -31,6 +31,7 @@ inline SqString widen(const std::string& s) { return widen(s.data(), s.size()); 
 // SQChar text to UTF-8 for the operating system (paths, commands, environment).
 std::string toUtf8(const SQChar* s, size_t len);
 std::string toUtf8(const SQChar* s);
+std::string utf16ToUtf8(const char16_t* s, size_t len);
 // UTF-8 from the operating system into SQChar text (UTF-16 when SQChar is 16 bits wide).
 SqString fromUtf8(const char* s, size_t len);
 
