@@ -17,6 +17,7 @@ class Generator {
     out_ = "::__fuel <- " + std::to_string(options_.fuel) + ";\n";
     out_ += "function __spend() { if (--::__fuel < 0) throw \"out of fuel\"; }\n";
     out_ += "function __try(f) { try { return f(); } catch (e) { return \"error \" + e; } }\n";
+    out_ += "function __num(x) { return typeof x == \"integer\" || typeof x == \"float\" ? x : 3; }\n";
     out_ += "function __cap(x) { return typeof x == \"string\" && x.len() > 200 ? x.slice(0, 200) : x; }\n";
     scopes_.push_back({});
     int count = 1 + pick(options_.maxStatements);
@@ -63,7 +64,8 @@ class Generator {
       case 5:
         if (options_.allowKnownDifferences)
           return "(" + a + (pick(2) ? " / " : " % ") + expression(depth + 1) + ")";
-        return "(" + a + (pick(2) ? " / " : " % ") + std::to_string(2 + pick(7)) + ")";
+        // The packaged machine leaves the left operand of % when it is not a number.
+        return "(__num(" + a + ")" + (pick(2) ? " / " : " % ") + std::to_string(2 + pick(7)) + ")";
       case 6: {
         static const char* const ops[] = {"-", "!", "~", "typeof "};
         return "(" + std::string(ops[pick(4)]) + " " + a + ")";  // "- -1", never "--1"
