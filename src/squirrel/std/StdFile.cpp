@@ -282,7 +282,11 @@ SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror
         return sq_throwerror(v, _SC("cannot open the file"));
     const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t n = bytes.size();
-    if (n >= 2 && u[0] == (SQ_BYTECODE_STREAM_TAG & 0xFF) && u[1] == (SQ_BYTECODE_STREAM_TAG >> 8)) {
+    // Compiled scripts: this machine's start with "QVSQ"; the classic stream tag is handed to the
+    // reader too, which refuses what it did not write with a clear error.
+    bool ours = n >= 4 && std::memcmp(u, "QVSQ", 4) == 0;
+    bool classic = n >= 2 && u[0] == (SQ_BYTECODE_STREAM_TAG & 0xFF) && u[1] == (SQ_BYTECODE_STREAM_TAG >> 8);
+    if (ours || classic) {
         MemoryReader reader{&bytes, 0}; // the closure reader checks the mark itself
         return sq_readclosure(v, readMemory, &reader);
     }

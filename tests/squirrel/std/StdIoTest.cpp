@@ -120,9 +120,11 @@ TEST(StdIo, CompiledClosures)
     EXPECT_EQ(r.out, "function 42") << r.err;
 
     // A file that starts like compiled code but is not is refused, not trusted.
-    writeBytes(dir.file("broken.cnut"), std::string("\xFA\xFA", 2) + "garbage");
-    ScriptResult broken = vm.run("try { loadfile(\"" + dir.file("broken.cnut") + "\"); print(\"loaded\"); } catch (e) { print(\"refused\"); }");
-    EXPECT_EQ(broken.out, "refused");
+    for (const std::string& start : {std::string("\xFA\xFA", 2), std::string("QVSQ")}) {
+        writeBytes(dir.file("broken.cnut"), start + "garbage");
+        ScriptResult broken = vm.run("try { loadfile(\"" + dir.file("broken.cnut") + "\"); print(\"loaded\"); } catch (e) { print(\"refused\"); }");
+        EXPECT_EQ(broken.out, "refused");
+    }
 
     EXPECT_EQ(vm.run("writeclosuretofile(\"/nonexistent-qv/x.cnut\", function() {});").err.find("cannot open the file") != std::string::npos, true);
 }
