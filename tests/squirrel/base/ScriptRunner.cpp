@@ -186,10 +186,6 @@ struct CoreGap {
 const CoreGap coreGaps[] = {
     {"globals.seterrorhandler", "the error handler is not called for an error inside a call() made by native code"},
     {"globals.setdebughook", "calling the debug hook reads a call frame freed when the frame list grows"},
-    {"strings.weakref", "sq_weakref on a string pushes the string instead of a weak reference"},
-    {"threads.wakeupthrow", "sq_wakeupvm with throwerror does not throw the object set by sq_throwobject"},
-    {"threads.stackinfos", "sq_stackinfos names an anonymous function \"unnamed\" where the packaged machine says \"unknown\""},
-    {"core.getinfos_anonymous", "getinfos gives an anonymous function a name where the packaged machine gives null"},
 };
 
 const CoreGap* coreGap(const char* name)
