@@ -1,45 +1,14 @@
-// The regular expression engine behind the regexp class and sqstd_rex_*: a pattern compiled
-// to a small tree, matched by backtracking. Recursion depth and total steps are bounded, so a
-// hostile pattern or subject fails to match instead of overflowing the C stack or hanging.
-#include "StdUtil.h"
-#include "sqstdstring.h"
+// The regular expression matcher behind the regexp class and sqstd_rex_*: backtracking over
+// the node tree with continuations. Recursion depth and total steps are bounded, so a hostile
+// pattern or subject fails to match instead of overflowing the C stack or hanging.
+#include "StdRegex.h"
 
 #include <new>
-#include <utility>
-#include <vector>
 
 using namespace QvSqStd;
+using namespace QvSqStd::Rex;
 
-namespace {
-
-// Recursion deeper than this fails the path that needs it (a long repeated group matches
-// fewer times); a search taking more steps than the base plus so many per subject character
-// gives up and reports no match.
-constexpr int kMaxDepth = 3000;
-constexpr long kBaseSteps = 2000000;
-constexpr long kStepsPerChar = 50;
-constexpr int kMaxRepeat = 0xFFFFFF;
-
-enum class Kind { Char, Any, Class, Predef, Bol, Eol, WordBoundary, NotWordBoundary, Balanced, Group };
-
-struct Range {
-    SQChar lo, hi;
-    SQChar predef; // nonzero: a predefined class letter instead of a range
-};
-
-struct Node {
-    Kind kind = Kind::Char;
-    SQChar ch = 0;              // Char; Predef letter; Balanced opening character
-    SQChar close = 0;           // Balanced closing character
-    bool negated = false;       // Class
-    std::vector<Range> ranges;  // Class
-    int capture = -1;           // Group: capture index, -1 for (?:)
-    std::vector<std::vector<int>> alternatives; // Group: sequences of node indices
-    int min = 1, max = 1;       // repetition; max -1 is unbounded
-    bool lazy = false;          // a '?' after the repetition: as few times as will do
-};
-
-bool predefMatches(SQChar cls, SQChar c)
+bool QvSqStd::Rex::predefMatches(SQChar cls, SQChar c)
 {
     switch (cls) {
     case 'a': return isAlpha(c);
@@ -62,281 +31,9 @@ bool predefMatches(SQChar cls, SQChar c)
     }
 }
 
-bool isPredefLetter(SQChar c)
-{
-    switch (c) {
-    case 'a': case 'A': case 'w': case 'W': case 's': case 'S': case 'd': case 'D':
-    case 'x': case 'X': case 'c': case 'C': case 'p': case 'P': case 'l': case 'u':
-        return true;
-    default:
-        return false;
-    }
-}
-
-SQChar escapedChar(SQChar c)
-{
-    switch (c) {
-    case 't': return '\t';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 'f': return '\f';
-    case 'v': return '\v';
-    default: return c;
-    }
-}
-
-bool isWordChar(SQChar c) { return isAlnum(c) || c == '_'; }
-
-} // namespace
-
-struct SQRex {
-    std::vector<Node> nodes;
-    int root = -1;
-    int captures = 1;
-    std::vector<std::pair<const SQChar*, const SQChar*>> matches;
-
-    // Compilation state.
-    const SQChar* p = nullptr;
-    const SQChar* error = nullptr;
-    int parseDepth = 0;
-
-    // Matching state.
-    const SQChar* bol = nullptr;
-    const SQChar* eol = nullptr;
-    const SQChar* end = nullptr;
-    bool mustReachEnd = false;
-    int depth = 0;
-    long steps = 0;
-    long maxSteps = 0;
-    bool aborted = false;
-};
-
 namespace {
 
-int addNode(SQRex* r, Node n)
-{
-    r->nodes.push_back(std::move(n));
-    return static_cast<int>(r->nodes.size()) - 1;
-}
-
-bool fail(SQRex* r, const SQChar* message)
-{
-    if (!r->error)
-        r->error = message;
-    return false;
-}
-
-bool parseNumber(SQRex* r, int* out)
-{
-    if (!isDigit(*r->p))
-        return fail(r, _SC("number expected"));
-    long n = 0;
-    while (isDigit(*r->p)) {
-        n = n * 10 + (*r->p - '0');
-        if (n > kMaxRepeat)
-            return fail(r, _SC("number too big"));
-        ++r->p;
-    }
-    *out = static_cast<int>(n);
-    return true;
-}
-
-bool parseAlternatives(SQRex* r, std::vector<std::vector<int>>* alternatives);
-
-bool parseClass(SQRex* r, Node* n)
-{
-    // r->p is just past '['
-    n->kind = Kind::Class;
-    if (*r->p == '^') {
-        n->negated = true;
-        ++r->p;
-    }
-    if (*r->p == ']')
-        return fail(r, _SC("empty class"));
-    while (*r->p != ']') {
-        if (*r->p == 0)
-            return fail(r, _SC("letter expected"));
-        SQChar lo;
-        if (*r->p == '\\') {
-            ++r->p;
-            if (*r->p == 0)
-                return fail(r, _SC("letter expected"));
-            if (isPredefLetter(*r->p)) {
-                n->ranges.push_back({0, 0, *r->p++});
-                continue;
-            }
-            lo = escapedChar(*r->p++);
-        } else {
-            lo = *r->p++;
-        }
-        if (*r->p == '-') {
-            ++r->p;
-            if (*r->p == ']' || *r->p == 0)
-                return fail(r, _SC("invalid range"));
-            SQChar hi;
-            if (*r->p == '\\') {
-                ++r->p;
-                hi = escapedChar(*r->p++);
-            } else {
-                hi = *r->p++;
-            }
-            if (hi < lo)
-                return fail(r, _SC("invalid range"));
-            n->ranges.push_back({lo, hi, 0});
-        } else {
-            n->ranges.push_back({lo, lo, 0});
-        }
-    }
-    ++r->p;
-    return true;
-}
-
-bool parseQuantifier(SQRex* r, Node* n)
-{
-    switch (*r->p) {
-    case '*': n->min = 0, n->max = -1, ++r->p; return true;
-    case '+': n->min = 1, n->max = -1, ++r->p; return true;
-    case '?': n->min = 0, n->max = 1, ++r->p; return true;
-    case '{': {
-        ++r->p;
-        int lo;
-        if (!parseNumber(r, &lo))
-            return false;
-        int hi = lo;
-        if (*r->p == ',') {
-            ++r->p;
-            hi = -1;
-            if (isDigit(*r->p) && !parseNumber(r, &hi))
-                return false;
-        }
-        if (*r->p != '}')
-            return fail(r, _SC(", or } expected"));
-        ++r->p;
-        n->min = lo, n->max = hi;
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
-bool parseElement(SQRex* r, std::vector<int>* seq)
-{
-    Node n;
-    SQChar c = *r->p;
-    switch (c) {
-    case '(': {
-        ++r->p;
-        n.kind = Kind::Group;
-        if (r->p[0] == 0)
-            return fail(r, _SC("letter expected"));
-        if (r->p[0] == '?') {
-            if (r->p[1] != ':')
-                return fail(r, _SC("expected paren"));
-            r->p += 2;
-        } else {
-            n.capture = r->captures++;
-        }
-        if (++r->parseDepth > kMaxDepth / 4)
-            return fail(r, _SC("expression too complex"));
-        if (!parseAlternatives(r, &n.alternatives))
-            return false;
-        --r->parseDepth;
-        if (*r->p != ')')
-            return fail(r, _SC("expected paren"));
-        ++r->p;
-        break;
-    }
-    case '[':
-        ++r->p;
-        if (!parseClass(r, &n))
-            return false;
-        break;
-    case '.':
-        ++r->p;
-        n.kind = Kind::Any;
-        break;
-    case '^':
-        ++r->p;
-        n.kind = Kind::Bol;
-        seq->push_back(addNode(r, std::move(n)));
-        return true;
-    case '$':
-        ++r->p;
-        n.kind = Kind::Eol;
-        seq->push_back(addNode(r, std::move(n)));
-        return true;
-    case '\\':
-        ++r->p;
-        if (*r->p == 0)
-            return fail(r, _SC("letter expected"));
-        if (*r->p == 'm') {
-            // \mXY: from an X to the Y that balances it, as in "\m()".
-            if (r->p[1] == 0 || r->p[2] == 0)
-                return fail(r, _SC("balanced chars expected"));
-            n.kind = Kind::Balanced;
-            n.ch = r->p[1];
-            n.close = r->p[2];
-            r->p += 3;
-            seq->push_back(addNode(r, std::move(n)));
-            return true;
-        }
-        if (*r->p == 'b' || *r->p == 'B') {
-            n.kind = *r->p == 'b' ? Kind::WordBoundary : Kind::NotWordBoundary;
-            ++r->p;
-            seq->push_back(addNode(r, std::move(n)));
-            return true;
-        }
-        if (isPredefLetter(*r->p)) {
-            n.kind = Kind::Predef;
-            n.ch = *r->p++;
-        } else {
-            n.ch = escapedChar(*r->p++);
-        }
-        break;
-    case 0:
-        return fail(r, _SC("letter expected"));
-    default:
-        ++r->p;
-        n.ch = c;
-        break;
-    }
-    const SQChar* before = r->p;
-    if (!parseQuantifier(r, &n))
-        return false;
-    if (r->p != before && *r->p == '?') {
-        n.lazy = true;
-        ++r->p;
-    }
-    if (r->p != before && (*r->p == '*' || *r->p == '+' || *r->p == '?' || *r->p == '{'))
-        return fail(r, _SC("unexpected character"));
-    seq->push_back(addNode(r, std::move(n)));
-    return true;
-}
-
-bool parseAlternatives(SQRex* r, std::vector<std::vector<int>>* alternatives)
-{
-    alternatives->emplace_back();
-    for (;;) {
-        SQChar c = *r->p;
-        // Outside any group, a ')' that starts an alternative stands for itself.
-        if (c == ')' && r->parseDepth == 0 && alternatives->back().empty()) {
-            Node n;
-            n.ch = *r->p++;
-            alternatives->back().push_back(addNode(r, std::move(n)));
-            continue;
-        }
-        if (c == 0 || c == ')')
-            return true;
-        if (c == '|') {
-            ++r->p;
-            alternatives->emplace_back();
-            continue;
-        }
-        if (!parseElement(r, &alternatives->back()))
-            return false;
-    }
-}
+bool isWordChar(SQChar c) { return isAlnum(c) || c == '_'; }
 
 // What to do once a sequence has matched up to a position.
 struct Cont {
@@ -562,19 +259,12 @@ SQRex* sqstd_rex_compile(const SQChar* pattern, const SQChar** error)
         return nullptr;
     }
     r->p = pattern ? pattern : _SC("");
-    Node root;
-    root.kind = Kind::Group;
-    root.capture = 0;
-    bool ok = parseAlternatives(r, &root.alternatives);
-    if (ok && *r->p == ')')
-        ok = fail(r, _SC("unexpected character"));
-    if (!ok) {
+    if (!parsePattern(r)) {
         if (error)
             *error = r->error;
         delete r;
         return nullptr;
     }
-    r->root = addNode(r, std::move(root));
     r->matches.assign(static_cast<size_t>(r->captures), {nullptr, nullptr});
     return r;
 }
