@@ -1,6 +1,6 @@
 // Benchmark host for the Squirrel machines: runs one program with the standard libraries and a
 // native `native4(a, b, c, d)`, and prints how long the main call (or, with -c, the compile)
-// took and the process's peak memory. One source, built against our machine and the packaged one.
+// took, in wall and CPU milliseconds, and the process's peak memory. One source, built against our machine and the packaged one.
 #include <squirrel.h>
 #include <sqstdaux.h>
 #include <sqstdblob.h>
@@ -9,6 +9,7 @@
 #include <sqstdstring.h>
 #include <sqstdsystem.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdarg>
@@ -43,6 +44,13 @@ SQInteger native4(HSQUIRRELVM v) {
   sq_getinteger(v, 5, &d);
   sq_pushinteger(v, a + b + c + d);
   return 1;
+}
+
+// CPU time of this process: on a shared machine wall time also counts the waits for a core.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 long peakKb() {
@@ -86,6 +94,7 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   long baseKb = peakKb();
   auto start = Clock::now();
+  double cpuStart = cpuMs();
   int status = 255;
   if (SQ_SUCCEEDED(sq_compilebuffer(v, source.c_str(), SQInteger(source.size()), argv[first], SQTrue))) {
     status = 0;
@@ -95,8 +104,9 @@ int main(int argc, char** argv) {
       if (SQ_FAILED(sq_call(v, argc - first, SQFalse, SQTrue))) status = 255;
     }
   }
+  double cpu = cpuMs() - cpuStart;
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  std::printf("RESULT ms=%.3f peak_kb=%ld base_kb=%ld\n", ms, peakKb(), baseKb);
+  std::printf("RESULT ms=%.3f cpu_ms=%.3f peak_kb=%ld base_kb=%ld\n", ms, cpu, peakKb(), baseKb);
   sq_close(v);
   return status;
 }

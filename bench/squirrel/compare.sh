@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each Squirrel benchmark on our machine and on the packaged one, alternately (packaged,
-# ours, packaged, ...) in one sitting, and prints the median milliseconds of each side, the
+# ours, packaged, ...) in one sitting, and prints the median CPU milliseconds of the timed part
+# (the main call, or the compile) on each side, the
 # ratio ours/packaged (below 1: ours is faster) and the geometric mean of the ratios; then the
 # memory per table slot, array element and instance from the peak resident size.
 #   bash bench/squirrel/compare.sh [BUILD_DIR] [ROUNDS]     # default build-rel, 5 rounds
@@ -28,13 +29,13 @@ median() { python3 -c 'import statistics,sys; print(statistics.median(float(x) f
 
 benches=${BENCHES:-"fib loop strings tables arrays instances native sort generator compile"}
 ratios=()
-printf '%-10s %12s %12s %8s\n' bench packaged_ms ours_ms ratio
+printf '%-10s %12s %12s %8s\n' bench packaged_cpu_ms ours_cpu_ms ratio
 for b in $benches; do
   if [ "$b" = compile ]; then args=(-c "$work/compile.nut"); else args=("$here/programs/$b.nut"); fi
   a=() o=()
   for ((r = 0; r < rounds; r++)); do
-    a+=("$(result ms "$theirs" "${args[@]}")")
-    o+=("$(result ms "$ours" "${args[@]}")")
+    a+=("$(result cpu_ms "$theirs" "${args[@]}")")
+    o+=("$(result cpu_ms "$ours" "${args[@]}")")
   done
   ma=$(median "${a[@]}") mo=$(median "${o[@]}")
   ratio=$(python3 -c "print(f'{$mo / $ma:.3f}')")
