@@ -386,6 +386,27 @@ void SQVM::callDebugHook(SQInteger type, SQInteger forceLine)
 
 // ---- the loop -------------------------------------------------------------------------------
 
+// Names read through `this` are mostly present slots of a table this or of the root table;
+// finding them needs no delegates, metamethods or reference traffic.
+static inline const SQObject* envFast(const SQObject& self, const SQObject& key, SQClosure* cl)
+{
+    if (self._type == OT_TABLE) {
+        if (SQTable::Node* n = self._unVal.pTable->find(key))
+            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+        if (self._unVal.pTable->_delegate)
+            return nullptr;
+    } else if (self._type == OT_INSTANCE) {
+        return nullptr;
+    } else
+        return nullptr;
+    SQObject root = sqWeakValue(cl->_root);
+    if (root._type == OT_TABLE) {
+        if (SQTable::Node* n = root._unVal.pTable->find(key))
+            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+    }
+    return nullptr;
+}
+
 namespace {
 inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject& out)
 {
@@ -396,6 +417,22 @@ inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject
         case AR_ADD: out = sqInt(static_cast<SQInteger>(ux + uy)); return true;
         case AR_SUB: out = sqInt(static_cast<SQInteger>(ux - uy)); return true;
         case AR_MUL: out = sqInt(static_cast<SQInteger>(ux * uy)); return true;
+        case AR_DIV:
+            if (y == 0 || y == -1)
+                return false; // errors and the wrap-around case take the slow path
+            out = sqInt(x / y);
+            return true;
+        case AR_MOD:
+            if (y == 0 || y == -1)
+                return false;
+            out = sqInt(x % y);
+            return true;
+        case AR_BAND: out = sqInt(x & y); return true;
+        case AR_BOR: out = sqInt(x | y); return true;
+        case AR_BXOR: out = sqInt(x ^ y); return true;
+        case AR_SHL: out = sqInt(static_cast<SQInteger>(ux << (y & 63))); return true;
+        case AR_SHR: out = sqInt(x >> (y & 63)); return true;
+        case AR_USHR: out = sqInt(static_cast<SQInteger>(ux >> (y & 63))); return true;
         default: return false;
         }
     }
@@ -406,6 +443,7 @@ inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject
         case AR_ADD: out = sqFloat(x + y); return true;
         case AR_SUB: out = sqFloat(x - y); return true;
         case AR_MUL: out = sqFloat(x * y); return true;
+        case AR_DIV: out = sqFloat(x / y); return true;
         default: return false;
         }
     }
@@ -444,9 +482,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
     if (_nativedebughook || _debughook._type != OT_NULL)
         callDebugHook('c');
 
-    SqInstr i;
     for (;;) {
-        i = *ip++;
+        { // the instruction lives in registers; the handler below is outside its scope
+        const SqInstr i = *ip++;
         switch (static_cast<SqOpcode>(i.op)) {
         case OP_NOP: continue;
         case OP_PUSHNULL:
@@ -481,10 +519,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_SWAP: std::swap(AT(_top - 1), AT(_top - 2)); continue;
         case OP_GETLOCAL: {
             ensureStack(1);
-            SQObject& src = AT(f->base + i.arg);
-            SQObject& dst = AT(_top++);
-            dst = src;
-            sqAddRefObj(dst);
+            SQObject* stk = _stack.data();
+            SQObject v = stk[f->base + i.arg];
+            sqAddRefObj(v);
+            stk[_top++] = v;
             continue;
         }
         case OP_SETLOCAL:
@@ -509,6 +547,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_GETENV: {
+            if (const SQObject* hit = envFast(AT(f->base), lits[i.arg], cl)) {
+                push(*hit);
+                continue;
+            }
             ObjPtr out;
             SQObject self = AT(f->base);
             SAVE_PC();
@@ -555,6 +597,40 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_GET:
         case OP_GETK: {
             SQInteger objIdx = i.op == OP_GET ? _top - 2 : _top - 1;
+            {
+                // Fast paths without reference traffic: a present table slot, an array
+                // element in range, an instance member. The value replaces the object slot.
+                SQObject& objRef = AT(objIdx);
+                const SQObject& keyRef = i.op == OP_GET ? AT(_top - 1) : lits[i.arg];
+                const SQObject* found = nullptr;
+                SQObject tmp;
+                switch (objRef._type) {
+                case OT_TABLE:
+                    if (SQTable::Node* n = objRef._unVal.pTable->find(keyRef))
+                        found = &n->val;
+                    break;
+                case OT_ARRAY:
+                    if (keyRef._type == OT_INTEGER) {
+                        SQArray* a = objRef._unVal.pArray;
+                        SQInteger k = keyRef._unVal.nInteger;
+                        if (k >= 0 && k < a->size())
+                            found = &a->_values[static_cast<size_t>(k)];
+                    }
+                    break;
+                case OT_INSTANCE:
+                    if (objRef._unVal.pInstance->get(keyRef, tmp))
+                        found = &tmp;
+                    break;
+                default:
+                    break;
+                }
+                if (found && found->_type != OT_WEAKREF) {
+                    if (i.op == OP_GET)
+                        sqClearSlot(AT(--_top));
+                    sqAssign(AT(objIdx), *found);
+                    continue;
+                }
+            }
             ObjPtr obj = AT(objIdx);
             ObjPtr key = i.op == OP_GET ? ObjPtr(AT(_top - 1)) : ObjPtr(lits[i.arg]);
             ObjPtr out;
@@ -578,6 +654,40 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_SET: {
+            {
+                SQObject& objRef = AT(_top - 3);
+                const SQObject& keyRef = AT(_top - 2);
+                const SQObject& valRef = AT(_top - 1);
+                SQObject* slot = nullptr;
+                switch (objRef._type) {
+                case OT_TABLE:
+                    if (SQTable::Node* n = objRef._unVal.pTable->find(keyRef))
+                        slot = &n->val;
+                    break;
+                case OT_ARRAY:
+                    if (keyRef._type == OT_INTEGER) {
+                        SQArray* a = objRef._unVal.pArray;
+                        SQInteger k = keyRef._unVal.nInteger;
+                        if (k >= 0 && k < a->size())
+                            slot = &a->_values[static_cast<size_t>(k)];
+                    }
+                    break;
+                default:
+                    break;
+                }
+                if (slot) {
+                    sqAssign(*slot, valRef);
+                    // obj key val -> val
+                    SQObject v = valRef;
+                    AT(_top - 1) = sqNull();
+                    _top -= 1;
+                    sqClearSlot(AT(--_top));
+                    SQObject old = AT(_top - 1);
+                    AT(_top - 1) = v;
+                    sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    continue;
+                }
+            }
             ObjPtr obj = AT(_top - 3), key = AT(_top - 2), val = AT(_top - 1);
             SAVE_PC();
             bool ok = set(obj, key, val, false);
@@ -589,6 +699,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_NEWSLOT: {
+            if (i.a == 0 && AT(_top - 3)._type == OT_TABLE && !AT(_top - 3)._unVal.pTable->_delegate &&
+                AT(_top - 2)._type != OT_NULL) {
+                // A plain table (no delegate, so no _newslot): add the slot directly.
+                AT(_top - 3)._unVal.pTable->newSlot(AT(_top - 2), AT(_top - 1));
+                pop(3);
+                continue;
+            }
             ObjPtr obj = AT(_top - 3), key = AT(_top - 2), val = AT(_top - 1);
             ObjPtr attrs;
             if (i.a & 2)
@@ -624,6 +741,26 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         }
         case OP_GETMETHOD:
         case OP_GETMETHODX: {
+            if (i.op == OP_GETMETHOD) {
+                ensureStack(1);
+                SQObject& objRef = AT(_top - 1);
+                const SQObject* found = nullptr;
+                SQObject tmp;
+                if (objRef._type == OT_INSTANCE) {
+                    if (objRef._unVal.pInstance->get(lits[i.arg], tmp))
+                        found = &tmp;
+                } else if (objRef._type == OT_TABLE) {
+                    if (SQTable::Node* n = objRef._unVal.pTable->find(lits[i.arg]))
+                        found = &n->val;
+                }
+                if (found && found->_type != OT_WEAKREF) {
+                    SQObject o = objRef;
+                    sqAddRefObj(o);
+                    AT(_top++) = o;
+                    sqAssign(AT(_top - 2), *found);
+                    continue;
+                }
+            }
             SQInteger objIdx = i.op == OP_GETMETHOD ? _top - 1 : _top - 2;
             ObjPtr obj = AT(objIdx);
             ObjPtr key = i.op == OP_GETMETHOD ? ObjPtr(lits[i.arg]) : ObjPtr(AT(_top - 1));
@@ -645,6 +782,16 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_GETENVMETHOD: {
+            if (const SQObject* hit = envFast(AT(f->base), lits[i.arg], cl)) {
+                ensureStack(2);
+                SQObject fnv = *hit;
+                sqAddRefObj(fnv);
+                AT(_top++) = fnv;
+                SQObject self = AT(f->base);
+                sqAddRefObj(self);
+                AT(_top++) = self;
+                continue;
+            }
             ObjPtr out;
             ObjPtr self = AT(f->base);
             SAVE_PC();
@@ -1169,9 +1316,12 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_RETURN: {
-            ObjPtr value;
-            if (i.a)
+            // The value moves out of its slot without touching its count.
+            SQObject value = sqNull();
+            if (i.a) {
                 value = TOP;
+                TOP = sqNull();
+            }
             SqCallFrame fr = *f;
             if (fr.generator) {
                 fr.generator->_state = SQGenerator::Dead;
@@ -1179,7 +1329,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             popFrame();
             setTop(fr.base - 1);
-            push(value);
+            AT(_top++) = value;
             if (fr.entry)
                 return true;
             LOAD_FRAME();
@@ -1206,6 +1356,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         default:
             raiseText(_SC("invalid instruction"));
             THROW_ERR();
+        }
         }
 
     exception_handler: {
