@@ -835,6 +835,19 @@ bool SQInstance::get(const SQObject& key, SQObject& val) const
     return true;
 }
 
+SQObject* SQInstance::slot(const SQObject& key, bool& isField) const
+{
+    if (!_class)
+        return nullptr;
+    SQTable::Node* n = _class->_members->find(key);
+    if (!n)
+        return nullptr;
+    SQInteger e = n->val._unVal.nInteger;
+    SQInteger idx = e & kMemberIndexMask;
+    isField = (e & kMemberField) != 0;
+    return isField ? &_values[idx] : &_class->_methods[static_cast<size_t>(idx)].val;
+}
+
 bool SQInstance::set(const SQObject& key, const SQObject& val)
 {
     SQObject h;

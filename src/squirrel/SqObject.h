@@ -446,6 +446,8 @@ struct SQInstance : SQDelegable {
     void finalize() override;
     bool get(const SQObject& key, SQObject& val) const;
     bool set(const SQObject& key, const SQObject& val);
+    // The slot holding member `key` (a field of this instance or a method of its class).
+    SQObject* slot(const SQObject& key, bool& isField) const;
     bool instanceOf(const SQClass* c) const;
     void* userData() { return reinterpret_cast<char*>(_values + _nvalues); }
 };

@@ -396,7 +396,10 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
         if (self._unVal.pTable->_delegate)
             return nullptr;
     } else if (self._type == OT_INSTANCE) {
-        return nullptr;
+        bool isField;
+        if (SQObject* s = self._unVal.pInstance->slot(key, isField))
+            return s->_type == OT_WEAKREF ? nullptr : s;
+        return nullptr; // _get and the instance delegate take the slow path
     } else
         return nullptr;
     SQObject root = sqWeakValue(cl->_root);
@@ -568,6 +571,24 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_SETENV: {
+            {
+                // A present table slot or an instance field of `this`: assign in place.
+                SQObject& selfRef = AT(f->base);
+                SQObject* slot = nullptr;
+                if (selfRef._type == OT_TABLE) {
+                    if (SQTable::Node* n = selfRef._unVal.pTable->find(lits[i.arg]))
+                        slot = &n->val;
+                } else if (selfRef._type == OT_INSTANCE) {
+                    bool isField = false;
+                    SQObject* s = selfRef._unVal.pInstance->slot(lits[i.arg], isField);
+                    if (s && isField)
+                        slot = s;
+                }
+                if (slot) {
+                    sqAssign(*slot, TOP);
+                    continue;
+                }
+            }
             SQObject self = AT(f->base);
             ObjPtr val = TOP;
             SAVE_PC();
