@@ -141,27 +141,7 @@ SQDelegable::~SQDelegable()
 
 // ---- tables ---------------------------------------------------------------------------------
 
-SQHash sqHashKey(const SQObject& key)
-{
-    switch (key._type) {
-    case OT_STRING: return key._unVal.pString->_hash;
-    case OT_FLOAT: {
-        // The integer part, as the packaged machine hashes; out of range as x86 converts it.
-        SQFloat f = key._unVal.fFloat;
-        if (!(f >= -9.2233720368547758e18f && f < 9.2233720368547758e18f))
-            return static_cast<SQHash>(INT64_MIN);
-        return static_cast<SQHash>(static_cast<SQInteger>(f));
-    }
-    case OT_BOOL:
-    case OT_INTEGER: return static_cast<SQHash>(key._unVal.nInteger);
-    default: return static_cast<SQHash>(reinterpret_cast<uintptr_t>(key._unVal.pRefCounted) >> 3);
-    }
-}
 
-static inline bool keyEq(const SQObject& a, const SQObject& b)
-{
-    return a._type == b._type && a._unVal.raw == b._unVal.raw;
-}
 
 SQTable* SQTable::create(SQSharedState* ss, SQInteger initialSize)
 {
@@ -215,20 +195,7 @@ void SQTable::finalize()
     setDelegate(nullptr);
 }
 
-SQTable::Node* SQTable::mainPosition(const SQObject& key) const
-{
-    return &_nodes[sqHashKey(key) & static_cast<SQHash>(_numnodes - 1)];
-}
 
-SQTable::Node* SQTable::find(const SQObject& key) const
-{
-    if (key._type == OT_NULL)
-        return nullptr;
-    for (Node* n = mainPosition(key); n; n = n->next)
-        if (keyEq(n->key, key))
-            return n;
-    return nullptr;
-}
 
 bool SQTable::set(const SQObject& key, const SQObject& val)
 {
@@ -1001,15 +968,5 @@ bool sqIsEqual(const SQObject& a, const SQObject& b)
     return false;
 }
 
-bool sqIsFalse(const SQObject& o)
-{
-    switch (o._type) {
-    case OT_NULL: return true;
-    case OT_INTEGER: return o._unVal.nInteger == 0;
-    case OT_BOOL: return o._unVal.nInteger == 0;
-    case OT_FLOAT: return o._unVal.fFloat == 0.0f;
-    default: return false;
-    }
-}
 
 void sqFormatFloat(SQFloat f, char* buf, size_t n) { std::snprintf(buf, n, "%g", static_cast<double>(f)); }
