@@ -360,6 +360,7 @@ void sq_setdebughook(HSQUIRRELVM v)
     if (o._type == OT_CLOSURE || o._type == OT_NATIVECLOSURE || o._type == OT_NULL) {
         v->_debughook = o;
         v->_nativedebughook = nullptr;
+        v->_hooked = o._type != OT_NULL;
     }
     v->pop(1);
 }
@@ -368,6 +369,7 @@ void sq_setnativedebughook(HSQUIRRELVM v, SQDEBUGHOOK hook)
 {
     v->_nativedebughook = hook;
     v->_debughook.reset();
+    v->_hooked = hook != nullptr;
 }
 
 // ---- collector ------------------------------------------------------------------------------

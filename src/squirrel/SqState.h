@@ -79,6 +79,8 @@ struct SQVM : SQCollectable {
     ObjPtr _suspendValue;           // value passed to suspend()
     bool _lastYielded = false;
     bool _inDebugHook = false;
+    bool _hooked = false;          // a debug hook is set: the loop reports lines
+    SQInteger _lastHookLine = -1;
     bool _errorReported = false;    // the error unwinding now has been shown to the handler
 
     explicit SQVM(SQSharedState* ss);

@@ -487,6 +487,17 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 
     for (;;) {
         { // the instruction lives in registers; the handler below is outside its scope
+        if (__builtin_expect(_hooked, 0) && !_inDebugHook) {
+            // Line events: reported when the running frame reaches a new line.
+            SQInteger pc = ip - code;
+            SQInteger line = cl->_proto->lineOf(pc);
+            if (line != _lastHookLine || pc == 0) {
+                _lastHookLine = line;
+                SAVE_PC();
+                callDebugHook('l', line);
+                LOAD_FRAME();
+            }
+        }
         const SqInstr i = *ip++;
         switch (static_cast<SqOpcode>(i.op)) {
         case OP_NOP: continue;

@@ -291,6 +291,31 @@ TEST(Api, StackInfosAndLocals)
     EXPECT_EQ(r.output, "f:3 b,a,this, main:5 vargv,this, ");
 }
 
+std::string gHookTrace;
+void traceHook(HSQUIRRELVM, SQInteger type, const SQChar*, SQInteger line, const SQChar* func)
+{
+    gHookTrace += static_cast<char>(type);
+    gHookTrace += std::to_string(line) + narrow(func ? func : _SC("?")) + " ";
+}
+
+TEST(Api, NativeDebugHookSeesCallsLinesAndReturns)
+{
+    Machine m;
+    gHookTrace.clear();
+    sq_setnativedebughook(m.vm(), traceHook);
+    Result r = m.run("function f(a) {\n  return a + 1;\n}\nlocal x = f(1);\nout(x);");
+    sq_setnativedebughook(m.vm(), nullptr);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "2");
+    // main is called, reaches line 1 (the function statement) and 4, calls f, which runs line
+    // 2 and returns; main goes on at line 4 and 5.
+    EXPECT_NE(gHookTrace.find("c"), std::string::npos) << gHookTrace;
+    EXPECT_NE(gHookTrace.find("l2f"), std::string::npos) << gHookTrace;
+    EXPECT_NE(gHookTrace.find("l5main"), std::string::npos) << gHookTrace;
+    EXPECT_NE(gHookTrace.find("r"), std::string::npos) << gHookTrace;
+    EXPECT_LT(gHookTrace.find("l2f"), gHookTrace.find("l5main")) << gHookTrace;
+}
+
 TEST(Api, WeakReferencesAndUserData)
 {
     Machine m;
