@@ -1,0 +1,1630 @@
+// The one-pass compiler. Expressions leave their value on the stack above the locals; a
+// pending l-value (a local, a free variable, or an object and key already on the stack) is
+// kept as an ExpState until the next token says whether it is read, assigned or called.
+#include "SqCompiler.h"
+#include "SqLexer.h"
+#include "SqOpcodes.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+struct CompileError {};
+
+enum ExpKind { EK_VALUE, EK_LOCAL, EK_OUTER, EK_FIELD, EK_FIELDK, EK_ENV, EK_BASE };
+
+struct ExpState {
+    ExpKind kind = EK_VALUE;
+    SQInteger index = 0; // local slot, outer index or key literal
+};
+
+struct LocalVar {
+    ObjPtr name;
+    SQInteger slot;
+    SQInteger startOp;
+    bool captured = false;
+};
+
+struct LoopState {
+    std::vector<SQInteger> breaks;
+    std::vector<SQInteger> continues;
+    SQInteger depth;     // stack depth to restore on break/continue
+    SQInteger ntraps;
+    bool isSwitch;
+};
+
+struct FuncState {
+    FuncState* parent = nullptr;
+    ObjPtr protoHold;
+    SQFunctionProto* proto = nullptr;
+    std::vector<LocalVar> locals;
+    SQInteger depth = 0; // slots in use above the base
+    SQInteger ntraps = 0;
+    std::vector<LoopState> loops;
+    ObjPtr literalIndex; // table: literal -> index
+    SQInteger lastLine = -1;
+};
+
+class Compiler {
+public:
+    Compiler(SQVM* v, SQLEXREADFUNC rg, SQUserPointer up, const SQChar* source)
+        : _vm(v), _ss(v->ss()), _lex(v->ss(), rg, up), _source(_ss->strz(source))
+    {
+    }
+
+    SQFunctionProto* compile(std::string& error, SQInteger& line, SQInteger& column)
+    {
+        FuncState fs;
+        beginFunction(fs, nullptr);
+        fs.proto->_name = _ss->str("main");
+        addLocal(fs, _ss->str("this"));
+        fs.proto->_nparams = 1;
+        fs.proto->_varparams = true;
+        addLocal(fs, _ss->str("vargv"));
+        try {
+            lex();
+            while (_lex.token != TK_EOF) {
+                statement();
+                if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
+                    optionalSemicolon();
+            }
+            emit(OP_PUSHNULL);
+            emit(OP_RETURN, 0, 1);
+            endFunction(fs);
+        } catch (CompileError&) {
+            error = _error;
+            line = _errLine;
+            column = _errColumn;
+            return nullptr;
+        }
+        SQFunctionProto* p = fs.proto;
+        ++p->_uiRef; // handed to the caller with one reference
+        return p;
+    }
+
+private:
+    SQVM* _vm;
+    SQSharedState* _ss;
+    SqLexer _lex;
+    ObjPtr _source;
+    FuncState* _fs = nullptr;
+    int _nesting = 0;
+    std::string _error;
+    SQInteger _errLine = 0;
+    SQInteger _errColumn = 0;
+
+    struct Nest {
+        Compiler& c;
+        explicit Nest(Compiler& cc) : c(cc)
+        {
+            if (++c._nesting > kMaxCompileNesting)
+                c.fail("nesting too deep");
+        }
+        ~Nest() { --c._nesting; }
+    };
+
+    [[noreturn]] void fail(const char* fmt, ...)
+    {
+        char buf[512];
+        va_list ap;
+        va_start(ap, fmt);
+        std::vsnprintf(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        _error = buf;
+        _errLine = _lex.currentline;
+        _errColumn = _lex.errorColumn();
+        throw CompileError();
+    }
+
+    void lex()
+    {
+        if (!_lex.lex())
+            fail("%s", _lex.errorText().c_str());
+    }
+
+    static std::string tokName(SQInteger tok)
+    {
+        switch (tok) {
+        case TK_IDENTIFIER: return "IDENTIFIER";
+        case TK_STRING_LITERAL: return "STRING_LITERAL";
+        case TK_INTEGER: return "INTEGER";
+        case TK_FLOAT: return "FLOAT";
+        case TK_EQ: return "==";
+        case TK_NE: return "!=";
+        case TK_LE: return "<=";
+        case TK_GE: return ">=";
+        case TK_AND: return "&&";
+        case TK_OR: return "||";
+        case TK_NEWSLOT: return "<-";
+        case TK_DOUBLE_COLON: return "::";
+        case TK_ATTR_OPEN: return "</";
+        case TK_ATTR_CLOSE: return "/>";
+        case TK_VARPARAMS: return "...";
+        default:
+            if (const char* k = SqLexer::tokenText(tok))
+                return k;
+            if (tok > 0 && tok < 256)
+                return std::string(1, static_cast<char>(tok));
+            return "?";
+        }
+    }
+
+    void expect(SQInteger tok)
+    {
+        if (_lex.token != tok) {
+            if (tok == TK_IDENTIFIER && _lex.token == TK_CONSTRUCTOR) {
+                // `constructor` is a valid member name
+            } else
+                fail("expected '%s'", tokName(tok).c_str());
+        }
+        lex();
+    }
+
+    ObjPtr expectIdentifier()
+    {
+        if (_lex.token != TK_IDENTIFIER && _lex.token != TK_CONSTRUCTOR)
+            fail("expected 'IDENTIFIER'");
+        ObjPtr s = _lex.token == TK_CONSTRUCTOR ? _ss->str("constructor") : _ss->str(_lex.svalue.c_str(), static_cast<SQInteger>(_lex.svalue.size()));
+        lex();
+        return s;
+    }
+
+    void optionalSemicolon()
+    {
+        if (_lex.token == ';') {
+            lex();
+            return;
+        }
+        if (_lex.prevtoken == '\n' || _lex.token == '}' || _lex.token == TK_EOF)
+            return;
+        fail("end of statement expected (; or lf)");
+    }
+
+    // ---- emission ---------------------------------------------------------------------------
+
+    SQInteger pc() const { return static_cast<SQInteger>(_fs->proto->_code.size()); }
+
+    SQInteger emit(SqOpcode op, int32_t arg = 0, uint8_t a = 0, uint16_t b = 0)
+    {
+        SQFunctionProto* p = _fs->proto;
+        if (_lex.lasttokenline != _fs->lastLine) {
+            _fs->lastLine = _lex.lasttokenline;
+            p->_lines.push_back({_lex.lasttokenline, pc()});
+        }
+        p->_code.push_back({op, a, b, arg});
+        // Track the stack depth.
+        SQInteger d = 0;
+        switch (op) {
+        case OP_PUSHNULL: case OP_PUSHINT: case OP_PUSHLIT: case OP_PUSHBOOL: case OP_DUP:
+        case OP_GETLOCAL: case OP_GETOUTER: case OP_GETENV: case OP_GETROOT: case OP_GETBASE:
+        case OP_NEWTABLE: case OP_NEWARRAY:
+            d = 1; break;
+        case OP_DUP2: case OP_GETENVMETHOD: d = 2; break;
+        case OP_POP: d = -arg; break;
+        case OP_SETLOCALPOP: case OP_GET: case OP_EQ: case OP_CMP: case OP_INSTANCEOF:
+        case OP_IN: case OP_APPEND: case OP_JZ: case OP_JNZ: case OP_THROW: case OP_ARITH:
+        case OP_ADD: case OP_SUB: case OP_DELETE: case OP_INC:
+            d = -1; break;
+        case OP_SET: d = -2; break;
+        case OP_NEWSLOT: d = ((a & 2) ? -4 : -3) + ((a & 4) ? 1 : 0); break;
+        case OP_GETMETHOD: d = 1; break;
+        case OP_CALL: case OP_TAILCALL: d = -arg; break;
+        case OP_CLOSURE: d = 1 - b; break;
+        case OP_CLASS: d = 1 - ((a & 1) ? 1 : 0) - ((a & 2) ? 1 : 0); break;
+        case OP_INCLOCAL: case OP_INCOUTER: d = a ? 1 : 0; break;
+        case OP_RETURN: case OP_YIELD: d = a ? -1 : 0; break;
+        default: break;
+        }
+        _fs->depth += d;
+        if (_fs->depth > p->_stacksize)
+            p->_stacksize = _fs->depth;
+        return pc() - 1;
+    }
+
+    void patchTo(SQInteger at, SQInteger target) { _fs->proto->_code[static_cast<size_t>(at)].arg = static_cast<int32_t>(target - at - 1); }
+    void patchHere(SQInteger at) { patchTo(at, pc()); }
+
+    SQInteger literal(const SQObject& o)
+    {
+        SQTable* idx = _fs->literalIndex._unVal.pTable;
+        SQObject found;
+        if (idx->get(o, found))
+            return found._unVal.nInteger;
+        SQInteger n = static_cast<SQInteger>(_fs->proto->_literals.size());
+        _fs->proto->_literals.emplace_back(o);
+        idx->newSlot(o, sqInt(n));
+        return n;
+    }
+    SQInteger literalStr(const SqString16& s) { return literal(_ss->str(s.c_str(), static_cast<SQInteger>(s.size()))); }
+
+    void pushValue(const SQObject& o)
+    {
+        switch (o._type) {
+        case OT_NULL: emit(OP_PUSHNULL); break;
+        case OT_BOOL: emit(OP_PUSHBOOL, o._unVal.nInteger ? 1 : 0); break;
+        case OT_INTEGER:
+            if (o._unVal.nInteger >= INT32_MIN && o._unVal.nInteger <= INT32_MAX) {
+                emit(OP_PUSHINT, static_cast<int32_t>(o._unVal.nInteger));
+                break;
+            }
+            [[fallthrough]];
+        default: emit(OP_PUSHLIT, static_cast<int32_t>(literal(o))); break;
+        }
+    }
+
+    // ---- functions and scopes ---------------------------------------------------------------
+
+    void beginFunction(FuncState& fs, FuncState* parent)
+    {
+        fs.parent = parent;
+        SQFunctionProto* p = new SQFunctionProto();
+        p->_ss = _ss;
+        p->_sourcename = _source;
+        p->_firstLine = _lex.currentline;
+        fs.protoHold = ObjPtr::of(OT_FUNCPROTO, p);
+        fs.proto = p;
+        fs.literalIndex = ObjPtr::of(OT_TABLE, SQTable::create(_ss, 0));
+        _fs = &fs;
+    }
+
+    void endFunction(FuncState& fs)
+    {
+        SQFunctionProto* p = fs.proto;
+        for (auto& l : fs.locals)
+            p->_locals.push_back({l.name, l.slot, l.startOp, pc()});
+        if (p->_stacksize < fs.depth)
+            p->_stacksize = fs.depth;
+        p->_stacksize += 4; // room for the call set-up of natives
+        _fs = fs.parent;
+    }
+
+    SQInteger addLocal(FuncState& fs, const ObjPtr& name)
+    {
+        // The value for the local is already on the stack (or the parameters are).
+        SQInteger slot = static_cast<SQInteger>(fs.locals.size()) == 0 ? 0 : fs.locals.back().slot + 1;
+        slot = fs.depth > slot ? fs.depth - 1 : slot;
+        if (fs.depth <= slot) {
+            fs.depth = slot + 1;
+            if (fs.proto->_stacksize < fs.depth)
+                fs.proto->_stacksize = fs.depth;
+        }
+        fs.locals.push_back({name, slot, static_cast<SQInteger>(fs.proto->_code.size())});
+        return slot;
+    }
+
+    // Leaves a block: its locals are popped (closing any that closures captured).
+    void endScope(size_t nlocals)
+    {
+        FuncState& fs = *_fs;
+        if (fs.locals.size() <= nlocals)
+            return;
+        bool captured = false;
+        for (size_t i = nlocals; i < fs.locals.size(); ++i)
+            captured |= fs.locals[i].captured;
+        SQInteger firstSlot = fs.locals[nlocals].slot;
+        if (captured)
+            emit(OP_CLOSE, static_cast<int32_t>(firstSlot));
+        for (size_t i = nlocals; i < fs.locals.size(); ++i)
+            fs.proto->_locals.push_back({fs.locals[i].name, fs.locals[i].slot, fs.locals[i].startOp, pc()});
+        SQInteger n = fs.depth - firstSlot;
+        fs.locals.resize(nlocals);
+        if (n > 0)
+            emit(OP_POP, static_cast<int32_t>(n));
+    }
+
+    static SQInteger findLocal(FuncState& fs, const SQObject& name)
+    {
+        for (SQInteger i = static_cast<SQInteger>(fs.locals.size()) - 1; i >= 0; --i)
+            if (fs.locals[static_cast<size_t>(i)].name._unVal.pString == name._unVal.pString)
+                return i;
+        return -1;
+    }
+
+    SQInteger findOuter(FuncState& fs, const SQObject& name)
+    {
+        auto& outers = fs.proto->_outers;
+        for (size_t i = 0; i < outers.size(); ++i)
+            if (outers[i].name._unVal.pString == name._unVal.pString)
+                return static_cast<SQInteger>(i);
+        if (!fs.parent)
+            return -1;
+        SQInteger li = findLocal(*fs.parent, name);
+        if (li >= 0) {
+            LocalVar& lv = fs.parent->locals[static_cast<size_t>(li)];
+            lv.captured = true;
+            outers.push_back({ObjPtr(name), true, lv.slot});
+            return static_cast<SQInteger>(outers.size()) - 1;
+        }
+        SQInteger oi = findOuter(*fs.parent, name);
+        if (oi < 0)
+            return -1;
+        outers.push_back({ObjPtr(name), false, oi});
+        return static_cast<SQInteger>(outers.size()) - 1;
+    }
+
+    // ---- statements -------------------------------------------------------------------------
+
+    void statement()
+    {
+        Nest nest(*this);
+        switch (_lex.token) {
+        case ';': lex(); break;
+        case TK_IF: ifStatement(); break;
+        case TK_WHILE: whileStatement(); break;
+        case TK_DO: doWhileStatement(); break;
+        case TK_FOR: forStatement(); break;
+        case TK_FOREACH: foreachStatement(); break;
+        case TK_SWITCH: switchStatement(); break;
+        case TK_LOCAL: localStatement(); break;
+        case TK_RETURN:
+        case TK_YIELD: {
+            bool isReturn = _lex.token == TK_RETURN;
+            if (!isReturn)
+                _fs->proto->_generator = true;
+            lex();
+            if (!isEndOfStatement()) {
+                expression();
+                // `return f(x)` outside try/catch replaces the frame: deep tail recursion
+                // runs in constant stack.
+                auto& code = _fs->proto->_code;
+                if (isReturn && _fs->ntraps == 0 && !_fs->proto->_generator && !code.empty() && code.back().op == OP_CALL)
+                    code.back().op = OP_TAILCALL;
+                emit(isReturn ? OP_RETURN : OP_YIELD, 0, 1);
+                if (!isReturn)
+                    ++_fs->depth; // the resumed value
+            } else {
+                emit(isReturn ? OP_RETURN : OP_YIELD, 0, 0);
+                if (!isReturn)
+                    ++_fs->depth;
+            }
+            if (!isReturn)
+                emit(OP_POP, 1);
+            break;
+        }
+        case TK_BREAK:
+        case TK_CONTINUE: {
+            bool isBreak = _lex.token == TK_BREAK;
+            LoopState* loop = nullptr;
+            for (auto it = _fs->loops.rbegin(); it != _fs->loops.rend(); ++it) {
+                if (isBreak || !it->isSwitch) {
+                    loop = &*it;
+                    break;
+                }
+            }
+            if (!loop)
+                fail(isBreak ? "'break' has to be in a loop block" : "'continue' has to be in a loop block");
+            if (_fs->ntraps > loop->ntraps)
+                emit(OP_POPTRAP, static_cast<int32_t>(_fs->ntraps - loop->ntraps));
+            SQInteger saved = _fs->depth;
+            if (_fs->depth > loop->depth) {
+                bool captured = false;
+                for (auto& l : _fs->locals)
+                    if (l.slot >= loop->depth)
+                        captured |= l.captured;
+                if (captured)
+                    emit(OP_CLOSE, static_cast<int32_t>(loop->depth));
+                emit(OP_POP, static_cast<int32_t>(_fs->depth - loop->depth));
+            }
+            SQInteger j = emit(OP_JMP);
+            _fs->depth = saved;
+            (isBreak ? loop->breaks : loop->continues).push_back(j);
+            lex();
+            break;
+        }
+        case TK_FUNCTION: functionStatement(); break;
+        case TK_CLASS: classStatement(); break;
+        case TK_ENUM: enumStatement(); break;
+        case '{': {
+            lex();
+            size_t n = _fs->locals.size();
+            while (_lex.token != '}') {
+                statement();
+                if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
+                    optionalSemicolon();
+            }
+            lex();
+            endScope(n);
+            break;
+        }
+        case TK_TRY: tryStatement(); break;
+        case TK_THROW:
+            lex();
+            expression();
+            emit(OP_THROW);
+            break;
+        case TK_CONST: constStatement(); break;
+        default:
+            expression();
+            emit(OP_POP, 1);
+            peepholePop();
+            break;
+        }
+    }
+
+    bool isEndOfStatement()
+    {
+        return _lex.prevtoken == '\n' || _lex.token == TK_EOF || _lex.token == '}' || _lex.token == ';';
+    }
+
+    // `x = v;` as a statement needs no copy of v left behind.
+    void peepholePop()
+    {
+        auto& code = _fs->proto->_code;
+        if (code.size() >= 2 && code.back().op == OP_POP && code.back().arg == 1) {
+            SqInstr& prev = code[code.size() - 2];
+            if (prev.op == OP_SETLOCAL && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.op = OP_SETLOCALPOP;
+                code.pop_back();
+            } else if (prev.op == OP_INCLOCAL && prev.a != 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 0;
+                code.pop_back();
+            }
+        }
+    }
+
+    bool isJumpTarget(SQInteger) const { return false; } // jumps are patched after the fact; see notes at uses
+
+    void ifStatement()
+    {
+        lex();
+        expect('(');
+        expression();
+        expect(')');
+        SQInteger jz = emit(OP_JZ);
+        blockOrStatement();
+        // `else` may follow on the next line, after an optional semicolon.
+        if (_lex.token == TK_ELSE) {
+            SQInteger jmp = emit(OP_JMP);
+            patchHere(jz);
+            lex();
+            blockOrStatement();
+            patchHere(jmp);
+        } else
+            patchHere(jz);
+    }
+
+    void blockOrStatement()
+    {
+        size_t n = _fs->locals.size();
+        statement();
+        if (_lex.prevtoken != '}' && _lex.prevtoken != ';' && _lex.token == ';')
+            lex();
+        endScope(n);
+    }
+
+    void beginLoop(bool isSwitch)
+    {
+        _fs->loops.push_back({{}, {}, _fs->depth, _fs->ntraps, isSwitch});
+    }
+
+    void endLoop(SQInteger continueTarget, SQInteger breakTarget)
+    {
+        LoopState loop = std::move(_fs->loops.back());
+        _fs->loops.pop_back();
+        for (SQInteger j : loop.continues)
+            patchTo(j, continueTarget);
+        for (SQInteger j : loop.breaks)
+            patchTo(j, breakTarget);
+    }
+
+    void whileStatement()
+    {
+        lex();
+        SQInteger top = pc();
+        expect('(');
+        expression();
+        expect(')');
+        SQInteger jz = emit(OP_JZ);
+        beginLoop(false);
+        blockOrStatement();
+        SQInteger j = emit(OP_JMP);
+        patchTo(j, top);
+        patchHere(jz);
+        endLoop(top, pc());
+    }
+
+    void doWhileStatement()
+    {
+        lex();
+        SQInteger top = pc();
+        beginLoop(false);
+        blockOrStatement();
+        if (_lex.token == ';')
+            lex();
+        expect(TK_WHILE);
+        SQInteger cont = pc();
+        expect('(');
+        expression();
+        expect(')');
+        SQInteger j = emit(OP_JNZ);
+        patchTo(j, top);
+        endLoop(cont, pc());
+    }
+
+    void forStatement()
+    {
+        lex();
+        size_t n = _fs->locals.size();
+        expect('(');
+        if (_lex.token == TK_LOCAL)
+            localStatement();
+        else if (_lex.token != ';') {
+            commaExpression();
+            emit(OP_POP, 1);
+        }
+        expect(';');
+        SQInteger top = pc();
+        SQInteger jz = -1;
+        if (_lex.token != ';') {
+            expression();
+            jz = emit(OP_JZ);
+        }
+        expect(';');
+        // The increment is compiled now but placed after the body.
+        SQInteger incStart = pc();
+        SQInteger saveLine = _fs->lastLine;
+        if (_lex.token != ')') {
+            commaExpression();
+            emit(OP_POP, 1);
+            peepholePop();
+        }
+        expect(')');
+        auto& code = _fs->proto->_code;
+        std::vector<SqInstr> inc(code.begin() + incStart, code.end());
+        code.resize(static_cast<size_t>(incStart));
+        auto& lines = _fs->proto->_lines;
+        while (!lines.empty() && lines.back().op >= incStart)
+            lines.pop_back();
+        _fs->lastLine = saveLine;
+        beginLoop(false);
+        blockOrStatement();
+        SQInteger cont = pc();
+        for (auto& i : inc)
+            code.push_back(i);
+        SQInteger j = emit(OP_JMP);
+        patchTo(j, top);
+        if (jz >= 0)
+            patchHere(jz);
+        endLoop(cont, pc());
+        endScope(n);
+    }
+
+    void foreachStatement()
+    {
+        lex();
+        expect('(');
+        ObjPtr keyName, valName = expectIdentifier();
+        if (_lex.token == ',') {
+            keyName = valName;
+            lex();
+            valName = expectIdentifier();
+        }
+        expect(TK_IN);
+        size_t n = _fs->locals.size();
+        expression();
+        expect(')');
+        SQInteger base = addLocal(*_fs, _ss->str("@CONTAINER@"));
+        emit(OP_PUSHNULL);
+        addLocal(*_fs, _ss->str("@INDEX@"));
+        emit(OP_PUSHNULL);
+        addLocal(*_fs, keyName._type == OT_NULL ? _ss->str("@KEY@") : keyName);
+        emit(OP_PUSHNULL);
+        addLocal(*_fs, valName);
+        SQInteger top = emit(OP_FOREACH, 0, 0, static_cast<uint16_t>(base));
+        beginLoop(false);
+        blockOrStatement();
+        SQInteger j = emit(OP_JMP);
+        patchTo(j, top);
+        patchHere(top);
+        endLoop(top, pc());
+        endScope(n);
+    }
+
+    void switchStatement()
+    {
+        lex();
+        expect('(');
+        expression();
+        expect(')');
+        expect('{');
+        SQInteger tmp = _fs->depth - 1;
+        beginLoop(true);
+        _fs->loops.back().depth = _fs->depth; // break leaves the switch value for the end
+        SQInteger skipToBody = -1; // falls through from the previous case body
+        SQInteger nextTest = -1;
+        bool hadDefault = false;
+        while (_lex.token == TK_CASE) {
+            lex();
+            if (nextTest >= 0)
+                patchHere(nextTest);
+            emit(OP_GETLOCAL, static_cast<int32_t>(tmp));
+            expression();
+            emit(OP_EQ);
+            expect(':');
+            nextTest = emit(OP_JZ);
+            if (skipToBody >= 0)
+                patchHere(skipToBody);
+            size_t n = _fs->locals.size();
+            while (_lex.token != TK_CASE && _lex.token != TK_DEFAULT && _lex.token != '}') {
+                statement();
+                if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
+                    optionalSemicolon();
+            }
+            endScope(n);
+            skipToBody = emit(OP_JMP);
+        }
+        if (nextTest >= 0)
+            patchHere(nextTest);
+        if (skipToBody >= 0)
+            patchHere(skipToBody);
+        if (_lex.token == TK_DEFAULT) {
+            hadDefault = true;
+            lex();
+            expect(':');
+            size_t n = _fs->locals.size();
+            while (_lex.token != '}') {
+                statement();
+                if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
+                    optionalSemicolon();
+            }
+            endScope(n);
+        }
+        (void)hadDefault;
+        expect('}');
+        endLoop(pc(), pc());
+        emit(OP_POP, 1);
+    }
+
+    void localStatement()
+    {
+        lex();
+        if (_lex.token == TK_FUNCTION) {
+            lex();
+            ObjPtr name = expectIdentifier();
+            // The local exists before the body so the function can call itself.
+            emit(OP_PUSHNULL);
+            SQInteger slot = addLocal(*_fs, name);
+            createFunction(name, false);
+            emit(OP_SETLOCALPOP, static_cast<int32_t>(slot));
+            return;
+        }
+        for (;;) {
+            ObjPtr name = expectIdentifier();
+            if (_lex.token == '=') {
+                lex();
+                expression();
+            } else
+                emit(OP_PUSHNULL);
+            addLocal(*_fs, name);
+            if (_lex.token != ',')
+                break;
+            lex();
+        }
+    }
+
+    void functionStatement()
+    {
+        lex();
+        ObjPtr id = expectIdentifier();
+        // function a::b::c() declares c in a.b
+        ExpState target;
+        if (_lex.token == TK_DOUBLE_COLON) {
+            emitIdentifier(id, target);
+            materialize(target);
+            while (_lex.token == TK_DOUBLE_COLON) {
+                lex();
+                id = expectIdentifier();
+                if (_lex.token == TK_DOUBLE_COLON)
+                    emit(OP_GETK, static_cast<int32_t>(literal(id)));
+            }
+        } else
+            emit(OP_GETLOCAL, 0);
+        emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
+        createFunction(id, false);
+        emit(OP_NEWSLOT, 0, 0);
+    }
+
+    void classStatement()
+    {
+        lex();
+        // class a.b.C or class C: the class goes into a new slot of the named table.
+        ObjPtr id = expectIdentifier();
+        if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON) {
+            ExpState e;
+            emitIdentifier(id, e);
+            materialize(e);
+            while (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON) {
+                lex();
+                id = expectIdentifier();
+                if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON)
+                    emit(OP_GETK, static_cast<int32_t>(literal(id)));
+            }
+        } else {
+            SQInteger li = findLocal(*_fs, id);
+            if (li >= 0) {
+                classExpression();
+                emit(OP_SETLOCALPOP, static_cast<int32_t>(_fs->locals[static_cast<size_t>(li)].slot));
+                return;
+            }
+            emit(OP_GETLOCAL, 0);
+        }
+        emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
+        classExpression();
+        emit(OP_NEWSLOT, 0, 0);
+    }
+
+    void enumStatement()
+    {
+        lex();
+        ObjPtr id = expectIdentifier();
+        ObjPtr table = ObjPtr::of(OT_TABLE, SQTable::create(_ss, 0));
+        expect('{');
+        SQInteger next = 0;
+        while (_lex.token != '}') {
+            ObjPtr key = expectIdentifier();
+            ObjPtr val;
+            if (_lex.token == '=') {
+                lex();
+                val = constantValue();
+            } else
+                val = sqInt(next++); // only implicit members advance the counter
+            table._unVal.pTable->newSlot(key, val);
+            if (_lex.token == ',')
+                lex();
+        }
+        lex();
+        _ss->_consts._unVal.pTable->newSlot(id, table);
+    }
+
+    ObjPtr constantValue()
+    {
+        bool neg = false;
+        if (_lex.token == '-') {
+            neg = true;
+            lex();
+        }
+        ObjPtr v;
+        switch (_lex.token) {
+        case TK_INTEGER: v = sqInt(neg ? static_cast<SQInteger>(0ULL - static_cast<SQUnsignedInteger>(_lex.nvalue)) : _lex.nvalue); break;
+        case TK_FLOAT: v = sqFloat(neg ? -_lex.fvalue : _lex.fvalue); break;
+        case TK_STRING_LITERAL:
+            if (neg)
+                fail("scalar expected : integer,float");
+            v = _ss->str(_lex.svalue.c_str(), static_cast<SQInteger>(_lex.svalue.size()));
+            break;
+        case TK_TRUE: case TK_FALSE:
+            if (neg)
+                fail("scalar expected : integer,float");
+            v = sqBool(_lex.token == TK_TRUE);
+            break;
+        default: fail("scalar expected : integer,float or string");
+        }
+        lex();
+        return v;
+    }
+
+    void constStatement()
+    {
+        lex();
+        ObjPtr id = expectIdentifier();
+        expect('=');
+        ObjPtr val = constantValue();
+        optionalSemicolon();
+        _ss->_consts._unVal.pTable->newSlot(id, val);
+    }
+
+    void tryStatement()
+    {
+        lex();
+        SQInteger trap = emit(OP_PUSHTRAP);
+        ++_fs->ntraps;
+        blockOrStatement();
+        --_fs->ntraps;
+        emit(OP_POPTRAP, 1);
+        SQInteger jmp = emit(OP_JMP);
+        patchHere(trap);
+        expect(TK_CATCH);
+        expect('(');
+        ObjPtr name = expectIdentifier();
+        expect(')');
+        size_t n = _fs->locals.size();
+        ++_fs->depth; // the error value is pushed by the handler
+        if (_fs->depth > _fs->proto->_stacksize)
+            _fs->proto->_stacksize = _fs->depth;
+        _fs->locals.push_back({name, _fs->depth - 1, pc()});
+        blockOrStatement();
+        endScope(n);
+        patchHere(jmp);
+    }
+
+    // ---- expressions ------------------------------------------------------------------------
+
+    void commaExpression()
+    {
+        expression();
+        while (_lex.token == ',') {
+            emit(OP_POP, 1);
+            lex();
+            expression();
+        }
+    }
+
+    // Parses an expression and leaves its value on the stack.
+    void expression()
+    {
+        Nest nest(*this);
+        ExpState e;
+        logicalOr(e);
+        switch (_lex.token) {
+        case '=':
+        case TK_NEWSLOT:
+        case TK_PLUSEQ:
+        case TK_MINUSEQ:
+        case TK_MULEQ:
+        case TK_DIVEQ:
+        case TK_MODEQ: {
+            SQInteger op = _lex.token;
+            if (e.kind == EK_VALUE || e.kind == EK_BASE)
+                fail("can't assign expression");
+            if (op == TK_NEWSLOT && e.kind != EK_FIELD && e.kind != EK_FIELDK && e.kind != EK_ENV)
+                fail("can't 'create' a local slot");
+            lex();
+            assign(e, op);
+            return;
+        }
+        case '?': {
+            materialize(e);
+            lex();
+            SQInteger jz = emit(OP_JZ);
+            expression();
+            expect(':');
+            SQInteger jmp = emit(OP_JMP);
+            --_fs->depth; // only one branch's value stays
+            patchHere(jz);
+            expression();
+            patchHere(jmp);
+            return;
+        }
+        default:
+            materialize(e);
+        }
+    }
+
+    void assign(ExpState& e, SQInteger op)
+    {
+        switch (e.kind) {
+        case EK_LOCAL:
+            if (op == '=') {
+                expression();
+            } else {
+                emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
+                expression();
+                emitCompound(op);
+            }
+            emit(OP_SETLOCAL, static_cast<int32_t>(e.index));
+            return;
+        case EK_OUTER:
+            if (op == '=') {
+                expression();
+            } else {
+                emit(OP_GETOUTER, static_cast<int32_t>(e.index));
+                expression();
+                emitCompound(op);
+            }
+            emit(OP_SETOUTER, static_cast<int32_t>(e.index));
+            return;
+        case EK_ENV:
+            if (op != TK_NEWSLOT) {
+                if (op == '=') {
+                    expression();
+                } else {
+                    emit(OP_GETENV, static_cast<int32_t>(e.index));
+                    expression();
+                    emitCompound(op);
+                }
+                emit(OP_SETENV, static_cast<int32_t>(e.index));
+                return;
+            }
+            emit(OP_GETLOCAL, 0);
+            emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            break;
+        case EK_FIELDK:
+            emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            break;
+        default:
+            break;
+        }
+        // object and key are on the stack
+        if (op == TK_NEWSLOT) {
+            expression();
+            emit(OP_NEWSLOT, 0, 4); // leaves the value
+            return;
+        }
+        if (op == '=') {
+            expression();
+            emit(OP_SET);
+            return;
+        }
+        emit(OP_DUP2);
+        emit(OP_GET);
+        expression();
+        emitCompound(op);
+        emit(OP_SET);
+    }
+
+    void emitCompound(SQInteger op)
+    {
+        switch (op) {
+        case TK_PLUSEQ: emit(OP_ADD); break;
+        case TK_MINUSEQ: emit(OP_SUB); break;
+        case TK_MULEQ: emit(OP_ARITH, 0, AR_MUL); break;
+        case TK_DIVEQ: emit(OP_ARITH, 0, AR_DIV); break;
+        case TK_MODEQ: emit(OP_ARITH, 0, AR_MOD); break;
+        default: break;
+        }
+    }
+
+    void materialize(ExpState& e)
+    {
+        switch (e.kind) {
+        case EK_VALUE: break;
+        case EK_LOCAL: emit(OP_GETLOCAL, static_cast<int32_t>(e.index)); break;
+        case EK_OUTER: emit(OP_GETOUTER, static_cast<int32_t>(e.index)); break;
+        case EK_FIELD: emit(OP_GET); break;
+        case EK_FIELDK: emit(OP_GETK, static_cast<int32_t>(e.index)); break;
+        case EK_ENV: emit(OP_GETENV, static_cast<int32_t>(e.index)); break;
+        case EK_BASE: break;
+        }
+        e.kind = EK_VALUE;
+    }
+
+    void logicalOr(ExpState& e)
+    {
+        logicalAnd(e);
+        while (_lex.token == TK_OR) {
+            materialize(e);
+            lex();
+            SQInteger j = emit(OP_JNZKEEP);
+            --_fs->depth;
+            ExpState r;
+            logicalOr(r);
+            materialize(r);
+            patchHere(j);
+        }
+    }
+
+    void logicalAnd(ExpState& e)
+    {
+        bitOr(e);
+        while (_lex.token == TK_AND) {
+            materialize(e);
+            lex();
+            SQInteger j = emit(OP_JZKEEP);
+            --_fs->depth;
+            ExpState r;
+            logicalAnd(r);
+            materialize(r);
+            patchHere(j);
+        }
+    }
+
+    void bitOr(ExpState& e)
+    {
+        bitXor(e);
+        while (_lex.token == '|') {
+            materialize(e);
+            lex();
+            ExpState r;
+            bitXor(r);
+            materialize(r);
+            emit(OP_ARITH, 0, AR_BOR);
+        }
+    }
+
+    void bitXor(ExpState& e)
+    {
+        bitAnd(e);
+        while (_lex.token == '^') {
+            materialize(e);
+            lex();
+            ExpState r;
+            bitAnd(r);
+            materialize(r);
+            emit(OP_ARITH, 0, AR_BXOR);
+        }
+    }
+
+    void bitAnd(ExpState& e)
+    {
+        equality(e);
+        while (_lex.token == '&') {
+            materialize(e);
+            lex();
+            ExpState r;
+            equality(r);
+            materialize(r);
+            emit(OP_ARITH, 0, AR_BAND);
+        }
+    }
+
+    void equality(ExpState& e)
+    {
+        comparison(e);
+        for (;;) {
+            SQInteger t = _lex.token;
+            if (t != TK_EQ && t != TK_NE && t != TK_3WAYSCMP)
+                return;
+            materialize(e);
+            lex();
+            ExpState r;
+            comparison(r);
+            materialize(r);
+            if (t == TK_3WAYSCMP)
+                emit(OP_CMP, 0, 4);
+            else
+                emit(OP_EQ, t == TK_NE ? 1 : 0);
+        }
+    }
+
+    void comparison(ExpState& e)
+    {
+        shift(e);
+        for (;;) {
+            SQInteger t = _lex.token;
+            int cmp = -1;
+            switch (t) {
+            case '<': cmp = 0; break;
+            case '>': cmp = 1; break;
+            case TK_LE: cmp = 2; break;
+            case TK_GE: cmp = 3; break;
+            case TK_IN: case TK_INSTANCEOF: break;
+            default: return;
+            }
+            materialize(e);
+            lex();
+            ExpState r;
+            shift(r);
+            materialize(r);
+            if (t == TK_IN)
+                emit(OP_IN);
+            else if (t == TK_INSTANCEOF)
+                emit(OP_INSTANCEOF);
+            else
+                emit(OP_CMP, 0, static_cast<uint8_t>(cmp));
+        }
+    }
+
+    void shift(ExpState& e)
+    {
+        additive(e);
+        for (;;) {
+            SQInteger t = _lex.token;
+            uint8_t op;
+            if (t == TK_SHIFTL) op = AR_SHL;
+            else if (t == TK_SHIFTR) op = AR_SHR;
+            else if (t == TK_USHIFTR) op = AR_USHR;
+            else return;
+            materialize(e);
+            lex();
+            ExpState r;
+            additive(r);
+            materialize(r);
+            emit(OP_ARITH, 0, op);
+        }
+    }
+
+    void additive(ExpState& e)
+    {
+        multiplicative(e);
+        for (;;) {
+            SQInteger t = _lex.token;
+            if (t != '+' && t != '-')
+                return;
+            materialize(e);
+            lex();
+            ExpState r;
+            multiplicative(r);
+            materialize(r);
+            emit(t == '+' ? OP_ADD : OP_SUB);
+        }
+    }
+
+    void multiplicative(ExpState& e)
+    {
+        prefixed(e);
+        for (;;) {
+            SQInteger t = _lex.token;
+            uint8_t op;
+            if (t == '*') op = AR_MUL;
+            else if (t == '/') op = AR_DIV;
+            else if (t == '%') op = AR_MOD;
+            else return;
+            materialize(e);
+            lex();
+            ExpState r;
+            prefixed(r);
+            materialize(r);
+            emit(OP_ARITH, 0, op);
+        }
+    }
+
+    void unaryOperand()
+    {
+        ExpState r;
+        prefixed(r);
+        materialize(r);
+    }
+
+    void prefixed(ExpState& e)
+    {
+        Nest nest(*this);
+        switch (_lex.token) {
+        case '-':
+            lex();
+            if (_lex.token == TK_INTEGER || _lex.token == TK_FLOAT) {
+                // Fold negative literals (so the most negative integer can be written).
+                bool isInt = _lex.token == TK_INTEGER;
+                SQObject v = isInt ? sqInt(static_cast<SQInteger>(0ULL - static_cast<SQUnsignedInteger>(_lex.nvalue)))
+                                   : sqFloat(-_lex.fvalue);
+                lex();
+                pushValue(v);
+                e.kind = EK_VALUE;
+                suffixes(e);
+                return;
+            }
+            unaryOperand();
+            emit(OP_NEG);
+            return;
+        case '!': lex(); unaryOperand(); emit(OP_NOT); return;
+        case '~': lex(); unaryOperand(); emit(OP_BNOT); return;
+        case TK_TYPEOF: lex(); unaryOperand(); emit(OP_TYPEOF); return;
+        case TK_RESUME: lex(); unaryOperand(); emit(OP_RESUME); return;
+        case TK_CLONE: lex(); unaryOperand(); emit(OP_CLONE); return;
+        case TK_PLUSPLUS:
+        case TK_MINUSMINUS: {
+            int step = _lex.token == TK_PLUSPLUS ? 1 : -1;
+            lex();
+            ExpState r;
+            prefixed(r);
+            emitIncrement(r, step, 2);
+            return;
+        }
+        case TK_DELETE: {
+            lex();
+            ExpState r;
+            prefixed(r);
+            if (r.kind == EK_FIELDK)
+                emit(OP_PUSHLIT, static_cast<int32_t>(r.index));
+            else if (r.kind == EK_ENV) {
+                emit(OP_GETLOCAL, 0);
+                emit(OP_PUSHLIT, static_cast<int32_t>(r.index));
+            } else if (r.kind != EK_FIELD)
+                fail("can't delete an expression");
+            emit(OP_DELETE);
+            return;
+        }
+        default:
+            primary(e);
+            suffixes(e);
+        }
+    }
+
+    void emitIncrement(ExpState& r, int step, uint8_t mode)
+    {
+        uint16_t b = static_cast<uint16_t>(step + 1);
+        switch (r.kind) {
+        case EK_LOCAL: emit(OP_INCLOCAL, static_cast<int32_t>(r.index), mode, b); break;
+        case EK_OUTER: emit(OP_INCOUTER, static_cast<int32_t>(r.index), mode, b); break;
+        case EK_ENV:
+            emit(OP_GETENV, static_cast<int32_t>(r.index));
+            if (mode == 1)
+                emit(OP_DUP, 0);
+            emit(OP_PUSHINT, step);
+            emit(OP_ADD);
+            emit(OP_SETENV, static_cast<int32_t>(r.index));
+            if (mode == 1)
+                emit(OP_POP, 1);
+            break;
+        case EK_FIELDK:
+            emit(OP_PUSHLIT, static_cast<int32_t>(r.index));
+            emit(OP_INC, 0, mode, b);
+            break;
+        case EK_FIELD: emit(OP_INC, 0, mode, b); break;
+        default: fail("can't '++' or '--' an expression");
+        }
+        r.kind = EK_VALUE;
+    }
+
+    void emitIdentifier(const ObjPtr& id, ExpState& e)
+    {
+        SQInteger li = findLocal(*_fs, id);
+        if (li >= 0) {
+            e.kind = EK_LOCAL;
+            e.index = _fs->locals[static_cast<size_t>(li)].slot;
+            return;
+        }
+        SQInteger oi = findOuter(*_fs, id);
+        if (oi >= 0) {
+            e.kind = EK_OUTER;
+            e.index = oi;
+            return;
+        }
+        SQObject c;
+        if (_ss->_consts._unVal.pTable->get(id, c)) {
+            // Constants are replaced by their value; `Enum.member` folds too.
+            if (c._type == OT_TABLE && _lex.token == '.') {
+                lex();
+                ObjPtr key = expectIdentifier();
+                SQObject v;
+                if (!c._unVal.pTable->get(key, v))
+                    fail("invalid enum [no '%s' field in '%s']", sqNarrow(sqStrVal(key)).c_str(), sqNarrow(sqStrVal(id)).c_str());
+                pushValue(v);
+            } else
+                pushValue(c);
+            e.kind = EK_VALUE;
+            return;
+        }
+        e.kind = EK_ENV;
+        e.index = literal(id);
+    }
+
+    void primary(ExpState& e)
+    {
+        switch (_lex.token) {
+        case TK_STRING_LITERAL:
+            emit(OP_PUSHLIT, static_cast<int32_t>(literalStr(_lex.svalue)));
+            lex();
+            e.kind = EK_VALUE;
+            return;
+        case TK_BASE:
+            lex();
+            emit(OP_GETBASE);
+            e.kind = EK_BASE;
+            return;
+        case TK_IDENTIFIER:
+        case TK_CONSTRUCTOR: {
+            ObjPtr id = expectIdentifier();
+            emitIdentifier(id, e);
+            return;
+        }
+        case TK_THIS:
+            lex();
+            e.kind = EK_LOCAL;
+            e.index = 0;
+            return;
+        case TK_DOUBLE_COLON: {
+            lex();
+            emit(OP_GETROOT);
+            ObjPtr id = expectIdentifier();
+            e.kind = EK_FIELDK;
+            e.index = literal(id);
+            return;
+        }
+        case TK_NULL: lex(); emit(OP_PUSHNULL); e.kind = EK_VALUE; return;
+        case TK_INTEGER: pushValue(sqInt(_lex.nvalue)); lex(); e.kind = EK_VALUE; return;
+        case TK_FLOAT: pushValue(sqFloat(_lex.fvalue)); lex(); e.kind = EK_VALUE; return;
+        case TK_TRUE:
+        case TK_FALSE:
+            emit(OP_PUSHBOOL, _lex.token == TK_TRUE ? 1 : 0);
+            lex();
+            e.kind = EK_VALUE;
+            return;
+        case '[': {
+            lex();
+            emit(OP_NEWARRAY);
+            while (_lex.token != ']') {
+                if (_lex.token == TK_EOF)
+                    fail("expected ']'");
+                expression();
+                emit(OP_APPEND);
+                if (_lex.token == ',')
+                    lex();
+            }
+            lex();
+            e.kind = EK_VALUE;
+            return;
+        }
+        case '{':
+            lex();
+            emit(OP_NEWTABLE);
+            tableBody('}', false);
+            e.kind = EK_VALUE;
+            return;
+        case TK_FUNCTION:
+            lex();
+            createFunction(ObjPtr(), false);
+            e.kind = EK_VALUE;
+            return;
+        case '@':
+            lex();
+            createFunction(ObjPtr(), true);
+            e.kind = EK_VALUE;
+            return;
+        case TK_CLASS:
+            lex();
+            classExpression();
+            e.kind = EK_VALUE;
+            return;
+        case '(': {
+            lex();
+            commaExpression();
+            expect(')');
+            e.kind = EK_VALUE;
+            return;
+        }
+        case TK___LINE__: pushValue(sqInt(_lex.currentline)); lex(); e.kind = EK_VALUE; return;
+        case TK___FILE__: emit(OP_PUSHLIT, static_cast<int32_t>(literal(_source))); lex(); e.kind = EK_VALUE; return;
+        case TK_RAWCALL: {
+            lex();
+            expect('(');
+            // rawcall(f, this, args...)
+            SQInteger n = 0;
+            while (_lex.token != ')') {
+                expression();
+                ++n;
+                if (_lex.token == ',')
+                    lex();
+                else if (_lex.token != ')')
+                    fail("expected ')'");
+            }
+            lex();
+            if (n < 2)
+                fail("rawcall requires at least 2 parameters (callee and this)");
+            emit(OP_CALL, static_cast<int32_t>(n - 1));
+            e.kind = EK_VALUE;
+            return;
+        }
+        default:
+            fail("expression expected");
+        }
+    }
+
+    void suffixes(ExpState& e)
+    {
+        for (;;) {
+            switch (_lex.token) {
+            case '.': {
+                if (e.kind == EK_BASE) {
+                    lex();
+                    ObjPtr id = expectIdentifier();
+                    e.kind = EK_FIELDK;
+                    e.index = literal(id);
+                    if (_lex.token == '(') {
+                        // base.f(...) calls the base class's method with the current this.
+                        emit(OP_GETK, static_cast<int32_t>(e.index));
+                        emit(OP_GETLOCAL, 0);
+                        callArgs();
+                        e.kind = EK_VALUE;
+                    }
+                    continue;
+                }
+                materialize(e);
+                lex();
+                ObjPtr id = expectIdentifier();
+                e.kind = EK_FIELDK;
+                e.index = literal(id);
+                continue;
+            }
+            case '[':
+                if (_lex.prevtoken == '\n')
+                    return; // a new statement starting with an array literal
+                materialize(e);
+                lex();
+                expression();
+                expect(']');
+                e.kind = EK_FIELD;
+                continue;
+            case TK_MINUSMINUS:
+            case TK_PLUSPLUS: {
+                if (_lex.prevtoken == '\n' || e.kind == EK_VALUE)
+                    return;
+                int step = _lex.token == TK_PLUSPLUS ? 1 : -1;
+                lex();
+                emitIncrement(e, step, 1);
+                return;
+            }
+            case '(': {
+                switch (e.kind) {
+                case EK_FIELDK: emit(OP_GETMETHOD, static_cast<int32_t>(e.index)); break;
+                case EK_FIELD: emit(OP_GETMETHODX); break;
+                case EK_ENV: emit(OP_GETENVMETHOD, static_cast<int32_t>(e.index)); break;
+                default:
+                    materialize(e);
+                    emit(OP_GETLOCAL, 0); // plain calls get the caller's this
+                    break;
+                }
+                callArgs();
+                e.kind = EK_VALUE;
+                continue;
+            }
+            default:
+                return;
+            }
+        }
+    }
+
+    void callArgs()
+    {
+        lex(); // '('
+        SQInteger n = 1;
+        while (_lex.token != ')') {
+            expression();
+            ++n;
+            if (_lex.token == ',') {
+                lex();
+                if (_lex.token == ')')
+                    fail("expression expected, found ')'");
+            } else if (_lex.token != ')')
+                fail("expected ')'");
+        }
+        lex();
+        // A table constructor right after the call passes one more argument (f(a) { ... } form
+        // is not Squirrel 3); plain call.
+        emit(OP_CALL, static_cast<int32_t>(n));
+    }
+
+    // Table or class body: the object is on the stack; each member is added with NEWSLOT.
+    void tableBody(SQInteger terminator, bool isClass)
+    {
+        while (_lex.token != terminator) {
+            if (_lex.token == TK_EOF)
+                fail("expected '%c'", static_cast<char>(terminator));
+            bool hasAttrs = false;
+            bool isStatic = false;
+            if (isClass && _lex.token == TK_ATTR_OPEN) {
+                lex();
+                emit(OP_NEWTABLE);
+                tableBody(TK_ATTR_CLOSE, false);
+                hasAttrs = true;
+            }
+            if (isClass && _lex.token == TK_STATIC) {
+                isStatic = true;
+                lex();
+            }
+            // Stack: obj [attrs]; push obj again on top for the NEWSLOT.
+            if (hasAttrs)
+                emit(OP_DUP, 1);
+            else
+                emit(OP_DUP, 0);
+            switch (_lex.token) {
+            case TK_FUNCTION:
+            case TK_CONSTRUCTOR: {
+                bool isCtor = _lex.token == TK_CONSTRUCTOR;
+                lex();
+                ObjPtr id = isCtor ? _ss->str("constructor") : expectIdentifier();
+                emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
+                createFunction(id, false);
+                break;
+            }
+            case '[':
+                lex();
+                expression();
+                expect(']');
+                expect('=');
+                expression();
+                break;
+            case TK_STRING_LITERAL:
+                if (!isClass) {
+                    emit(OP_PUSHLIT, static_cast<int32_t>(literalStr(_lex.svalue)));
+                    lex();
+                    expect(':');
+                    expression();
+                    break;
+                }
+                [[fallthrough]];
+            default: {
+                ObjPtr id = expectIdentifier();
+                emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
+                expect('=');
+                expression();
+            }
+            }
+            if (_lex.token == ',' && !isClass)
+                lex();
+            else if (_lex.token == ';' && isClass)
+                lex();
+            uint8_t flags = static_cast<uint8_t>((isStatic ? 1 : 0) | (hasAttrs ? 2 : 0) | (isClass ? 8 : 0));
+            emit(OP_NEWSLOT, 0, flags);
+        }
+        lex();
+    }
+
+    void classExpression()
+    {
+        uint8_t flags = 0;
+        if (_lex.token == TK_EXTENDS) {
+            lex();
+            expression();
+            flags |= 1;
+        }
+        if (_lex.token == TK_ATTR_OPEN) {
+            lex();
+            emit(OP_NEWTABLE);
+            tableBody(TK_ATTR_CLOSE, false);
+            flags |= 2;
+        }
+        expect('{');
+        emit(OP_CLASS, 0, flags);
+        tableBody('}', true);
+    }
+
+    // Parses parameters and body; leaves the closure on the stack.
+    void createFunction(const ObjPtr& name, bool lambda)
+    {
+        Nest nest(*this);
+        FuncState* parent = _fs;
+        FuncState fs;
+        beginFunction(fs, parent);
+        fs.proto->_name = name;
+        fs.proto->_firstLine = _lex.currentline;
+        addLocal(fs, _ss->str("this"));
+        fs.proto->_parameterNames.push_back(_ss->str("this"));
+        expect('(');
+        SQInteger ndefaults = 0;
+        SQInteger nparams = 1;
+        // Default values are computed in the enclosing function when the closure is made.
+        std::vector<std::pair<SQInteger, SQInteger>> defaultRanges;
+        while (_lex.token != ')') {
+            if (_lex.token == TK_VARPARAMS) {
+                if (ndefaults > 0)
+                    fail("function with default parameters cannot have variable number of parameters");
+                fs.proto->_varparams = true;
+                lex();
+                if (_lex.token != ')')
+                    fail("expected ')'");
+                break;
+            }
+            ObjPtr pname = expectIdentifier();
+            fs.depth = nparams;
+            addLocal(fs, pname);
+            fs.proto->_parameterNames.push_back(pname);
+            ++nparams;
+            if (_lex.token == '=') {
+                lex();
+                _fs = parent;
+                expression();
+                _fs = &fs;
+                ++ndefaults;
+            } else if (ndefaults > 0)
+                fail("expected '='");
+            if (_lex.token == ',')
+                lex();
+            else if (_lex.token != ')')
+                fail("expected ')' or ','");
+        }
+        lex();
+        fs.depth = nparams;
+        fs.proto->_nparams = nparams;
+        fs.proto->_ndefaults = ndefaults;
+        if (fs.proto->_varparams) {
+            fs.proto->_parameterNames.push_back(_ss->str("vargv"));
+            fs.proto->_parameterNames.push_back(_ss->str("..."));
+            fs.depth = nparams + 1;
+            fs.locals.push_back({_ss->str("vargv"), nparams, 0});
+        }
+        if (fs.proto->_stacksize < fs.depth)
+            fs.proto->_stacksize = fs.depth;
+        if (lambda) {
+            expression();
+            emit(OP_RETURN, 0, 1);
+        } else {
+            statement(); // usually a block; a single statement is a body too
+            emit(OP_PUSHNULL);
+            emit(OP_RETURN, 0, 1);
+        }
+        endFunction(fs);
+        SQInteger idx = static_cast<SQInteger>(parent->proto->_functions.size());
+        parent->proto->_functions.push_back(fs.protoHold);
+        emit(OP_CLOSURE, static_cast<int32_t>(idx), 0, static_cast<uint16_t>(ndefaults));
+    }
+};
+
+} // namespace
+
+SQFunctionProto* sqCompile(SQVM* v, SQLEXREADFUNC read, SQUserPointer up, const SQChar* sourcename,
+                           std::string& error, SQInteger& line, SQInteger& column)
+{
+    Compiler c(v, read, up, sourcename);
+    return c.compile(error, line, column);
+}

@@ -1,0 +1,972 @@
+// Objects of the machine: construction, the release queue, strings, tables and arrays,
+// closures, classes and instances.
+#include "SqObject.h"
+#include "SqMemory.h"
+#include "SqState.h"
+
+#include <cstdio>
+
+// ---- release queue --------------------------------------------------------------------------
+
+namespace {
+// Objects whose count reached zero wait here; only the outermost release frees them, so a list
+// nested a million levels deep is freed in a loop instead of a million nested destructors.
+thread_local std::vector<SQRefCounted*> tPending;
+thread_local bool tDraining = false;
+} // namespace
+
+void sqReleaseZero(SQRefCounted* p)
+{
+    tPending.push_back(p);
+    if (tDraining)
+        return;
+    tDraining = true;
+    while (!tPending.empty()) {
+        SQRefCounted* q = tPending.back();
+        tPending.pop_back();
+        q->destroy();
+    }
+    tDraining = false;
+}
+
+SQRefCounted::~SQRefCounted()
+{
+    if (_weakref) {
+        _weakref->_obj = sqNull();
+        _weakref = nullptr;
+    }
+}
+
+SQWeakRef* SQRefCounted::getWeakRef(SQObjectType type)
+{
+    if (!_weakref) {
+        _weakref = new SQWeakRef();
+        _weakref->_obj = sqMake(type, this);
+    }
+    return _weakref;
+}
+
+SQWeakRef::~SQWeakRef()
+{
+    if (_obj._type & SQOBJECT_REF_COUNTED)
+        _obj._unVal.pRefCounted->_weakref = nullptr;
+}
+
+// ---- collectable chain ----------------------------------------------------------------------
+
+SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
+{
+    if (ss) {
+        _gcNext = ss->_gcChain;
+        if (_gcNext)
+            _gcNext->_gcPrev = this;
+        ss->_gcChain = this;
+    }
+}
+
+SQCollectable::~SQCollectable()
+{
+    if (_ss) {
+        if (_gcPrev)
+            _gcPrev->_gcNext = _gcNext;
+        else
+            _ss->_gcChain = _gcNext;
+        if (_gcNext)
+            _gcNext->_gcPrev = _gcPrev;
+    }
+}
+
+void SqMarker::mark(const SQObject& o)
+{
+    switch (o._type) {
+    case OT_TABLE: case OT_ARRAY: case OT_USERDATA: case OT_CLOSURE: case OT_NATIVECLOSURE:
+    case OT_GENERATOR: case OT_THREAD: case OT_CLASS: case OT_INSTANCE:
+        markPtr(static_cast<SQCollectable*>(o._unVal.pRefCounted));
+        break;
+    case OT_WEAKREF:
+        break; // weak: does not keep its target
+    default:
+        break;
+    }
+}
+
+// ---- strings --------------------------------------------------------------------------------
+
+SQHash sqHashString(const SQChar* s, SQInteger len)
+{
+    SQHash h = static_cast<SQHash>(len);
+    SQInteger step = (len >> 5) + 1;
+    for (SQInteger l1 = len; l1 >= step; l1 -= step)
+        h = h ^ ((h << 5) + (h >> 2) + static_cast<SQHash>(static_cast<std::make_unsigned_t<SQChar>>(s[l1 - 1])));
+    return h;
+}
+
+SQString* SQString::create(SQSharedState* ss, const SQChar* s, SQInteger len)
+{
+    if (len < 0)
+        len = static_cast<SQInteger>(std::char_traits<SQChar>::length(s));
+    return ss->intern(s, len);
+}
+
+void SQString::destroy()
+{
+    _ss->unintern(this);
+    size_t bytes = sizeof(SQString) + static_cast<size_t>(_len) * sizeof(SQChar);
+    this->~SQString();
+    sqFreeBytes(this, bytes);
+}
+
+// ---- delegable ------------------------------------------------------------------------------
+
+bool SQDelegable::setDelegate(SQTable* t)
+{
+    // Refuse a delegate chain that loops back to this object.
+    for (SQTable* d = t; d; d = d->_delegate)
+        if (d == this)
+            return false;
+    if (t)
+        ++t->_uiRef;
+    SQTable* old = _delegate;
+    _delegate = t;
+    if (old)
+        sqReleaseObj(OT_TABLE, old);
+    return true;
+}
+
+SQDelegable::~SQDelegable()
+{
+    if (_delegate)
+        sqReleaseObj(OT_TABLE, _delegate);
+}
+
+// ---- tables ---------------------------------------------------------------------------------
+
+
+
+SQTable* SQTable::create(SQSharedState* ss, SQInteger initialSize)
+{
+    return new SQTable(ss, initialSize);
+}
+
+SQTable::SQTable(SQSharedState* ss, SQInteger initialSize) : SQDelegable(ss)
+{
+    SQInteger pow2 = 4;
+    while (initialSize > pow2)
+        pow2 <<= 1;
+    allocNodes(pow2);
+}
+
+void SQTable::allocNodes(SQInteger size)
+{
+    Node* nodes = static_cast<Node*>(sqAllocBytes(sizeof(Node) * static_cast<size_t>(size)));
+    for (SQInteger i = 0; i < size; ++i) {
+        nodes[i].val = sqNull();
+        nodes[i].key = sqNull();
+        nodes[i].next = nullptr;
+    }
+    _nodes = nodes;
+    _numnodes = size;
+    _firstfree = &_nodes[size];
+}
+
+SQTable::~SQTable()
+{
+    setDelegate(nullptr);
+    for (SQInteger i = 0; i < _numnodes; ++i) {
+        sqClearSlot(_nodes[i].key);
+        sqClearSlot(_nodes[i].val);
+    }
+    sqFreeBytes(_nodes, sizeof(Node) * static_cast<size_t>(_numnodes));
+}
+
+void SQTable::mark(SqMarker& m)
+{
+    if (_delegate)
+        m.markPtr(_delegate);
+    for (SQInteger i = 0; i < _numnodes; ++i) {
+        m.mark(_nodes[i].key);
+        m.mark(_nodes[i].val);
+    }
+}
+
+void SQTable::finalize()
+{
+    clear();
+    setDelegate(nullptr);
+}
+
+
+
+bool SQTable::set(const SQObject& key, const SQObject& val)
+{
+    Node* n = find(key);
+    if (!n)
+        return false;
+    sqAssign(n->val, val);
+    return true;
+}
+
+void SQTable::newSlot(const SQObject& key, const SQObject& val)
+{
+    if (Node* n = find(key)) {
+        sqAssign(n->val, val);
+        return;
+    }
+    for (;;) {
+        Node* mp = mainPosition(key);
+        if (mp->key._type != OT_NULL) {
+            // Find a free node, searching down from the last one handed out.
+            Node* freeNode = nullptr;
+            while (_firstfree > _nodes) {
+                --_firstfree;
+                if (_firstfree->key._type == OT_NULL && _firstfree->next == nullptr) {
+                    freeNode = _firstfree;
+                    break;
+                }
+            }
+            if (!freeNode) {
+                rehash(true);
+                continue;
+            }
+            Node* othern = mainPosition(mp->key);
+            if (othern != mp) {
+                // The occupant is not in its own main position: move it to the free node.
+                while (othern->next != mp)
+                    othern = othern->next;
+                othern->next = freeNode;
+                *freeNode = *mp;
+                mp->next = nullptr;
+                mp->key = sqNull();
+                mp->val = sqNull();
+            } else {
+                freeNode->next = mp->next;
+                mp->next = freeNode;
+                mp = freeNode;
+            }
+        }
+        mp->key = key;
+        sqAddRefObj(mp->key);
+        mp->val = val;
+        sqAddRefObj(mp->val);
+        ++_usednodes;
+        return;
+    }
+}
+
+void SQTable::rehash(bool force)
+{
+    SQInteger oldsize = _numnodes;
+    Node* nold = _nodes;
+    SQInteger nfound = _usednodes;
+    if (nfound >= oldsize - oldsize / 4)
+        allocNodes(oldsize * 2);
+    else if (nfound <= oldsize / 4 && oldsize > 4)
+        allocNodes(oldsize / 2);
+    else if (force)
+        allocNodes(oldsize);
+    else
+        return;
+    _usednodes = 0;
+    for (SQInteger i = 0; i < oldsize; ++i) {
+        Node* old = nold + i;
+        if (old->key._type != OT_NULL) {
+            newSlot(old->key, old->val);
+            sqClearSlot(old->key);
+            sqClearSlot(old->val);
+        }
+    }
+    sqFreeBytes(nold, sizeof(Node) * static_cast<size_t>(oldsize));
+}
+
+void SQTable::remove(const SQObject& key)
+{
+    Node* n = find(key);
+    if (!n)
+        return;
+    ObjPtr k(n->key), v(n->val); // released after the table is consistent again
+    sqClearSlot(n->val);
+    sqClearSlot(n->key);
+    --_usednodes;
+    rehash(false);
+}
+
+SQInteger SQTable::next(SQInteger idx, SQObject& key, SQObject& val) const
+{
+    for (; idx < _numnodes; ++idx) {
+        if (_nodes[idx].key._type != OT_NULL) {
+            key = _nodes[idx].key;
+            val = _nodes[idx].val;
+            return idx;
+        }
+    }
+    return -1;
+}
+
+SQTable* SQTable::clone() const
+{
+    SQTable* t = SQTable::create(_ss, _numnodes);
+    for (SQInteger i = 0; i < _numnodes; ++i)
+        if (_nodes[i].key._type != OT_NULL)
+            t->newSlot(_nodes[i].key, _nodes[i].val);
+    t->setDelegate(_delegate);
+    return t;
+}
+
+void SQTable::clear()
+{
+    // Move the contents out first: releasing a value may run code that touches this table.
+    std::vector<ObjPtr> hold;
+    hold.reserve(static_cast<size_t>(_usednodes) * 2);
+    for (SQInteger i = 0; i < _numnodes; ++i) {
+        if (_nodes[i].key._type != OT_NULL) {
+            hold.emplace_back(_nodes[i].key);
+            hold.emplace_back(_nodes[i].val);
+            sqClearSlot(_nodes[i].key);
+            sqClearSlot(_nodes[i].val);
+        }
+        _nodes[i].next = nullptr;
+    }
+    _usednodes = 0;
+    _firstfree = &_nodes[_numnodes];
+    Node* old = _nodes;
+    SQInteger oldn = _numnodes;
+    allocNodes(4);
+    sqFreeBytes(old, sizeof(Node) * static_cast<size_t>(oldn));
+}
+
+// ---- arrays ---------------------------------------------------------------------------------
+
+SQArray* SQArray::create(SQSharedState* ss, SQInteger size)
+{
+    SQArray* a = new SQArray(ss);
+    a->_values.resize(static_cast<size_t>(size), sqNull());
+    return a;
+}
+
+SQArray::~SQArray()
+{
+    for (auto& o : _values)
+        sqClearSlot(o);
+}
+
+void SQArray::mark(SqMarker& m)
+{
+    for (auto& o : _values)
+        m.mark(o);
+}
+
+void SQArray::finalize()
+{
+    SqVec<SQObject> old;
+    old.swap(_values);
+    for (auto& o : old)
+        sqClearSlot(o);
+}
+
+void SQArray::append(const SQObject& o)
+{
+    _values.push_back(o);
+    sqAddRefObj(o);
+}
+
+void SQArray::resize(SQInteger n, const SQObject& fill)
+{
+    SQInteger old = size();
+    if (n < old) {
+        std::vector<ObjPtr> hold(_values.begin() + n, _values.end());
+        for (SQInteger i = n; i < old; ++i)
+            sqClearSlot(_values[static_cast<size_t>(i)]);
+        _values.resize(static_cast<size_t>(n));
+    } else {
+        _values.resize(static_cast<size_t>(n), sqNull());
+        for (SQInteger i = old; i < n; ++i)
+            sqAssign(_values[static_cast<size_t>(i)], fill);
+    }
+}
+
+bool SQArray::insert(SQInteger idx, const SQObject& o)
+{
+    if (idx < 0 || idx > size())
+        return false;
+    _values.insert(_values.begin() + idx, o);
+    sqAddRefObj(o);
+    return true;
+}
+
+bool SQArray::remove(SQInteger idx)
+{
+    if (idx < 0 || idx >= size())
+        return false;
+    ObjPtr hold(_values[static_cast<size_t>(idx)]);
+    sqClearSlot(_values[static_cast<size_t>(idx)]);
+    _values.erase(_values.begin() + idx);
+    return true;
+}
+
+void SQArray::pop()
+{
+    if (_values.empty())
+        return;
+    ObjPtr hold(_values.back());
+    sqClearSlot(_values.back());
+    _values.pop_back();
+}
+
+SQArray* SQArray::clone() const
+{
+    SQArray* a = new SQArray(_ss);
+    a->_values = _values;
+    for (auto& o : a->_values)
+        sqAddRefObj(o);
+    return a;
+}
+
+// ---- user data ------------------------------------------------------------------------------
+
+SQUserData* SQUserData::create(SQSharedState* ss, SQInteger size)
+{
+    void* mem = sqAllocBytes(sizeof(SQUserData) + static_cast<size_t>(size));
+    SQUserData* u = new (mem) SQUserData(ss);
+    u->_size = size;
+    std::memset(u->data(), 0, static_cast<size_t>(size));
+    return u;
+}
+
+SQUserData::~SQUserData() = default;
+
+void SQUserData::destroy()
+{
+    if (_hook)
+        _hook(data(), _size);
+    size_t bytes = sizeof(SQUserData) + static_cast<size_t>(_size);
+    this->~SQUserData();
+    sqFreeBytes(this, bytes);
+}
+
+void SQUserData::mark(SqMarker& m)
+{
+    if (_delegate)
+        m.markPtr(_delegate);
+}
+
+void SQUserData::finalize() { setDelegate(nullptr); }
+
+// ---- functions ------------------------------------------------------------------------------
+
+SQInteger SQFunctionProto::lineOf(SQInteger op) const
+{
+    SQInteger line = _firstLine;
+    for (const auto& l : _lines) {
+        if (l.op > op)
+            break;
+        line = l.line;
+    }
+    return line;
+}
+
+SQObject& SQOuter::get()
+{
+    if (_open)
+        return _vm->_stack[static_cast<size_t>(_idx)];
+    return _value;
+}
+
+SQClosure* SQClosure::create(SQSharedState* ss, SQFunctionProto* proto, SQWeakRef* root)
+{
+    SQClosure* c = new SQClosure(ss);
+    c->_proto = proto;
+    ++proto->_uiRef;
+    c->_root = root;
+    if (root)
+        ++root->_uiRef;
+    return c;
+}
+
+static void releaseWeak(SQWeakRef*& w)
+{
+    if (w) {
+        SQWeakRef* t = w;
+        w = nullptr;
+        if (--t->_uiRef == 0)
+            sqReleaseZero(t);
+    }
+}
+
+SQClosure::~SQClosure()
+{
+    finalize();
+    if (_proto && --_proto->_uiRef == 0)
+        sqReleaseZero(_proto);
+    _proto = nullptr;
+}
+
+void SQClosure::mark(SqMarker& m)
+{
+    for (SQOuter* o : _outers)
+        if (o && !o->_open)
+            m.mark(o->_value);
+    for (auto& d : _defaults)
+        m.mark(d);
+    if (_base)
+        m.markPtr(_base);
+}
+
+void SQClosure::finalize()
+{
+    std::vector<SQOuter*> outers;
+    outers.swap(_outers);
+    for (SQOuter* o : outers)
+        if (o && --o->_uiRef == 0)
+            sqReleaseZero(o);
+    _defaults.clear();
+    releaseWeak(_env);
+    releaseWeak(_root);
+    if (_base) {
+        SQClass* b = _base;
+        _base = nullptr;
+        sqReleaseObj(OT_CLASS, b);
+    }
+}
+
+SQClosure* SQClosure::clone() const
+{
+    SQClosure* c = SQClosure::create(_ss, _proto, _root);
+    c->_outers = _outers;
+    for (SQOuter* o : c->_outers)
+        if (o)
+            ++o->_uiRef;
+    c->_defaults = _defaults;
+    c->_env = _env;
+    if (_env)
+        ++_env->_uiRef;
+    c->_base = _base;
+    if (_base)
+        ++_base->_uiRef;
+    return c;
+}
+
+SQNativeClosure* SQNativeClosure::create(SQSharedState* ss, SQFUNCTION f, SQInteger nouters)
+{
+    SQNativeClosure* c = new SQNativeClosure(ss);
+    c->_function = f;
+    c->_outers.resize(static_cast<size_t>(nouters));
+    return c;
+}
+
+SQNativeClosure::~SQNativeClosure() { finalize(); }
+
+void SQNativeClosure::mark(SqMarker& m)
+{
+    for (auto& o : _outers)
+        m.mark(o);
+}
+
+void SQNativeClosure::finalize()
+{
+    std::vector<ObjPtr> hold;
+    hold.swap(_outers);
+    releaseWeak(_env);
+}
+
+SQNativeClosure* SQNativeClosure::clone() const
+{
+    SQNativeClosure* c = SQNativeClosure::create(_ss, _function, 0);
+    c->_outers = _outers;
+    c->_typecheck = _typecheck;
+    c->_nparamscheck = _nparamscheck;
+    c->_name = _name;
+    c->_env = _env;
+    if (_env)
+        ++_env->_uiRef;
+    return c;
+}
+
+// ---- generators -----------------------------------------------------------------------------
+
+SQGenerator* SQGenerator::create(SQSharedState* ss, const SQObject& closure)
+{
+    SQGenerator* g = new SQGenerator(ss);
+    g->_closure = closure;
+    return g;
+}
+
+SQGenerator::~SQGenerator() { finalize(); }
+
+void SQGenerator::mark(SqMarker& m)
+{
+    m.mark(_closure);
+    for (auto& o : _stack)
+        m.mark(o);
+}
+
+void SQGenerator::finalize()
+{
+    std::vector<ObjPtr> hold;
+    hold.swap(_stack);
+    _closure.reset();
+    _state = Dead;
+}
+
+// ---- classes --------------------------------------------------------------------------------
+
+SQClass* SQClass::create(SQSharedState* ss, SQClass* base) { return new SQClass(ss, base); }
+
+SQClass::SQClass(SQSharedState* ss, SQClass* base) : SQCollectable(ss)
+{
+    _base = base;
+    _members = SQTable::create(ss, 0);
+    ++_members->_uiRef;
+    if (base) {
+        ++base->_uiRef;
+        _defaultvalues = base->_defaultvalues;
+        _methods = base->_methods;
+        for (int i = 0; i < MT_LAST; ++i)
+            _metamethods[i] = base->_metamethods[i];
+        SQTable* copy = base->_members->clone();
+        ++copy->_uiRef;
+        sqReleaseObj(OT_TABLE, _members);
+        _members = copy;
+        _constructoridx = base->_constructoridx;
+        _udsize = base->_udsize;
+        _typetag = nullptr;
+        _hook = base->_hook;
+    }
+}
+
+SQClass::~SQClass() { finalize(); }
+
+void SQClass::mark(SqMarker& m)
+{
+    if (_base)
+        m.markPtr(_base);
+    if (_members)
+        m.markPtr(_members);
+    for (auto& d : _defaultvalues) {
+        m.mark(d.val);
+        m.mark(d.attrs);
+    }
+    for (auto& d : _methods) {
+        m.mark(d.val);
+        m.mark(d.attrs);
+    }
+    for (auto& mm : _metamethods)
+        m.mark(mm);
+    m.mark(_attributes);
+}
+
+void SQClass::finalize()
+{
+    std::vector<SqClassMember> a, b;
+    a.swap(_defaultvalues);
+    b.swap(_methods);
+    for (auto& mm : _metamethods)
+        mm.reset();
+    _attributes.reset();
+    if (_members) {
+        SQTable* t = _members;
+        _members = nullptr;
+        sqReleaseObj(OT_TABLE, t);
+    }
+    if (_base) {
+        SQClass* bs = _base;
+        _base = nullptr;
+        sqReleaseObj(OT_CLASS, bs);
+    }
+}
+
+bool SQClass::get(const SQObject& key, SQObject& val) const
+{
+    SQObject h;
+    if (!_members || !_members->get(key, h))
+        return false;
+    SQInteger e = h._unVal.nInteger;
+    SQInteger idx = e & kMemberIndexMask;
+    val = (e & kMemberField) ? _defaultvalues[static_cast<size_t>(idx)].val : _methods[static_cast<size_t>(idx)].val;
+    return true;
+}
+
+bool SQClass::getAttributes(const SQObject& key, SQObject& out) const
+{
+    SQObject h;
+    if (!_members || !_members->get(key, h))
+        return false;
+    SQInteger e = h._unVal.nInteger;
+    SQInteger idx = e & kMemberIndexMask;
+    out = (e & kMemberField) ? _defaultvalues[static_cast<size_t>(idx)].attrs : _methods[static_cast<size_t>(idx)].attrs;
+    return true;
+}
+
+bool SQClass::setAttributes(const SQObject& key, const SQObject& val)
+{
+    SQObject h;
+    if (!_members || !_members->get(key, h))
+        return false;
+    SQInteger e = h._unVal.nInteger;
+    SQInteger idx = e & kMemberIndexMask;
+    if (e & kMemberField)
+        _defaultvalues[static_cast<size_t>(idx)].attrs = val;
+    else
+        _methods[static_cast<size_t>(idx)].attrs = val;
+    return true;
+}
+
+SQInteger SQClass::next(SQInteger idx, SQObject& key, SQObject& val) const
+{
+    SQObject h;
+    SQInteger r = _members->next(idx, key, h);
+    if (r < 0)
+        return r;
+    SQInteger e = h._unVal.nInteger;
+    SQInteger i = e & kMemberIndexMask;
+    val = (e & kMemberField) ? _defaultvalues[static_cast<size_t>(i)].val : _methods[static_cast<size_t>(i)].val;
+    return r;
+}
+
+SQInstance* SQClass::createInstance() { return SQInstance::create(_ss, this); }
+
+SQInstance* SQInstance::create(SQSharedState* ss, SQClass* cls)
+{
+    SQInteger n = static_cast<SQInteger>(cls->_defaultvalues.size());
+    size_t bytes = sizeof(SQInstance) + sizeof(SQObject) * static_cast<size_t>(n) + static_cast<size_t>(cls->_udsize);
+    void* mem = sqAllocBytes(bytes);
+    SQInstance* inst = new (mem) SQInstance(ss);
+    inst->_class = cls;
+    ++cls->_uiRef;
+    cls->_locked = true;
+    inst->_nvalues = n;
+    inst->_values = reinterpret_cast<SQObject*>(reinterpret_cast<char*>(inst) + sizeof(SQInstance));
+    for (SQInteger i = 0; i < n; ++i) {
+        inst->_values[i] = cls->_defaultvalues[static_cast<size_t>(i)].val;
+        sqAddRefObj(inst->_values[i]);
+    }
+    if (cls->_udsize > 0) {
+        std::memset(inst->userData(), 0, static_cast<size_t>(cls->_udsize));
+        inst->_userpointer = inst->userData();
+    }
+    inst->_hook = cls->_hook;
+    return inst;
+}
+
+SQInstance* SQInstance::clone(SQSharedState* ss) const
+{
+    SQInstance* inst = create(ss, _class);
+    for (SQInteger i = 0; i < _nvalues; ++i)
+        sqAssign(inst->_values[i], _values[i]);
+    return inst;
+}
+
+SQInstance::~SQInstance() { finalize(); }
+
+void SQInstance::destroy()
+{
+    if (_hook)
+        _hook(_userpointer, _class ? _class->_udsize : 0);
+    _hook = nullptr;
+    size_t bytes = sizeof(SQInstance) + sizeof(SQObject) * static_cast<size_t>(_nvalues) +
+                   static_cast<size_t>(_class ? _class->_udsize : 0);
+    // The class size is read before finalize drops the class.
+    this->~SQInstance();
+    sqFreeBytes(this, bytes);
+}
+
+void SQInstance::mark(SqMarker& m)
+{
+    if (_class)
+        m.markPtr(_class);
+    for (SQInteger i = 0; i < _nvalues; ++i)
+        m.mark(_values[i]);
+    if (_delegate)
+        m.markPtr(_delegate);
+}
+
+void SQInstance::finalize()
+{
+    for (SQInteger i = 0; i < _nvalues; ++i)
+        sqClearSlot(_values[i]);
+    if (_class) {
+        SQClass* c = _class;
+        _class = nullptr;
+        sqReleaseObj(OT_CLASS, c);
+    }
+    setDelegate(nullptr);
+}
+
+bool SQInstance::get(const SQObject& key, SQObject& val) const
+{
+    SQObject h;
+    if (!_class || !_class->_members->get(key, h))
+        return false;
+    SQInteger e = h._unVal.nInteger;
+    SQInteger idx = e & kMemberIndexMask;
+    val = (e & kMemberField) ? _values[idx] : _class->_methods[static_cast<size_t>(idx)].val;
+    return true;
+}
+
+SQObject* SQInstance::slot(const SQObject& key, bool& isField) const
+{
+    if (!_class)
+        return nullptr;
+    SQTable::Node* n = _class->_members->find(key);
+    if (!n)
+        return nullptr;
+    SQInteger e = n->val._unVal.nInteger;
+    SQInteger idx = e & kMemberIndexMask;
+    isField = (e & kMemberField) != 0;
+    return isField ? &_values[idx] : &_class->_methods[static_cast<size_t>(idx)].val;
+}
+
+bool SQInstance::set(const SQObject& key, const SQObject& val)
+{
+    SQObject h;
+    if (!_class || !_class->_members->get(key, h))
+        return false;
+    SQInteger e = h._unVal.nInteger;
+    if (!(e & kMemberField))
+        return false;
+    sqAssign(_values[e & kMemberIndexMask], val);
+    return true;
+}
+
+bool SQInstance::instanceOf(const SQClass* c) const
+{
+    for (const SQClass* k = _class; k; k = k->_base)
+        if (k == c)
+            return true;
+    return false;
+}
+
+// ---- helpers --------------------------------------------------------------------------------
+
+const char* sqTypeNameA(SQObjectType t)
+{
+    switch (sqRawType(t)) {
+    case _RT_NULL: return "null";
+    case _RT_INTEGER: return "integer";
+    case _RT_FLOAT: return "float";
+    case _RT_BOOL: return "bool";
+    case _RT_STRING: return "string";
+    case _RT_TABLE: return "table";
+    case _RT_ARRAY: return "array";
+    case _RT_GENERATOR: return "generator";
+    case _RT_CLOSURE:
+    case _RT_NATIVECLOSURE: return "function";
+    case _RT_USERDATA:
+    case _RT_USERPOINTER: return "userdata";
+    case _RT_THREAD: return "thread";
+    case _RT_FUNCPROTO: return "function";
+    case _RT_CLASS: return "class";
+    case _RT_INSTANCE: return "instance";
+    case _RT_WEAKREF: return "weakref";
+    case _RT_OUTER: return "outer";
+    default: return "unknown";
+    }
+}
+
+const SQChar* sqTypeName(SQObjectType t)
+{
+#ifdef SQUNICODE
+    static thread_local SqString16 names[32];
+    const char* n = sqTypeNameA(t);
+    unsigned i = 0;
+    for (unsigned b = 0; b < 32; ++b)
+        if (sqRawType(t) & (1u << b)) {
+            i = b;
+            break;
+        }
+    if (names[i].empty())
+        names[i] = sqWiden(n);
+    return names[i].c_str();
+#else
+    return sqTypeNameA(t);
+#endif
+}
+
+SqString16 sqWiden(const char* s)
+{
+#ifdef SQUNICODE
+    // UTF-8 to UTF-16.
+    SqString16 out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        uint32_t c = *p++;
+        int extra = 0;
+        if (c >= 0xF0) { c &= 0x07; extra = 3; }
+        else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
+        else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i)
+            c = (c << 6) | (*p++ & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<SQChar>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<SQChar>(0xDC00 + (c & 0x3FF)));
+        } else
+            out.push_back(static_cast<SQChar>(c));
+    }
+    return out;
+#else
+    return SqString16(s);
+#endif
+}
+
+std::string sqNarrow(const SQChar* s, SQInteger len)
+{
+    if (len < 0)
+        len = static_cast<SQInteger>(std::char_traits<SQChar>::length(s));
+#ifdef SQUNICODE
+    std::string out;
+    for (SQInteger i = 0; i < len; ++i) {
+        uint32_t c = static_cast<uint16_t>(s[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < len) {
+            uint32_t d = static_cast<uint16_t>(s[i + 1]);
+            if (d >= 0xDC00 && d < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+                ++i;
+            }
+        }
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+#else
+    return std::string(s, static_cast<size_t>(len));
+#endif
+}
+
+bool sqIsEqual(const SQObject& a, const SQObject& b)
+{
+    if (a._type == b._type) {
+        // Same type: the same bits, as the packaged machine compares (so nan == nan).
+        if (a._type == OT_FLOAT) {
+            uint32_t x, y;
+            std::memcpy(&x, &a._unVal.fFloat, sizeof x);
+            std::memcpy(&y, &b._unVal.fFloat, sizeof y);
+            return x == y;
+        }
+        if (a._type == OT_NULL)
+            return true;
+        if (a._type == OT_BOOL)
+            return (a._unVal.nInteger != 0) == (b._unVal.nInteger != 0);
+        return a._unVal.raw == b._unVal.raw;
+    }
+    if (a._type == OT_INTEGER && b._type == OT_FLOAT)
+        return static_cast<SQFloat>(a._unVal.nInteger) == b._unVal.fFloat;
+    if (a._type == OT_FLOAT && b._type == OT_INTEGER)
+        return a._unVal.fFloat == static_cast<SQFloat>(b._unVal.nInteger);
+    return false;
+}
+
+
+void sqFormatFloat(SQFloat f, char* buf, size_t n) { std::snprintf(buf, n, "%g", static_cast<double>(f)); }

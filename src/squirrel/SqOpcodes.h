@@ -1,0 +1,82 @@
+// The instruction set, as one table that the compiler, the interpreter and the disassembler
+// expand. The machine is a stack machine: locals live in fixed slots above the frame base and
+// expressions work on the slots above them. Each instruction has an 8-bit `a`, a 16-bit `b`
+// and a 32-bit `arg`.
+#pragma once
+
+#include <cstdint>
+
+#define SQ_OPCODES(X)                                                                          \
+    X(PUSHNULL)     /* push null */                                                            \
+    X(PUSHINT)      /* push integer arg */                                                     \
+    X(PUSHLIT)      /* push literal[arg] */                                                    \
+    X(PUSHBOOL)     /* push bool arg */                                                        \
+    X(POP)          /* pop arg values */                                                       \
+    X(DUP)          /* push a copy of the value arg below the top (0 = top) */                 \
+    X(DUP2)         /* a b -> a b a b */                                                       \
+    X(SWAP)         /* a b -> b a */                                                           \
+    X(GETLOCAL)     /* push local[arg] */                                                      \
+    X(SETLOCAL)     /* local[arg] = top (kept) */                                              \
+    X(SETLOCALPOP)  /* local[arg] = pop */                                                     \
+    X(GETOUTER)     /* push outer[arg] */                                                      \
+    X(SETOUTER)     /* outer[arg] = top (kept) */                                              \
+    X(GETENV)       /* push this[literal arg], falling back to the root table */               \
+    X(SETENV)       /* this[literal arg] = top (kept), falling back to the root table */      \
+    X(GETROOT)      /* push the root table */                                                  \
+    X(GET)          /* obj key -> obj[key] */                                                  \
+    X(GETK)         /* obj -> obj[literal arg] */                                              \
+    X(SET)          /* obj key val -> val */                                                   \
+    X(NEWSLOT)      /* obj key val -> (a: 1 static, 2 with attributes below the key) */        \
+    X(DELETE)       /* obj key -> old value */                                                 \
+    X(GETMETHOD)    /* obj -> func obj        (key literal arg) */                             \
+    X(GETMETHODX)   /* obj key -> func obj */                                                  \
+    X(GETENVMETHOD) /* -> func this           (key literal arg, this with root fallback) */    \
+    X(GETBASE)      /* push the base class of the method's class */                            \
+    X(CALL)         /* func this args... -> result (arg: count including this) */              \
+    X(TAILCALL)     /* as CALL, replacing the running frame */                                 \
+    X(ARITH)        /* a b -> a op b (a: the operator) */                                      \
+    X(ADD)          /* a b -> a + b (fast path of ARITH) */                                    \
+    X(SUB)          /* a b -> a - b */                                                         \
+    X(NEG)          /* a -> -a */                                                              \
+    X(NOT)          /* a -> !a */                                                              \
+    X(BNOT)         /* a -> ~a */                                                              \
+    X(EQ)           /* a b -> a == b (arg 1: !=) */                                            \
+    X(CMP)          /* a b -> compare (a: 0 <, 1 >, 2 <=, 3 >=, 4 <=>) */                      \
+    X(INSTANCEOF)   /* a b -> a instanceof b */                                                \
+    X(IN)           /* key obj -> key in obj */                                                \
+    X(TYPEOF)       /* a -> typeof a */                                                        \
+    X(CLONE)        /* a -> clone a */                                                         \
+    X(JMP)          /* pc += arg */                                                            \
+    X(JZ)           /* pop; if false pc += arg */                                              \
+    X(JNZ)          /* pop; if true pc += arg */                                               \
+    X(JZKEEP)       /* if top false pc += arg (kept) else pop */                               \
+    X(JNZKEEP)      /* if top true pc += arg (kept) else pop */                                \
+    X(INCLOCAL)     /* local[arg] += b-1 (a: 1 push the old value, 2 push the new one) */      \
+    X(INC)          /* obj key -> value (a as INCLOCAL; b-1 the step) */                       \
+    X(INCOUTER)     /* outer[arg] += b-1 (a as INCLOCAL) */                                    \
+    X(NEWTABLE)     /* push a new table (arg: size hint) */                                    \
+    X(NEWARRAY)     /* push a new array (arg: capacity) */                                     \
+    X(APPEND)       /* arr val -> arr */                                                       \
+    X(CLOSURE)      /* defaults... -> closure of function[arg] (b: default count) */           \
+    X(CLASS)        /* base attrs -> class (a bit 1: has base, bit 2: has attributes) */       \
+    X(FOREACH)      /* iterate local[b] (container, iterator, key, value); done: pc += arg */  \
+    X(PUSHTRAP)     /* install a handler at pc + arg */                                        \
+    X(POPTRAP)      /* remove arg handlers */                                                  \
+    X(THROW)        /* throw pop */                                                            \
+    X(RETURN)       /* return top (a: 0 returns null) */                                       \
+    X(YIELD)        /* yield top (a: 0 yields null) */                                         \
+    X(RESUME)       /* generator -> value */                                                   \
+    X(CLOSE)        /* close captured locals from local[arg] up */                             \
+    X(NOP)
+
+enum SqOpcode : uint8_t {
+#define SQ_OP_ENUM(name) OP_##name,
+    SQ_OPCODES(SQ_OP_ENUM)
+#undef SQ_OP_ENUM
+        OP_COUNT
+};
+
+// Operators carried by ARITH.
+enum SqArith : uint8_t { AR_ADD, AR_SUB, AR_MUL, AR_DIV, AR_MOD, AR_BAND, AR_BOR, AR_BXOR, AR_SHL, AR_SHR, AR_USHR };
+
+const char* sqOpcodeName(int op);

@@ -1,0 +1,183 @@
+// What the threads of one machine share (interned strings, registry, constant table, default
+// delegates, the collector's object chain) and the thread itself: its value stack, its call
+// frames and the interpreter entry points.
+#pragma once
+
+#include "SqObject.h"
+
+#include <unordered_map>
+
+struct SQSharedState {
+    // Interned strings: one copy of each text, found by its cached hash.
+    std::vector<SQString*> _strings;
+    SQInteger _nstrings = 0;
+
+    SQCollectable* _gcChain = nullptr;
+    ObjPtr _registry;
+    ObjPtr _consts;
+    ObjPtr _metaNames[MT_LAST];
+    SQTable* _metaIndex = nullptr; // name -> metamethod number
+    ObjPtr _delegates[20];         // by raw type bit index
+    ObjPtr _constructorName;
+    ObjPtr _refsTable;             // object -> count of sq_addref holds (as table keys)
+    std::vector<SqString16> _scratch;
+    SQChar* _scratchpad = nullptr;
+    SQInteger _scratchsize = 0;
+    SQPRINTFUNCTION _printfunc = nullptr;
+    SQPRINTFUNCTION _errorfunc = nullptr;
+    SQCOMPILERERROR _compilererrorhandler = nullptr;
+    SQUserPointer _foreignptr = nullptr;
+    SQRELEASEHOOK _releasehook = nullptr;
+    bool _debuginfo = false;
+    bool _notifyallexceptions = false;
+    SQVM* _rootvm = nullptr;
+    SQInteger _vmcount = 0;
+
+    SQSharedState();
+    ~SQSharedState();
+    SQString* intern(const SQChar* s, SQInteger len);
+    void unintern(SQString* s);
+    ObjPtr str(const SQChar* s, SQInteger len);
+    ObjPtr strz(const SQChar* s) { return str(s, -1); }
+    ObjPtr str(const char* ascii);
+    SQChar* scratch(SQInteger size);
+    void init();
+    SQInteger collectGarbage(SQVM* v, SQArray* resurrected);
+};
+
+struct SqCallFrame {
+    SQObject closure;       // closure or native closure (the stack slot below base keeps it alive)
+    SQInteger pc = 0;
+    SQInteger base = 0;     // stack index of `this`
+    SQInteger prevTop = 0;
+    SQInteger target = 0;   // where the result goes (absolute), -1 to discard
+    SQInteger ntraps = 0;
+    SQGenerator* generator = nullptr;
+    bool entry = false;     // first frame of an interpreter run: returning leaves the loop
+    bool tailcalled = false;
+};
+
+struct SQVM : SQCollectable {
+    SqVec<SQObject> _stack; // each slot owns its reference
+    SQInteger _top = 0;
+    SQInteger _stackbase = 0;     // base of the running native call (its index 1 is here)
+    std::vector<SqCallFrame> _frames;
+    std::vector<SqTrap> _traps;
+    ObjPtr _roottable;
+    ObjPtr _errorhandler;
+    ObjPtr _lasterror;
+    ObjPtr _debughook;
+    SQDEBUGHOOK _nativedebughook = nullptr;
+    SQUserPointer _foreignptr = nullptr;
+    SQRELEASEHOOK _releasehook = nullptr;
+    SQOuter* _openOuters = nullptr;
+    SQInteger _state = SQ_VMSTATE_IDLE;
+    SQInteger _nativeDepth = 0;   // C-stack re-entries into the interpreter
+    SQInteger _nestedCalls = 0;
+    SQInteger _suspendTarget = -1;  // slot that receives the value of the suspending call
+    SQInteger _suspendStop = 0;     // frame count below the suspended run
+    ObjPtr _suspendValue;           // value passed to suspend()
+    bool _lastYielded = false;
+    bool _inDebugHook = false;
+    bool _hooked = false;          // a debug hook is set: the loop reports lines
+    SQInteger _lastHookLine = -1;
+    bool _errorReported = false;    // the error unwinding now has been shown to the handler
+
+    explicit SQVM(SQSharedState* ss);
+    ~SQVM() override;
+    SQObjectType objType() const override { return OT_THREAD; }
+    void mark(SqMarker& m) override;
+    void finalize() override;
+
+    // Stack primitives for the C API and natives.
+    void ensureStack(SQInteger n)
+    {
+        if (_top + n > static_cast<SQInteger>(_stack.size()))
+            growStack(_top + n);
+    }
+    void growStack(SQInteger need);
+    void push(const SQObject& o)
+    {
+        ensureStack(1);
+        sqAssign(_stack[_top++], o);
+    }
+    void pushNull()
+    {
+        ensureStack(1);
+        sqClearSlot(_stack[_top++]);
+    }
+    void pop(SQInteger n = 1)
+    {
+        while (n-- > 0 && _top > 0)
+            sqClearSlot(_stack[--_top]);
+    }
+    void setTop(SQInteger t)
+    {
+        if (t > _top) {
+            ensureStack(t - _top);
+            while (_top < t)
+                sqClearSlot(_stack[_top++]);
+        } else
+            pop(_top - t);
+    }
+    SQObject& top() { return _stack[_top - 1]; }
+    // API index (1-based from the running native's base, negative from the top) to absolute.
+    SQInteger absIndex(SQInteger idx) const { return idx >= 0 ? _stackbase + idx - 1 : _top + idx; }
+    SQObject& at(SQInteger idx) { return _stack[absIndex(idx)]; }
+    bool validIndex(SQInteger idx) const
+    {
+        SQInteger a = absIndex(idx);
+        return a >= _stackbase && a < _top;
+    }
+
+    SQSharedState* ss() const { return _ss; }
+
+    // Calls the value at `func` with `nargs` arguments (this included) that sit above it. On
+    // success the result replaces the function slot and the arguments are popped.
+    bool call(SQInteger func, SQInteger nargs, bool raiseerror);
+    // Calls `closure` with explicit arguments; the result lands in `result`.
+    bool callValue(const SQObject& closure, const SQObject* args, SQInteger nargs, ObjPtr& result,
+                   bool raiseerror);
+    bool wakeup(bool resumedret, const SQObject& value, bool retval, bool raiseerror, bool throwerror);
+
+    // Raising errors: the error value is stored in _lasterror and false returned.
+    bool raise(const SQObject& error);
+    bool raiseText(const SQChar* text);
+    bool raiseFmt(const char* fmt, ...);
+    void callErrorHandler(const SQObject& error);
+
+    // The operations the interpreter and the API share (with delegates and metamethods).
+    bool get(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing);
+    bool getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing);
+    bool set(const SQObject& self, const SQObject& key, const SQObject& val, bool raw);
+    bool newSlot(const SQObject& self, const SQObject& key, const SQObject& val, bool bstatic, bool raw);
+    bool deleteSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw);
+    bool arith(int op, const SQObject& a, const SQObject& b, ObjPtr& out);
+    bool compare(const SQObject& a, const SQObject& b, SQInteger& res);
+    bool toString(const SQObject& o, ObjPtr& out);
+    bool clone(const SQObject& o, ObjPtr& out);
+    bool typeOf(const SQObject& o, ObjPtr& out);
+    bool callMeta(const SQObject& self, SqMetaMethod mm, const SQObject* args, SQInteger nargs, ObjPtr& out, bool& found);
+    bool getMetaMethod(const SQObject& self, SqMetaMethod mm, SQObject& closure);
+    SQTable* defaultDelegate(SQObjectType t);
+
+    bool execute(SQInteger stopFrame, bool raiseerror, bool throwFirst = false);
+    bool resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, bool raiseerror = false);
+    bool startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInteger target, bool entry);
+    bool callNative(SQNativeClosure* c, SQInteger func, SQInteger nargs, SQInteger target, bool& suspended);
+    bool handleError(SQInteger stopFrame);
+    void closeOuters(SQInteger fromIdx);
+    SQOuter* findOuter(SQInteger idx);
+    void popFrame();
+    void callDebugHook(SQInteger type, SQInteger forceLine = -1);
+};
+
+// Limits that keep hostile scripts from exhausting the C stack or the machine.
+constexpr SQInteger kMaxCallDepth = 20000;   // script frames per thread
+constexpr SQInteger kMaxNativeDepth = 90;    // native -> script re-entries per thread
+constexpr SQInteger kMaxStackSlots = 1 << 24;
+
+#define SQ_SUSPEND_FLAG -666
+
+void sqFormatFloat(SQFloat f, char* buf, size_t n);
+ObjPtr sqPrintToString(SQSharedState* ss, const SQObject& o);

@@ -1,0 +1,15 @@
+// Entry points beyond the public API that the core may provide for the base library: what a
+// closure looks like inside (for `getinfos`) and a generator's state (for `getstatus`). They
+// are weak: while the core lacks one, the delegate that needs it reports less or fails cleanly.
+#pragma once
+
+#include "squirrel.h"
+
+// Pushes the table `getinfos` returns for the closure at `idx`: native = false, name, src,
+// parameters (names, "this" first), defparams, varargs; or, for a native closure: native = true,
+// name, paramscheck, typecheck (an array of type masks, or null).
+SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
+
+// The state of the generator at `idx`: "running", "dead" or "suspended" (a generator not
+// resumed yet is suspended); null if the value is not a generator.
+const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));

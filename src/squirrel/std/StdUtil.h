@@ -1,0 +1,60 @@
+// Helpers shared by the standard libraries: registering tables of native functions, and
+// text conversion that works for both character widths (SQChar is char or char16_t).
+#pragma once
+
+#include "squirrel.h"
+
+#include <string>
+
+struct SQRex;
+
+namespace QvSqStd {
+
+using SqString = std::basic_string<SQChar>;
+
+// One script-visible native function: name, function, parameter count check and type mask
+// as sq_setparamscheck takes them (a null mask skips the type check).
+struct StdFunction {
+    const SQChar* name;
+    SQFUNCTION func;
+    SQInteger nparams;
+    const SQChar* typemask;
+};
+
+// Adds each function as a new slot of the table or class at `idx`.
+void registerFunctions(HSQUIRRELVM v, SQInteger idx, const StdFunction* fns, size_t count);
+void registerFunction(HSQUIRRELVM v, SQInteger idx, const StdFunction& fn);
+
+// ASCII text (messages, number formatting) into SQChar text.
+SqString widen(const char* s, size_t len);
+inline SqString widen(const std::string& s) { return widen(s.data(), s.size()); }
+// SQChar text to UTF-8 for the operating system (paths, commands, environment).
+std::string toUtf8(const SQChar* s, size_t len);
+std::string toUtf8(const SQChar* s);
+std::string utf16ToUtf8(const char16_t* s, size_t len);
+// UTF-8 from the operating system into SQChar text (UTF-16 when SQChar is 16 bits wide).
+SqString fromUtf8(const char* s, size_t len);
+
+size_t sqLength(const SQChar* s);
+
+// A float as an integer, truncated; NaN and values beyond the integer range give the most
+// negative integer, as the processor's own conversion does, without undefined behaviour.
+SQInteger floatToInteger(SQFloat f);
+
+// True when the regular expression matches all of [begin, end) (which may hold NULs).
+bool rexMatchRange(struct ::SQRex* rex, const SQChar* begin, const SQChar* end);
+
+// Character classes of the C locale; characters beyond ASCII are in none of them.
+bool isSpace(SQChar c);
+bool isAlpha(SQChar c);
+bool isDigit(SQChar c);
+bool isAlnum(SQChar c);
+bool isXDigit(SQChar c);
+bool isCntrl(SQChar c);
+bool isPunct(SQChar c);
+bool isPrint(SQChar c);
+bool isLower(SQChar c);
+bool isUpper(SQChar c);
+SQChar toLower(SQChar c);
+
+} // namespace QvSqStd

@@ -1,0 +1,4 @@
+// exit: 255
+// A compile error: a newline inside a string.
+local s = "unterminated
+";

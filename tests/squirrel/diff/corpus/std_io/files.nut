@@ -1,0 +1,30 @@
+// io: file open modes, write/read through the blob-like interface, seek, len, eos, close,
+// dofile, loadfile, writeclosuretofile round trip, missing files.
+local f = file("data.bin", "wb");
+f.writen(42, 'i'); f.writen(2.5, 'f');
+foreach (c in "text") f.writen(c, 'b');
+print(f.len() + " " + f.tell() + "\n");
+f.close();
+local r = file("data.bin", "rb");
+print(r.readn('i') + " " + r.readn('f') + " " + r.len() + "\n");
+local bl = r.readblob(4); local s = ""; foreach (i, v in array(bl.len())) s += bl[i].tochar(); print(s + " " + r.eos() + "\n");
+r.seek(0); print(r.tell() + "\n");
+r.close();
+local script = file("script.nut", "w");
+foreach (c in "return vargv.len() + 100;") script.writen(c, 'b');
+script.close();
+print(dofile("script.nut") + "\n");
+local cl = loadfile("script.nut");
+print(cl(1, 2) + " " + typeof cl + "\n");
+writeclosuretofile("compiled.cnut", cl);
+local back = loadfile("compiled.cnut");
+print(back(1) + "\n");
+print(dofile("compiled.cnut") + "\n");
+try { file("does-not-exist.txt", "r") } catch (e) print("error: " + e + "\n");
+try { dofile("does-not-exist.nut") } catch (e) print("error: " + e + "\n");
+try { loadfile("does-not-exist.nut") } catch (e) print("error: " + e + "\n");
+local bad = file("bad.nut", "w"); foreach (c in "return +;") bad.writen(c, 'b'); bad.close();
+try { loadfile("bad.nut") } catch (e) print("error: " + e + "\n");
+local a = file("data.bin", "a+"); a.writen(1, 'b'); print(a.len() + "\n"); a.close();
+print(typeof stdout + " " + typeof stdin + " " + typeof stderr + "\n");
+stdout.writen('!', 'b'); stdout.flush(); print("\n");

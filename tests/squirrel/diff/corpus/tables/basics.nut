@@ -1,0 +1,23 @@
+// Tables: slots, new slot vs assignment, delete, rawget/rawset/rawin, len, keys of every type.
+local t = { a = 1, b = "two", [3] = "three", [1.5] = "float", ["with space"] = true };
+print(t.a + " " + t.b + " " + t[3] + " " + t[1.5] + " " + t["with space"] + " " + t.len() + "\n");
+t.c <- 3;
+try { t.d = 4 } catch (e) print("error: " + e + "\n");
+try { print(t.missing) } catch (e) print("error: " + e + "\n");
+print(delete t.a + " " + ("a" in t) + " " + t.len() + "\n");
+try { delete t.nothere } catch (e) print("error: " + e + "\n");
+print(t.rawget("b") + " " + t.rawin("c") + " " + t.rawin("zz") + "\n");
+t.rawset("r", 9); print(t.r + "\n");
+local k = [];
+foreach (key, val in t) k.append(typeof key + ":" + key);
+k.sort();
+foreach (x in k) print(x + "\n");
+local u = {}; u[u] <- "self"; print(u[u] + "\n");
+try { u[null] <- 1 } catch (e) print("error: " + e + "\n");
+local big = {};
+for (local i = 0; i < 1000; i++) big[i] <- i * i;
+local sum = 0; foreach (v in big) sum += v;
+print(big.len() + " " + sum + "\n");
+for (local i = 0; i < 1000; i += 2) delete big[i];
+print(big.len() + " " + big[999] + "\n");
+t.clear(); print(t.len() + "\n");

@@ -1,0 +1,423 @@
+// The C API as a host uses it: the stack, values made and read from C, natives with parameter
+// checks, classes with type tags and release hooks, held handles, the collector, the frame
+// loop's suspend and wake-up, debug information and the allocation limit.
+#include "MachineHarness.h"
+#include "sqlimits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace SqTest {
+namespace {
+
+std::string errorText(HSQUIRRELVM v)
+{
+    sq_getlasterror(v);
+    std::string s;
+    if (SQ_SUCCEEDED(sq_tostring(v, -1))) {
+        const SQChar* e = nullptr;
+        sq_getstring(v, -1, &e);
+        s = narrow(e);
+        sq_pop(v, 1);
+    }
+    sq_pop(v, 1);
+    return s;
+}
+
+void setGlobal(HSQUIRRELVM v, const SQChar* name, SQFUNCTION f, SQInteger nparams = 0, const SQChar* mask = nullptr)
+{
+    sq_pushroottable(v);
+    sq_pushstring(v, name, -1);
+    sq_newclosure(v, f, 0);
+    if (nparams || mask)
+        sq_setparamscheck(v, nparams, mask);
+    sq_setnativeclosurename(v, -1, name);
+    sq_newslot(v, -3, SQFalse);
+    sq_pop(v, 1);
+}
+
+TEST(Api, StackOperations)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    SQInteger base = sq_gettop(v);
+    for (int i = 1; i <= 5; ++i)
+        sq_pushinteger(v, i);
+    EXPECT_EQ(sq_gettop(v), base + 5);
+    sq_remove(v, -2); // drops 4
+    sq_push(v, -4);   // copies 1
+    SQInteger got[5];
+    for (int i = 0; i < 5; ++i)
+        sq_getinteger(v, base + 1 + i, &got[i]);
+    EXPECT_EQ(got[0], 1);
+    EXPECT_EQ(got[1], 2);
+    EXPECT_EQ(got[2], 3);
+    EXPECT_EQ(got[3], 5);
+    EXPECT_EQ(got[4], 1);
+    sq_settop(v, base + 1);
+    EXPECT_EQ(sq_gettop(v), base + 1);
+    sq_pushfloat(v, 2.5f);
+    sq_pushinteger(v, 3);
+    EXPECT_EQ(sq_cmp(v), -1);
+    sq_settop(v, base);
+}
+
+TEST(Api, TablesArraysAndIteration)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    SQInteger base = sq_gettop(v);
+    sq_newtable(v);
+    for (int i = 0; i < 10; ++i) {
+        sq_pushinteger(v, i);
+        sq_pushinteger(v, i * i);
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_newslot(v, -3, SQFalse)));
+    }
+    EXPECT_EQ(sq_getsize(v, -1), 10);
+    sq_pushinteger(v, 7);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+    SQInteger i = 0;
+    sq_getinteger(v, -1, &i);
+    EXPECT_EQ(i, 49);
+    sq_pop(v, 1);
+    SQInteger sum = 0, count = 0;
+    sq_pushnull(v);
+    while (SQ_SUCCEEDED(sq_next(v, -2))) {
+        SQInteger val = 0;
+        sq_getinteger(v, -1, &val);
+        sum += val;
+        ++count;
+        sq_pop(v, 2);
+    }
+    sq_pop(v, 1);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(sum, 285);
+    sq_pushinteger(v, 3);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_deleteslot(v, -2, SQTrue)));
+    sq_getinteger(v, -1, &i);
+    EXPECT_EQ(i, 9);
+    sq_pop(v, 1);
+    sq_pushinteger(v, 3);
+    EXPECT_TRUE(SQ_FAILED(sq_get(v, -2)));
+    EXPECT_EQ(sq_gettop(v), base + 1);
+
+    sq_newarray(v, 0);
+    for (int k = 0; k < 4; ++k) {
+        sq_pushinteger(v, k);
+        sq_arrayappend(v, -2);
+    }
+    sq_pushinteger(v, 100);
+    EXPECT_TRUE(SQ_SUCCEEDED(sq_arrayinsert(v, -2, 1)));
+    EXPECT_TRUE(SQ_SUCCEEDED(sq_arrayremove(v, -1, 0)));
+    EXPECT_TRUE(SQ_SUCCEEDED(sq_arrayreverse(v, -1)));
+    EXPECT_TRUE(SQ_FAILED(sq_arrayresize(v, -1, -1)));
+    EXPECT_TRUE(SQ_SUCCEEDED(sq_arraypop(v, -1, SQTrue)));
+    sq_getinteger(v, -1, &i);
+    EXPECT_EQ(i, 100);
+    sq_pop(v, 1);
+    EXPECT_EQ(sq_getsize(v, -1), 3);
+    sq_settop(v, base);
+}
+
+SQInteger addInts(HSQUIRRELVM v)
+{
+    SQInteger a = 0, b = 0;
+    sq_getinteger(v, 2, &a);
+    sq_getinteger(v, 3, &b);
+    sq_pushinteger(v, a + b);
+    return 1;
+}
+
+SQInteger failing(HSQUIRRELVM v) { return sq_throwerror(v, _SC("native says no")); }
+
+TEST(Api, NativesWithParameterChecks)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    setGlobal(v, _SC("add"), addInts, 3, _SC(".nn"));
+    setGlobal(v, _SC("fail"), failing);
+    Result r = m.run("out(add(2, 3), \" \", add(1.5, 2)); try { add(\"x\", 1) } catch (e) { out(\" bad\") } try { add(1) } catch (e) { out(\" \", e) }"
+                     "try { fail() } catch (e) { out(\" \", e) }");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "5 3 bad wrong number of parameters native says no");
+}
+
+TEST(Api, CallsFromC)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    ASSERT_TRUE(m.run("function mul(a, b) { return a * b; } function boom() { throw \"bang\"; }").ok);
+    SQInteger base = sq_gettop(v);
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("mul"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+    sq_pushroottable(v);
+    sq_pushinteger(v, 6);
+    sq_pushinteger(v, 7);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 3, SQTrue, SQFalse)));
+    SQInteger r = 0;
+    sq_getinteger(v, -1, &r);
+    EXPECT_EQ(r, 42);
+    sq_pop(v, 2); // result and closure
+    sq_pushstring(v, _SC("boom"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+    sq_pushroottable(v);
+    EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQTrue, SQFalse)));
+    EXPECT_EQ(errorText(v), "bang");
+    sq_settop(v, base);
+}
+
+int gReleased = 0;
+SQInteger countRelease(SQUserPointer, SQInteger)
+{
+    ++gReleased;
+    return 0;
+}
+
+SQInteger makeThing(HSQUIRRELVM v)
+{
+    sq_setinstanceup(v, 1, reinterpret_cast<SQUserPointer>(0x1234));
+    sq_setreleasehook(v, 1, countRelease);
+    return 0;
+}
+
+TEST(Api, ClassesWithTypeTagsAndReleaseHooks)
+{
+    static int tag = 0;
+    static int otherTag = 0;
+    gReleased = 0;
+    {
+        Machine m;
+        HSQUIRRELVM v = m.vm();
+        sq_pushroottable(v);
+        sq_pushstring(v, _SC("Thing"), -1);
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_newclass(v, SQFalse)));
+        sq_settypetag(v, -1, &tag);
+        sq_pushstring(v, _SC("constructor"), -1);
+        sq_newclosure(v, makeThing, 0);
+        sq_newslot(v, -3, SQFalse);
+        sq_newslot(v, -3, SQFalse);
+        sq_pop(v, 1);
+        ASSERT_TRUE(m.run("class Sub extends Thing {} keep <- Sub(); Thing(); local t = Thing(); t = null;").ok);
+        EXPECT_EQ(gReleased, 2);
+        sq_pushroottable(v);
+        sq_pushstring(v, _SC("keep"), -1);
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+        SQUserPointer up = nullptr;
+        EXPECT_TRUE(SQ_SUCCEEDED(sq_getinstanceup(v, -1, &up, &tag))); // base class tag matches
+        EXPECT_EQ(up, reinterpret_cast<SQUserPointer>(0x1234));
+        EXPECT_TRUE(SQ_FAILED(sq_getinstanceup(v, -1, &up, &otherTag)));
+        sq_pop(v, 2);
+    }
+    EXPECT_EQ(gReleased, 3);
+}
+
+TEST(Api, HeldHandlesSurviveTheCollector)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    ASSERT_TRUE(m.run("held <- {}; held.self <- held; held.v <- 5;").ok);
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("held"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_deleteslot(v, -2, SQTrue)));
+    HSQOBJECT h;
+    sq_getstackobj(v, -1, &h);
+    sq_addref(v, &h);
+    sq_pop(v, 2);
+    sq_collectgarbage(v);
+    sq_pushobject(v, h);
+    sq_pushstring(v, _SC("v"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+    SQInteger val = 0;
+    sq_getinteger(v, -1, &val);
+    EXPECT_EQ(val, 5);
+    sq_pop(v, 2);
+    EXPECT_TRUE(sq_release(v, &h));
+    EXPECT_GE(sq_collectgarbage(v), 1);
+}
+
+SQInteger frameEnd(HSQUIRRELVM v) { return sq_suspendvm(v); }
+
+TEST(Api, SuspendAndWakeUpTheMainMachine)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    setGlobal(v, _SC("frame"), frameEnd);
+    std::basic_string<SQChar> src = widen("local n = 0; for (local i = 0; i < 3; i++) { n += i; out(i); frame(); } return n * 10;");
+    SQInteger base = sq_gettop(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("loop"), SQFalse)));
+    sq_pushroottable(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQFalse)));
+    int frames = 0;
+    while (sq_getvmstate(v) == SQ_VMSTATE_SUSPENDED) {
+        sq_pop(v, 1);
+        ++frames;
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_wakeupvm(v, SQFalse, SQTrue, SQFalse, SQFalse)));
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(m.output, "012");
+    SQInteger r = 0;
+    sq_getinteger(v, -1, &r);
+    EXPECT_EQ(r, 30);
+    EXPECT_EQ(sq_getvmstate(v), SQ_VMSTATE_IDLE);
+    sq_settop(v, base);
+}
+
+SQInteger inspect(HSQUIRRELVM v)
+{
+    Machine* m = static_cast<Machine*>(sq_getforeignptr(v));
+    SQStackInfos si;
+    for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); ++level) {
+        m->output += narrow(si.funcname) + ":" + std::to_string(si.line) + " ";
+        for (SQUnsignedInteger seq = 0;; ++seq) {
+            const SQChar* name = sq_getlocal(v, static_cast<SQUnsignedInteger>(level), seq);
+            if (!name)
+                break;
+            m->output += narrow(name) + ",";
+            sq_pop(v, 1);
+        }
+        m->output += " ";
+    }
+    return 0;
+}
+
+TEST(Api, StackInfosAndLocals)
+{
+    Machine m;
+    setGlobal(m.vm(), _SC("inspect"), inspect);
+    Result r = m.run("function f(a) {\n local b = a;\n inspect();\n}\nf(1);");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "f:3 b,a,this, main:5 vargv,this, ");
+}
+
+std::string gHookTrace;
+void traceHook(HSQUIRRELVM, SQInteger type, const SQChar*, SQInteger line, const SQChar* func)
+{
+    gHookTrace += static_cast<char>(type);
+    gHookTrace += std::to_string(line) + narrow(func ? func : _SC("?")) + " ";
+}
+
+TEST(Api, NativeDebugHookSeesCallsLinesAndReturns)
+{
+    Machine m;
+    gHookTrace.clear();
+    sq_setnativedebughook(m.vm(), traceHook);
+    Result r = m.run("function f(a) {\n  return a + 1;\n}\nlocal x = f(1);\nout(x);");
+    sq_setnativedebughook(m.vm(), nullptr);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "2");
+    // main is called, reaches line 1 (the function statement) and 4, calls f, which runs line
+    // 2 and returns; main goes on at line 4 and 5.
+    EXPECT_NE(gHookTrace.find("c"), std::string::npos) << gHookTrace;
+    EXPECT_NE(gHookTrace.find("l2f"), std::string::npos) << gHookTrace;
+    EXPECT_NE(gHookTrace.find("l5main"), std::string::npos) << gHookTrace;
+    EXPECT_NE(gHookTrace.find("r"), std::string::npos) << gHookTrace;
+    EXPECT_LT(gHookTrace.find("l2f"), gHookTrace.find("l5main")) << gHookTrace;
+}
+
+TEST(Api, WeakReferencesAndUserData)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    SQInteger base = sq_gettop(v);
+    gReleased = 0;
+    SQUserPointer p = sq_newuserdata(v, 16);
+    ASSERT_NE(p, nullptr);
+    sq_setreleasehook(v, -1, countRelease);
+    EXPECT_EQ(sq_getsize(v, -1), 16);
+    sq_weakref(v, -1);
+    EXPECT_EQ(sq_gettype(v, -1), OT_WEAKREF);
+    sq_remove(v, -2);
+    EXPECT_EQ(gReleased, 1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_getweakrefval(v, -1)));
+    EXPECT_EQ(sq_gettype(v, -1), OT_NULL);
+    sq_settop(v, base);
+}
+
+TEST(Api, CompileErrorsReachTheHandler)
+{
+    static std::string seen;
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    sq_setcompilererrorhandler(v, [](HSQUIRRELVM, const SQChar* desc, const SQChar* src, SQInteger line, SQInteger col) {
+        seen = narrow(src) + ":" + std::to_string(line) + ":" + std::to_string(col) + " " + narrow(desc);
+    });
+    std::basic_string<SQChar> src = widen("local x = 1\nx = )\n");
+    EXPECT_TRUE(SQ_FAILED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("buf"), SQTrue)));
+    EXPECT_EQ(seen, "buf:2:6 expression expected");
+}
+
+struct Bytes {
+    std::string data;
+    size_t pos = 0;
+};
+
+SQInteger writeBytes(SQUserPointer up, SQUserPointer p, SQInteger n)
+{
+    static_cast<Bytes*>(up)->data.append(static_cast<const char*>(p), static_cast<size_t>(n));
+    return n;
+}
+
+SQInteger readBytes(SQUserPointer up, SQUserPointer p, SQInteger n)
+{
+    Bytes* b = static_cast<Bytes*>(up);
+    SQInteger left = static_cast<SQInteger>(b->data.size() - b->pos);
+    if (n > left)
+        return -1;
+    std::memcpy(p, b->data.data() + b->pos, static_cast<size_t>(n));
+    b->pos += static_cast<size_t>(n);
+    return n;
+}
+
+TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    std::basic_string<SQChar> src = widen("function f(a, b = 2) { local g = @() a * b; return g(); }\n"
+                                          "class C { x = 1.5; function m() { return x; } }\n"
+                                          "foreach (i, s in [\"p\", \"q\"]) out(i, s); out(f(3), C().m()); try { throw \"t\" } catch (e) { out(e) }");
+    SQInteger base = sq_gettop(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("ser"), SQFalse)));
+    Bytes bytes;
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_writeclosure(v, writeBytes, &bytes)));
+    sq_settop(v, base);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bytes)));
+    sq_pushroottable(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse)));
+    EXPECT_EQ(m.output, "0p1q61.5t");
+    sq_settop(v, base);
+    // Truncated, corrupted (every byte flipped in turn would be slow; a sample of them), or
+    // not ours at all: refused, never run.
+    for (size_t cut : {size_t(0), size_t(3), size_t(9), bytes.data.size() / 2, bytes.data.size() - 1}) {
+        Bytes part{bytes.data.substr(0, cut)};
+        EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &part))) << cut;
+    }
+    for (size_t at = 9; at < bytes.data.size(); at += 7) {
+        Bytes bad = bytes;
+        bad.data[at] = static_cast<char>(bad.data[at] ^ 0x5A);
+        if (SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bad))) {
+            sq_pushroottable(v);
+            sq_call(v, 1, SQFalse, SQFalse); // may fail, must not crash
+        }
+        sq_settop(v, base);
+    }
+    Bytes foreign{std::string("\xFA\xFARIQT") + std::string(64, '\0')};
+    EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &foreign)));
+    EXPECT_EQ(errorText(v), "the data is not a compiled script of this machine");
+    sq_settop(v, base);
+}
+
+TEST(Api, AllocationLimitEndsWithAReport)
+{
+    EXPECT_EXIT(
+        {
+            sq_setallocationlimit(sq_getallocatedbytes() + (8u << 20));
+            Machine m;
+            m.run("local a = []; while (true) a.append([1, 2, 3]);");
+        },
+        ::testing::ExitedWithCode(1), "out of memory");
+}
+
+} // namespace
+} // namespace SqTest
