@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev vorbis-tools
+  googletest libgtest-dev libgmock-dev libbenchmark-dev vorbis-tools python3
   # Squirrel 3 (Code::Blocks ships the full 3.1 API and standard libraries)
   codeblocks-dev libcodeblocks0
   # window, input, audio device, images, OpenGL
