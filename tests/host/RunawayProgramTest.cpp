@@ -52,7 +52,9 @@ TEST(RunawayProgram, SecondSignalStopsAnEndlessFrame)
         auto process = QvTest::startProgram(dir.path());
         ASSERT_TRUE(QvTest::waitForFile(dir.path() / "ready.txt"));
         ASSERT_TRUE(process->signal(signal));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Two signals of one kind sent while the process waits for a core merge into one, so
+        // leave it time to take the first, as a user's second Ctrl+C does.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(process->signal(signal));
         const QvTest::ProgramResult result = process->wait(std::chrono::seconds(20));
         EXPECT_FALSE(result.timedOut) << signal;

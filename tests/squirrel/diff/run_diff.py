@@ -231,8 +231,8 @@ def main():
     ap.add_argument("--pending", default=str(HERE / "pending.txt"))
     ap.add_argument("--pending16", default=str(HERE / "pending16.txt"))
     ap.add_argument("--root", default=str(HERE.parents[2]), help="the source tree")
-    ap.add_argument("--samples", default=os.environ.get(
-        "QV_SQUIRREL_SAMPLES", "/work/shared/squirrel-3.1/samples"))
+    ap.add_argument("--samples", default=os.environ.get("QV_SQUIRREL_SAMPLES"),
+                    help="the language's samples (default: shared/ beside the source tree)")
     ap.add_argument("-v", "--verbose", action="store_true")
     ap.add_argument("--keep", help="copy the programs that differ into this folder")
     ap.add_argument("--write-pending", action="store_true",
@@ -242,6 +242,9 @@ def main():
     args = ap.parse_args()
 
     root = Path(args.root)
+    if args.samples is None:
+        # shared/ lies beside the checkout, wherever that is cloned.
+        args.samples = str(root.parent / "shared/squirrel-3.1/samples")
     # The programs run in scratch folders, so the shells are named by absolute paths.
     for name in ("packaged", "ours", "ours16"):
         if getattr(args, name):
