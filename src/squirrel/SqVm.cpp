@@ -1294,7 +1294,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     sqAssign(AT(c + 1), sqInt(1));
                     continue;
                 }
-                raiseFmt("cannot iterate %s", sqTypeNameA(cont._type));
+                if (cont._type == OT_INSTANCE)
+                    raiseFmt("_nexti failed");
+                else
+                    raiseFmt("cannot iterate %s", sqTypeNameA(cont._type));
                 THROW_ERR();
             }
             default:
