@@ -571,6 +571,19 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     continue;
                 }
             }
+            if ((next.op == OP_PUSHINT || next.op == OP_GETLOCAL) &&
+                (ip[1].op == OP_ADD || ip[1].op == OP_SUB || ip[1].op == OP_ARITH)) {
+                // local op integer and local op local on numbers: the result is pushed at once.
+                const SQObject& x = stk[f->base + i.arg];
+                SQObject y = next.op == OP_PUSHINT ? sqInt(next.arg) : stk[f->base + next.arg];
+                uint8_t op = ip[1].op == OP_ADD ? AR_ADD : (ip[1].op == OP_SUB ? AR_SUB : ip[1].a);
+                SQObject r;
+                if ((x._type & SQOBJECT_NUMERIC) && (y._type & SQOBJECT_NUMERIC) && fastArith(op, x, y, r)) {
+                    stk[_top++] = r;
+                    ip += 2;
+                    continue;
+                }
+            }
             SQObject v = stk[f->base + i.arg];
             sqAddRefObj(v);
             stk[_top++] = v;
