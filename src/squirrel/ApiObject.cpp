@@ -319,7 +319,7 @@ SQRESULT sq_getinteger(HSQUIRRELVM v, SQInteger idx, SQInteger* i)
     SQObject& o = sqApiAt(v, idx);
     switch (o._type) {
     case OT_INTEGER: *i = o._unVal.nInteger; return SQ_OK;
-    case OT_FLOAT: *i = static_cast<SQInteger>(o._unVal.fFloat); return SQ_OK;
+    case OT_FLOAT: *i = sqFloatToInt(o._unVal.fFloat); return SQ_OK;
     case OT_BOOL: *i = o._unVal.nInteger ? 1 : 0; return SQ_OK;
     default: return SQ_ERROR;
     }
@@ -1104,7 +1104,7 @@ SQInteger sq_objtointeger(const HSQOBJECT* o)
     if (o->_type == OT_INTEGER)
         return o->_unVal.nInteger;
     if (o->_type == OT_FLOAT)
-        return static_cast<SQInteger>(o->_unVal.fFloat);
+        return sqFloatToInt(o->_unVal.fFloat);
     return 0;
 }
 

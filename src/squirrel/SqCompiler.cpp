@@ -24,6 +24,7 @@ struct LocalVar {
     SQInteger slot;
     SQInteger startOp;
     bool captured = false;
+    bool hidden = false;  // machine state in a slot: not named in the debug information
 };
 
 struct LoopState {
@@ -306,7 +307,8 @@ private:
         if (captured)
             emit(OP_CLOSE, static_cast<int32_t>(firstSlot));
         for (size_t i = nlocals; i < fs.locals.size(); ++i)
-            fs.proto->_locals.push_back({fs.locals[i].name, fs.locals[i].slot, fs.locals[i].startOp, pc()});
+            if (!fs.locals[i].hidden)
+                fs.proto->_locals.push_back({fs.locals[i].name, fs.locals[i].slot, fs.locals[i].startOp, pc()});
         SQInteger n = fs.depth - firstSlot;
         fs.locals.resize(nlocals);
         if (n > 0)
@@ -604,11 +606,15 @@ private:
         size_t n = _fs->locals.size();
         expression();
         expect(')');
+        // The container and the iteration state are hidden from error reports; an unnamed key
+        // is reported as @INDEX@, as the packaged machine does.
         SQInteger base = addLocal(*_fs, _ss->str("@CONTAINER@"));
+        _fs->locals.back().hidden = true;
         emit(OP_PUSHNULL);
-        addLocal(*_fs, _ss->str("@INDEX@"));
+        addLocal(*_fs, _ss->str("@ITERATOR@"));
+        _fs->locals.back().hidden = true;
         emit(OP_PUSHNULL);
-        addLocal(*_fs, keyName._type == OT_NULL ? _ss->str("@KEY@") : keyName);
+        addLocal(*_fs, keyName._type == OT_NULL ? _ss->str("@INDEX@") : keyName);
         emit(OP_PUSHNULL);
         addLocal(*_fs, valName);
         SQInteger top = emit(OP_FOREACH, 0, 0, static_cast<uint16_t>(base));

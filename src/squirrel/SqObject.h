@@ -61,6 +61,15 @@ inline SQObject sqNull()
     o._unVal.raw = 0;
     return o;
 }
+// Float to integer with defined results: NaN and values beyond the integer range give the most
+// negative integer, as the processor's own conversion does.
+inline SQInteger sqFloatToInt(SQFloat f)
+{
+    if (!(f >= -9223372036854775808.0f && f < 9223372036854775808.0f))
+        return static_cast<SQInteger>(0x8000000000000000ull);
+    return static_cast<SQInteger>(f);
+}
+
 inline SQObject sqInt(SQInteger i)
 {
     SQObject o;

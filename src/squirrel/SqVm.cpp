@@ -534,6 +534,56 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_GETLOCAL: {
             ensureStack(1);
             SQObject* stk = _stack.data();
+            const SqInstr next = *ip;
+            if (next.op == OP_GETK || (next.op == OP_GETLOCAL && ip[1].op == OP_GET)) {
+                // local.name and local[local]: when the read takes GET's fast path (a present
+                // table slot, an array element in range, an instance member), the value is
+                // pushed at once, without pushing the container and the key first.
+                const SQObject& obj = stk[f->base + i.arg];
+                const SQObject& key = next.op == OP_GETK ? lits[next.arg] : stk[f->base + next.arg];
+                const SQObject* found = nullptr;
+                SQObject tmp;
+                switch (obj._type) {
+                case OT_TABLE:
+                    if (SQTable::Node* n = obj._unVal.pTable->find(key))
+                        found = &n->val;
+                    break;
+                case OT_ARRAY:
+                    if (key._type == OT_INTEGER) {
+                        SQArray* a = obj._unVal.pArray;
+                        SQInteger k = key._unVal.nInteger;
+                        if (k >= 0 && k < a->size())
+                            found = &a->_values[static_cast<size_t>(k)];
+                    }
+                    break;
+                case OT_INSTANCE:
+                    if (obj._unVal.pInstance->get(key, tmp))
+                        found = &tmp;
+                    break;
+                default:
+                    break;
+                }
+                if (found && found->_type != OT_WEAKREF) {
+                    SQObject v = *found;
+                    sqAddRefObj(v);
+                    stk[_top++] = v;
+                    ip += next.op == OP_GETK ? 1 : 2;
+                    continue;
+                }
+            }
+            if ((next.op == OP_PUSHINT || next.op == OP_GETLOCAL) &&
+                (ip[1].op == OP_ADD || ip[1].op == OP_SUB || ip[1].op == OP_ARITH)) {
+                // local op integer and local op local on numbers: the result is pushed at once.
+                const SQObject& x = stk[f->base + i.arg];
+                SQObject y = next.op == OP_PUSHINT ? sqInt(next.arg) : stk[f->base + next.arg];
+                uint8_t op = ip[1].op == OP_ADD ? AR_ADD : (ip[1].op == OP_SUB ? AR_SUB : ip[1].a);
+                SQObject r;
+                if ((x._type & SQOBJECT_NUMERIC) && (y._type & SQOBJECT_NUMERIC) && fastArith(op, x, y, r)) {
+                    stk[_top++] = r;
+                    ip += 2;
+                    continue;
+                }
+            }
             SQObject v = stk[f->base + i.arg];
             sqAddRefObj(v);
             stk[_top++] = v;
@@ -986,6 +1036,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         case OP_EQ: {
             bool eq = sqIsEqual(AT(_top - 2), AT(_top - 1));
+            if (ip->op == OP_JZ) {
+                // As for comparisons: the condition's jump is taken here.
+                setTop(_top - 2);
+                const SqInstr j = *ip++;
+                if (!(i.arg ? !eq : eq))
+                    ip += j.arg;
+                continue;
+            }
             setTop(_top - 2);
             push(sqBool(i.arg ? !eq : eq));
             continue;
@@ -994,9 +1052,21 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             SQObject& a = AT(_top - 2);
             SQObject& b = AT(_top - 1);
             SQInteger r;
-            if (a._type == OT_INTEGER && b._type == OT_INTEGER)
+            if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
                 r = a._unVal.nInteger < b._unVal.nInteger ? -1 : (a._unVal.nInteger > b._unVal.nInteger ? 1 : 0);
-            else {
+                // A loop or if condition: the jump that follows is taken here, without pushing
+                // the bool (integers hold no references, so the two slots just become null).
+                if (ip->op == OP_JZ && i.a < 4) {
+                    bool t = i.a == 0 ? r < 0 : i.a == 1 ? r > 0 : i.a == 2 ? r <= 0 : r >= 0;
+                    sqClearSlot(b);
+                    sqClearSlot(a);
+                    _top -= 2;
+                    const SqInstr j = *ip++;
+                    if (!t)
+                        ip += j.arg;
+                    continue;
+                }
+            } else {
                 ObjPtr x = a, y = b;
                 SAVE_PC();
                 bool ok = compare(x, y, r);
@@ -1294,7 +1364,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     sqAssign(AT(c + 1), sqInt(1));
                     continue;
                 }
-                raiseFmt("cannot iterate %s", sqTypeNameA(cont._type));
+                if (cont._type == OT_INSTANCE)
+                    raiseFmt("_nexti failed");
+                else
+                    raiseFmt("cannot iterate %s", sqTypeNameA(cont._type));
                 THROW_ERR();
             }
             default:

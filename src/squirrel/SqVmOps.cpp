@@ -90,7 +90,7 @@ static bool arrayIndex(const SQObject& key, SQInteger& idx)
         return true;
     }
     if (key._type == OT_FLOAT) {
-        idx = static_cast<SQInteger>(key._unVal.fFloat);
+        idx = sqFloatToInt(key._unVal.fFloat);
         return true;
     }
     return false;
@@ -165,6 +165,10 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
         SQInteger idx;
         if (arrayIndex(key, idx)) {
             SQString* s = self._unVal.pString;
+            // As in the packaged machine, a negative float index counts from the end of a
+            // string (an integer one does not).
+            if (idx < 0 && key._type == OT_FLOAT)
+                idx += s->_len;
             if (idx >= 0 && idx < s->_len) {
                 out = sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[idx]));
                 return true;
@@ -668,10 +672,17 @@ bool SQVM::clone(const SQObject& o, ObjPtr& out)
         bool ok = callMeta(out, MT_CLONED, arg, 1, ignored, found);
         return !found || ok;
     }
+    case OT_INTEGER:
+    case OT_FLOAT:
+    case OT_BOOL:
+    case OT_STRING:
+    case OT_NULL:
     case OT_CLOSURE:
-        out = ObjPtr::of(OT_CLOSURE, o._unVal.pClosure->clone());
-        return true;
+    case OT_NATIVECLOSURE:
+        // Values and functions have no copy of their own (the packaged machine's message).
+        return raiseFmt("cloning a %s", sqTypeNameA(o._type));
     default:
+        // Classes, generators, threads, weak references and user data clone as themselves.
         out = o;
         return true;
     }

@@ -77,6 +77,13 @@ KNOWN = {
     # Callbacks that change the array they are called for read released slots there.
     "callback-mutation": Known("a callback that changes its array gives a defined result",
                                run_packaged=False),
+    # The packaged regexp engine reads "*?", "+?" and "??" as a failed match instead of a lazy
+    # quantifier.
+    "regexp-lazy": Known("a quantifier followed by ? is lazy"),
+    # The packaged engine finds no \b after a word (before a period or at the end of the text).
+    "regexp-word-boundary": Known("\\b matches after a word"),
+    # The packaged engine's search gives null for an empty match that match accepts.
+    "regexp-empty-search": Known("search finds empty matches"),
 }
 
 

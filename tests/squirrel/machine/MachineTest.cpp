@@ -102,6 +102,8 @@ const Case kLanguage[] = {
     {"StringEscapes", "out(\"a\\tb\\\\c\\\"d\\x41\", \" \", @\"raw\\n\"\"q\"\"\")", "a\tb\\c\"dA raw\\n\"q\""},
     {"StringConcatenation", "out(\"x\" + 1 + 2.5 + true + null)", "x12.5true(null : 0x(nil))"},
     {"StringIndexing", "local s = \"abc\"; out(s[1], \" \", s.len())", "98 3"},
+    // Floats index by their integer part; a negative one counts from the end of a string only.
+    {"FloatIndices", "local s = \"abc\", a = [1, 2, 3]; out(s[1.9], \" \", a[2.5], \" \", s[-1.0], \" \", s[-0.5])", "98 3 99 97"},
     // locals, assignment, increments
     {"CompoundAssignment", "local a = 10; a += 5; a -= 3; a *= 2; a /= 4; a %= 4; out(a)", "2"},
     {"Increments", "local a = 1; local b = a++; local c = ++a; out(a, b, c, a--, --a)", "31331"},
@@ -172,6 +174,13 @@ const Case kErrors[] = {
     {"IterateInteger", "foreach (x in 5) {}", "cannot iterate integer"},
     {"ResumeDeadGenerator", "function g() { yield 1; } local x = g(); resume x; resume x; resume x;", "resuming dead generator"},
     {"ThrowString", "throw \"boom\";", "boom"},
+    // Floats beyond the integer range and NaN are missing indices, not undefined conversions.
+    {"FloatIndexBeyondIntegers", "local a = [1]; a[3.4e38];", "the index '3.3999999521444e+38' does not exist"},
+    {"FloatIndexNegativeBeyondIntegers", "local s = \"abc\"; s[-3.4e38];", "the index '-3.3999999521444e+38' does not exist"},
+    {"FloatIndexNaN", "local a = [1]; local n = 1e300 * 1e300 * 0; a[n] = 2;", "the index '-nan' does not exist"},
+    {"CloneInteger", "local x = clone 5;", "cloning a integer"},
+    {"CloneString", "local x = clone \"s\";", "cloning a string"},
+    {"IterateInstanceWithoutNexti", "class C { a = 1 } foreach (k in C()) {}", "_nexti failed"},
     // compile errors
     {"ExpressionExpected", "local a = ;", "expression expected"},
     {"IdentifierExpected", "local 5", "expected 'IDENTIFIER'"},

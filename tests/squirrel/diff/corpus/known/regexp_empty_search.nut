@@ -1,0 +1,13 @@
+// known: regexp-empty-search
+// search finds an empty match where match accepts the empty text; the packaged engine gives
+// null there while match says true.
+local cases = [["x*", ""], ["^$", ""], ["a?", ""]];
+foreach (c in cases) {
+  local r = regexp(c[0]);
+  local out = c[0] + " on '" + c[1] + "': match=" + r.match(c[1]);
+  local s = r.search(c[1]);
+  out += s ? " search=" + s.begin + "," + s.end : " search=null";
+  local cap = r.capture(c[1]);
+  if (cap) foreach (i, m in cap) out += " cap" + i + "=" + m.begin + "," + m.end;
+  print(out + "\n");
+}
