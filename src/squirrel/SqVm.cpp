@@ -482,8 +482,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
     LOAD_FRAME();
     if (throwFirst)
         goto exception_handler;
-    if (_nativedebughook || _debughook._type != OT_NULL)
+    if (_nativedebughook || _debughook._type != OT_NULL) {
         callDebugHook('c');
+        LOAD_FRAME(); // the hook's own calls may have moved the frame list
+    }
 
     for (;;) {
         { // the instruction lives in registers; the handler below is outside its scope
@@ -937,8 +939,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     THROW_ERR();
                 }
                 LOAD_FRAME();
-                if (_nativedebughook || _debughook._type != OT_NULL)
+                if (_nativedebughook || _debughook._type != OT_NULL) {
                     callDebugHook('c');
+                    LOAD_FRAME();
+                }
                 continue;
             }
             if (fn._type == OT_NATIVECLOSURE) {
@@ -1438,8 +1442,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (fr.entry)
                 return true;
             LOAD_FRAME();
-            if (_nativedebughook || _debughook._type != OT_NULL)
+            if (_nativedebughook || _debughook._type != OT_NULL) {
                 callDebugHook('r');
+                LOAD_FRAME();
+            }
             continue;
         }
         case OP_RESUME: {

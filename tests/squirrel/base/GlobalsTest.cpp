@@ -117,8 +117,17 @@ setdebughook(function(type, src, line, name) { if (type == 'l') ::lines++; });
 f();
 setdebughook(null);
 p(::lines > 0);
+// Calls and returns reported while the frame list grows under the hook's own calls.
+function deep(n) { return n == 0 ? 0 : 1 + deep(n - 1); }
+::events <- 0;
+setdebughook(function(type, src, line, name) { ::events++; });
+p(deep(200));
+setdebughook(null);
+p(::events > 400);
 )nut",
      R"out(true
+200
+true
 )out"},
 };
 

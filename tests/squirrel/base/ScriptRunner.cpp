@@ -185,7 +185,6 @@ struct CoreGap {
 // passes its case.
 const CoreGap coreGaps[] = {
     {"globals.seterrorhandler", "the error handler is not called for an error inside a call() made by native code"},
-    {"globals.setdebughook", "calling the debug hook reads a call frame freed when the frame list grows"},
 };
 
 const CoreGap* coreGap(const char* name)
