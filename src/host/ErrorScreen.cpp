@@ -7,11 +7,9 @@
 #include "frame/Message.h"
 #include "frame/MessagePump.h"
 #include "host/HostState.h"
-
-#include <SDL.h>
+#include "host/NativeWindow.h"
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace Quorvantis {
@@ -19,9 +17,7 @@ namespace Quorvantis {
 bool errorScreenVisible()
 {
     std::shared_ptr<QvFrame::IWindow> window = getCurrentWindow();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return window && !window->isClosed() && driver && std::strcmp(driver, "offscreen") != 0 &&
-           std::strcmp(driver, "dummy") != 0;
+    return window && !window->isClosed() && windowSystemShowsWindows();
 }
 
 void showErrorScreen(const ScreenServices& screen, const std::string& report)

@@ -3,26 +3,15 @@
 #include "host/ExitConfirmation.h"
 
 #include "frame/IWindow.h"
+#include "host/NativeWindow.h"
 
 #include <SDL.h>
 
-#include <cstring>
-
 namespace Quorvantis {
-
-namespace {
-
-bool dialogsPossible()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-}
-
-} // namespace
 
 bool confirmExit(QvFrame::IWindow& window)
 {
-    if (!dialogsPossible())
+    if (!windowSystemShowsWindows())
         return true;
     enum { No = 0, Yes = 1 };
     const SDL_MessageBoxButtonData buttons[] = {

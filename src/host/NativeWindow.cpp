@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace Quorvantis {
 
@@ -32,6 +33,12 @@ void* nativeWindowHandle(QvFrame::IWindow* window)
     default:
         return nullptr;
     }
+}
+
+bool windowSystemShowsWindows()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 std::string windowSystemError()

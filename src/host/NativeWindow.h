@@ -14,6 +14,10 @@ namespace Quorvantis {
 // no window, a closed one, or a video driver without native windows (offscreen, dummy).
 void* nativeWindowHandle(QvFrame::IWindow* window);
 
+// False for the video drivers that show nothing (offscreen, dummy): no dialog, no screen
+// worth waiting on.
+bool windowSystemShowsWindows();
+
 // The window system's own words for its last failure (for example why no window opened);
 // empty when it has none.
 std::string windowSystemError();

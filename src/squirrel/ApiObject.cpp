@@ -976,8 +976,10 @@ SQRESULT sq_next(HSQUIRRELVM v, SQInteger idx)
     SQInteger pos = it._type == OT_INTEGER ? it._unVal.nInteger : 0;
     SQObject k, val;
     switch (o._type) {
-    case OT_TABLE: {
-        SQInteger n = o._unVal.pTable->next(pos, k, val);
+    case OT_TABLE:
+    case OT_CLASS: {
+        SQInteger n = o._type == OT_TABLE ? o._unVal.pTable->next(pos, k, val)
+                                          : o._unVal.pClass->next(pos, k, val);
         if (n < 0)
             return SQ_ERROR;
         ObjPtr kk = k, vv = val;
@@ -993,16 +995,6 @@ SQRESULT sq_next(HSQUIRRELVM v, SQInteger idx)
         ObjPtr vv = a->_values[static_cast<size_t>(pos)];
         sqAssign(sqApiAt(v, -1), sqInt(pos + 1));
         v->push(sqInt(pos));
-        v->push(vv);
-        return SQ_OK;
-    }
-    case OT_CLASS: {
-        SQInteger n = o._unVal.pClass->next(pos, k, val);
-        if (n < 0)
-            return SQ_ERROR;
-        ObjPtr kk = k, vv = val;
-        sqAssign(sqApiAt(v, -1), sqInt(n + 1));
-        v->push(kk);
         v->push(vv);
         return SQ_OK;
     }

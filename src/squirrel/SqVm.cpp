@@ -410,6 +410,35 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
     return nullptr;
 }
 
+// A plain read: a present table slot, an array element in range or an instance member, found
+// without delegates, metamethods or reference traffic; null sends the read to the full path.
+// `tmp` holds an instance member the instance hands back by value.
+static inline const SQObject* plainGet(const SQObject& obj, const SQObject& key, SQObject& tmp)
+{
+    const SQObject* found = nullptr;
+    switch (obj._type) {
+    case OT_TABLE:
+        if (SQTable::Node* n = obj._unVal.pTable->find(key))
+            found = &n->val;
+        break;
+    case OT_ARRAY:
+        if (key._type == OT_INTEGER) {
+            SQArray* a = obj._unVal.pArray;
+            SQInteger k = key._unVal.nInteger;
+            if (k >= 0 && k < a->size())
+                found = &a->_values[static_cast<size_t>(k)];
+        }
+        break;
+    case OT_INSTANCE:
+        if (obj._unVal.pInstance->get(key, tmp))
+            found = &tmp;
+        break;
+    default:
+        break;
+    }
+    return found && found->_type != OT_WEAKREF ? found : nullptr;
+}
+
 namespace {
 inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject& out)
 {
@@ -543,29 +572,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 // pushed at once, without pushing the container and the key first.
                 const SQObject& obj = stk[f->base + i.arg];
                 const SQObject& key = next.op == OP_GETK ? lits[next.arg] : stk[f->base + next.arg];
-                const SQObject* found = nullptr;
                 SQObject tmp;
-                switch (obj._type) {
-                case OT_TABLE:
-                    if (SQTable::Node* n = obj._unVal.pTable->find(key))
-                        found = &n->val;
-                    break;
-                case OT_ARRAY:
-                    if (key._type == OT_INTEGER) {
-                        SQArray* a = obj._unVal.pArray;
-                        SQInteger k = key._unVal.nInteger;
-                        if (k >= 0 && k < a->size())
-                            found = &a->_values[static_cast<size_t>(k)];
-                    }
-                    break;
-                case OT_INSTANCE:
-                    if (obj._unVal.pInstance->get(key, tmp))
-                        found = &tmp;
-                    break;
-                default:
-                    break;
-                }
-                if (found && found->_type != OT_WEAKREF) {
+                if (const SQObject* found = plainGet(obj, key, tmp)) {
                     SQObject v = *found;
                     sqAddRefObj(v);
                     stk[_top++] = v;
@@ -686,29 +694,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 // element in range, an instance member. The value replaces the object slot.
                 SQObject& objRef = AT(objIdx);
                 const SQObject& keyRef = i.op == OP_GET ? AT(_top - 1) : lits[i.arg];
-                const SQObject* found = nullptr;
                 SQObject tmp;
-                switch (objRef._type) {
-                case OT_TABLE:
-                    if (SQTable::Node* n = objRef._unVal.pTable->find(keyRef))
-                        found = &n->val;
-                    break;
-                case OT_ARRAY:
-                    if (keyRef._type == OT_INTEGER) {
-                        SQArray* a = objRef._unVal.pArray;
-                        SQInteger k = keyRef._unVal.nInteger;
-                        if (k >= 0 && k < a->size())
-                            found = &a->_values[static_cast<size_t>(k)];
-                    }
-                    break;
-                case OT_INSTANCE:
-                    if (objRef._unVal.pInstance->get(keyRef, tmp))
-                        found = &tmp;
-                    break;
-                default:
-                    break;
-                }
-                if (found && found->_type != OT_WEAKREF) {
+                if (const SQObject* found = plainGet(objRef, keyRef, tmp)) {
                     if (i.op == OP_GET)
                         sqClearSlot(AT(--_top));
                     sqAssign(AT(objIdx), *found);
@@ -828,16 +815,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (i.op == OP_GETMETHOD) {
                 ensureStack(1);
                 SQObject& objRef = AT(_top - 1);
-                const SQObject* found = nullptr;
                 SQObject tmp;
-                if (objRef._type == OT_INSTANCE) {
-                    if (objRef._unVal.pInstance->get(lits[i.arg], tmp))
-                        found = &tmp;
-                } else if (objRef._type == OT_TABLE) {
-                    if (SQTable::Node* n = objRef._unVal.pTable->find(lits[i.arg]))
-                        found = &n->val;
-                }
-                if (found && found->_type != OT_WEAKREF) {
+                if (const SQObject* found = plainGet(objRef, lits[i.arg], tmp)) {
                     SQObject o = objRef;
                     sqAddRefObj(o);
                     AT(_top++) = o;

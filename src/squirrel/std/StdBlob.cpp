@@ -3,6 +3,7 @@
 #include "StdBlob.h"
 
 #include "StdStream.h"
+#include "StdUtil.h"
 #include "sqstdblob.h"
 
 #include <cstdint>
@@ -120,27 +121,6 @@ SQRESULT getBlob(HSQUIRRELVM v, StdBlob** self)
     return SQ_OK;
 }
 
-SQInteger intArg(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_FLOAT) {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        return floatToInteger(f);
-    }
-    SQInteger i = 0;
-    sq_getinteger(v, idx, &i);
-    return i;
-}
-
-SQFloat floatArg(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_INTEGER)
-        return static_cast<SQFloat>(intArg(v, idx));
-    SQFloat f = 0;
-    sq_getfloat(v, idx, &f);
-    return f;
-}
-
 SQRESULT adopt(HSQUIRRELVM v, StdBlob* blob)
 {
     if (!blob->good()) {
@@ -162,7 +142,7 @@ SQRESULT adopt(HSQUIRRELVM v, StdBlob* blob)
 
 SQInteger blobConstructor(HSQUIRRELVM v)
 {
-    SQInteger size = sq_gettop(v) > 1 ? intArg(v, 2) : 0;
+    SQInteger size = sq_gettop(v) > 1 ? integerArg(v, 2) : 0;
     if (size < 0)
         return sq_throwerror(v, _SC("cannot create blob with negative size"));
     return SQ_FAILED(adopt(v, new StdBlob(size))) ? SQ_ERROR : 0;
@@ -185,7 +165,7 @@ SQInteger blobResize(HSQUIRRELVM v)
     StdBlob* self;
     if (SQ_FAILED(getBlob(v, &self)))
         return SQ_ERROR;
-    SQInteger size = intArg(v, 2);
+    SQInteger size = integerArg(v, 2);
     if (size < 0)
         return sq_throwerror(v, _SC("cannot resize blob with negative size"));
     if (!self->resize(size))
@@ -226,7 +206,7 @@ SQInteger blobSwap4(HSQUIRRELVM v)
 
 SQRESULT blobIndex(HSQUIRRELVM v, StdBlob* self, SQInteger* idx)
 {
-    *idx = intArg(v, 2);
+    *idx = integerArg(v, 2);
     if (*idx < 0 || *idx >= self->Len())
         return sq_throwerror(v, _SC("index out of range"));
     return SQ_OK;
@@ -238,7 +218,7 @@ SQInteger blobSet(HSQUIRRELVM v)
     SQInteger idx;
     if (SQ_FAILED(getBlob(v, &self)) || SQ_FAILED(blobIndex(v, self, &idx)))
         return SQ_ERROR;
-    self->data()[idx] = static_cast<unsigned char>(intArg(v, 3));
+    self->data()[idx] = static_cast<unsigned char>(integerArg(v, 3));
     sq_push(v, 3);
     return 1;
 }
@@ -261,7 +241,7 @@ SQInteger blobNexti(HSQUIRRELVM v)
     SQInteger next = 0;
     switch (sq_gettype(v, 2)) {
     case OT_NULL: next = 0; break;
-    case OT_INTEGER: next = intArg(v, 2) + 1; break;
+    case OT_INTEGER: next = integerArg(v, 2) + 1; break;
     default: return sq_throwerror(v, _SC("internal error (_nexti) wrong argument type"));
     }
     if (next >= 0 && next < self->Len())
@@ -288,7 +268,7 @@ SQInteger castF2I(HSQUIRRELVM v)
 
 SQInteger castI2F(HSQUIRRELVM v)
 {
-    int32_t i = static_cast<int32_t>(intArg(v, 2));
+    int32_t i = static_cast<int32_t>(integerArg(v, 2));
     float f;
     std::memcpy(&f, &i, sizeof f);
     sq_pushfloat(v, static_cast<SQFloat>(f));
@@ -297,14 +277,14 @@ SQInteger castI2F(HSQUIRRELVM v)
 
 SQInteger swap2(HSQUIRRELVM v)
 {
-    auto s = static_cast<uint16_t>(intArg(v, 2));
+    auto s = static_cast<uint16_t>(integerArg(v, 2));
     sq_pushinteger(v, static_cast<uint16_t>((s >> 8) | (s << 8)));
     return 1;
 }
 
 SQInteger swap4(HSQUIRRELVM v)
 {
-    auto i = static_cast<uint32_t>(intArg(v, 2));
+    auto i = static_cast<uint32_t>(integerArg(v, 2));
     sq_pushinteger(v, __builtin_bswap32(i));
     return 1;
 }

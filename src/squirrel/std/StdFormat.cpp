@@ -15,27 +15,6 @@ namespace {
 constexpr int kMaxWidthDigits = 2;
 constexpr long kMaxSpecLength = 20;
 
-SQInteger integerOf(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_FLOAT) {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        return floatToInteger(f);
-    }
-    SQInteger i = 0;
-    sq_getinteger(v, idx, &i);
-    return i;
-}
-
-SQFloat floatOf(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_INTEGER)
-        return static_cast<SQFloat>(integerOf(v, idx));
-    SQFloat f = 0;
-    sq_getfloat(v, idx, &f);
-    return f;
-}
-
 void pad(SqString& out, const SQChar* s, size_t len, bool left, long width)
 {
     long fill = width > static_cast<long>(len) ? width - static_cast<long>(len) : 0;
@@ -112,7 +91,7 @@ SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outl
             SQObjectType t = sq_gettype(v, nparam);
             if (t != OT_INTEGER && t != OT_FLOAT)
                 return sq_throwerror(v, _SC("integer expected for the specified format"));
-            SQInteger value = integerOf(v, nparam);
+            SQInteger value = integerArg(v, nparam);
             if (conv == 'c') {
                 SQChar c = static_cast<SQChar>(value);
                 pad(out, &c, 1, left, width);
@@ -131,7 +110,7 @@ SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outl
             if (t != OT_INTEGER && t != OT_FLOAT)
                 return sq_throwerror(v, _SC("float expected for the specified format"));
             spec.push_back(static_cast<char>(conv));
-            written = std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<double>(floatOf(v, nparam)));
+            written = std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<double>(floatArg(v, nparam)));
             break;
         }
         case 's': {

@@ -2,23 +2,12 @@
 // subexpcount over script strings (which may hold NULs).
 #include "StdRegexpClass.h"
 
+#include "StdUtil.h"
 #include "sqstdstring.h"
 
 namespace QvSqStd {
 
 namespace {
-
-SQInteger integerOf(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_FLOAT) {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        return floatToInteger(f);
-    }
-    SQInteger i = 0;
-    sq_getinteger(v, idx, &i);
-    return i;
-}
 
 struct Text {
     const SQChar* s = nullptr;
@@ -67,7 +56,7 @@ bool subject(HSQUIRRELVM v, Text* t, SQInteger* start)
     *t = textArg(v, 2);
     *start = 0;
     if (sq_gettop(v) > 2)
-        *start = integerOf(v, 3);
+        *start = integerArg(v, 3);
     return *start >= 0 && *start <= t->len;
 }
 

@@ -3,6 +3,7 @@
 #include "StdStream.h"
 
 #include "StdBlob.h"
+#include "StdUtil.h"
 #include "sqstdblob.h"
 
 #include <cstdint>
@@ -23,36 +24,12 @@ SQRESULT getStream(HSQUIRRELVM v, SQStream** self)
     return SQ_OK;
 }
 
-SQInteger argInteger(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_FLOAT) {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        return floatToInteger(f);
-    }
-    SQInteger i = 0;
-    sq_getinteger(v, idx, &i);
-    return i;
-}
-
-SQFloat argFloat(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_INTEGER) {
-        SQInteger i = 0;
-        sq_getinteger(v, idx, &i);
-        return static_cast<SQFloat>(i);
-    }
-    SQFloat f = 0;
-    sq_getfloat(v, idx, &f);
-    return f;
-}
-
 SQInteger streamReadblob(HSQUIRRELVM v)
 {
     SQStream* self;
     if (SQ_FAILED(getStream(v, &self)))
         return SQ_ERROR;
-    SQInteger size = argInteger(v, 2);
+    SQInteger size = integerArg(v, 2);
     SQInteger left = self->Len() - self->Tell();
     if (size <= 0 || left <= 0)
         return sq_throwerror(v, _SC("no data left to read"));
@@ -77,7 +54,7 @@ SQInteger streamReadn(HSQUIRRELVM v)
     SQStream* self;
     if (SQ_FAILED(getStream(v, &self)))
         return SQ_ERROR;
-    SQInteger format = argInteger(v, 2);
+    SQInteger format = integerArg(v, 2);
     bool ok = false;
     switch (format) {
     case 'l': { int64_t x; if ((ok = readValue(self, x))) sq_pushinteger(v, static_cast<SQInteger>(x)); break; }
@@ -120,17 +97,17 @@ SQInteger streamWriten(HSQUIRRELVM v)
     SQStream* self;
     if (SQ_FAILED(getStream(v, &self)))
         return SQ_ERROR;
-    SQInteger format = argInteger(v, 3);
+    SQInteger format = integerArg(v, 3);
     bool ok = false;
     switch (format) {
-    case 'l': ok = writeValue<int64_t>(self, argInteger(v, 2)); break;
-    case 'i': ok = writeValue<int32_t>(self, static_cast<int32_t>(argInteger(v, 2))); break;
-    case 's': ok = writeValue<int16_t>(self, static_cast<int16_t>(argInteger(v, 2))); break;
-    case 'w': ok = writeValue<uint16_t>(self, static_cast<uint16_t>(argInteger(v, 2))); break;
-    case 'c': ok = writeValue<int8_t>(self, static_cast<int8_t>(argInteger(v, 2))); break;
-    case 'b': ok = writeValue<uint8_t>(self, static_cast<uint8_t>(argInteger(v, 2))); break;
-    case 'f': ok = writeValue<float>(self, static_cast<float>(argFloat(v, 2))); break;
-    case 'd': ok = writeValue<double>(self, static_cast<double>(argFloat(v, 2))); break;
+    case 'l': ok = writeValue<int64_t>(self, integerArg(v, 2)); break;
+    case 'i': ok = writeValue<int32_t>(self, static_cast<int32_t>(integerArg(v, 2))); break;
+    case 's': ok = writeValue<int16_t>(self, static_cast<int16_t>(integerArg(v, 2))); break;
+    case 'w': ok = writeValue<uint16_t>(self, static_cast<uint16_t>(integerArg(v, 2))); break;
+    case 'c': ok = writeValue<int8_t>(self, static_cast<int8_t>(integerArg(v, 2))); break;
+    case 'b': ok = writeValue<uint8_t>(self, static_cast<uint8_t>(integerArg(v, 2))); break;
+    case 'f': ok = writeValue<float>(self, static_cast<float>(floatArg(v, 2))); break;
+    case 'd': ok = writeValue<double>(self, static_cast<double>(floatArg(v, 2))); break;
     default:
         return sq_throwerror(v, _SC("invalid format"));
     }
@@ -144,10 +121,10 @@ SQInteger streamSeek(HSQUIRRELVM v)
     SQStream* self;
     if (SQ_FAILED(getStream(v, &self)))
         return SQ_ERROR;
-    SQInteger offset = argInteger(v, 2);
+    SQInteger offset = integerArg(v, 2);
     SQInteger origin = SQ_SEEK_SET;
     if (sq_gettop(v) > 2) {
-        switch (argInteger(v, 3)) {
+        switch (integerArg(v, 3)) {
         case 'b': origin = SQ_SEEK_SET; break;
         case 'c': origin = SQ_SEEK_CUR; break;
         case 'e': origin = SQ_SEEK_END; break;

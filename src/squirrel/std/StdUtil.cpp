@@ -44,6 +44,27 @@ SQInteger floatToInteger(SQFloat f)
     return static_cast<SQInteger>(d);
 }
 
+SQInteger integerArg(HSQUIRRELVM v, SQInteger idx)
+{
+    if (sq_gettype(v, idx) == OT_FLOAT) {
+        SQFloat f = 0;
+        sq_getfloat(v, idx, &f);
+        return floatToInteger(f);
+    }
+    SQInteger i = 0;
+    sq_getinteger(v, idx, &i);
+    return i;
+}
+
+SQFloat floatArg(HSQUIRRELVM v, SQInteger idx)
+{
+    if (sq_gettype(v, idx) == OT_INTEGER)
+        return static_cast<SQFloat>(integerArg(v, idx));
+    SQFloat f = 0;
+    sq_getfloat(v, idx, &f);
+    return f;
+}
+
 size_t sqLength(const SQChar* s)
 {
     size_t n = 0;

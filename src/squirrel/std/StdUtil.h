@@ -41,6 +41,11 @@ size_t sqLength(const SQChar* s);
 // negative integer, as the processor's own conversion does, without undefined behaviour.
 SQInteger floatToInteger(SQFloat f);
 
+// The number at `idx` as an integer or a float, whichever of the two it is (the parameter
+// mask has already let only numbers through).
+SQInteger integerArg(HSQUIRRELVM v, SQInteger idx);
+SQFloat floatArg(HSQUIRRELVM v, SQInteger idx);
+
 // True when the regular expression matches all of [begin, end) (which may hold NULs).
 bool rexMatchRange(struct ::SQRex* rex, const SQChar* begin, const SQChar* end);
 
