@@ -45,6 +45,7 @@ struct FuncState {
     std::vector<LoopState> loops;
     ObjPtr literalIndex; // table: literal -> index
     SQInteger lastLine = -1;
+    SQInteger lastTarget = -1; // the furthest instruction a jump was patched to
 };
 
 class Compiler {
@@ -223,7 +224,12 @@ private:
         return pc() - 1;
     }
 
-    void patchTo(SQInteger at, SQInteger target) { _fs->proto->_code[static_cast<size_t>(at)].arg = static_cast<int32_t>(target - at - 1); }
+    void patchTo(SQInteger at, SQInteger target)
+    {
+        _fs->proto->_code[static_cast<size_t>(at)].arg = static_cast<int32_t>(target - at - 1);
+        if (target > _fs->lastTarget)
+            _fs->lastTarget = target;
+    }
     void patchHere(SQInteger at) { patchTo(at, pc()); }
 
     SQInteger literal(const SQObject& o)
@@ -277,6 +283,7 @@ private:
         if (p->_stacksize < fs.depth)
             p->_stacksize = fs.depth;
         p->_stacksize += 4; // room for the call set-up of natives
+        sqFuseCode(p);
         _fs = fs.parent;
     }
 
@@ -461,11 +468,19 @@ private:
             } else if (prev.op == OP_INCLOCAL && prev.a != 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
                 prev.a = 0;
                 code.pop_back();
+            } else if (prev.op == OP_SET && prev.a == 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 1; // the assigned value is not pushed
+                code.pop_back();
+            } else if (prev.op == OP_NEWSLOT && prev.a == 4 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 0;
+                code.pop_back();
             }
         }
     }
 
-    bool isJumpTarget(SQInteger) const { return false; } // jumps are patched after the fact; see notes at uses
+    // Whether a jump already lands at `at` (or beyond: jumps patched so far all land at or
+    // before the end of the code). A POP that a jump reaches must stay.
+    bool isJumpTarget(SQInteger at) const { return at <= _fs->lastTarget; }
 
     void ifStatement()
     {
@@ -1633,4 +1648,95 @@ SQFunctionProto* sqCompile(SQVM* v, SQLEXREADFUNC read, SQUserPointer up, const 
 {
     Compiler c(v, read, up, sourcename);
     return c.compile(error, line, column);
+}
+
+// ---- fused instructions -------------------------------------------------------------------
+
+namespace {
+bool arithOf(const SqInstr& i, uint8_t& op)
+{
+    switch (i.op) {
+    case OP_ADD: op = AR_ADD; return true;
+    case OP_SUB: op = AR_SUB; return true;
+    case OP_ARITH: op = i.a; return true;
+    default: return false;
+    }
+}
+} // namespace
+
+SqInstr sqPlainInstr(const SqInstr& i)
+{
+    SqInstr r = i;
+    switch (i.op) {
+    case OP_LARITH: case OP_LCMPJZ: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL:
+        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_KARITH:
+        r.op = OP_PUSHINT, r.a = 0, r.b = 0;
+        break;
+    case OP_ARITHSET:
+        r.op = i.a == AR_ADD ? OP_ADD : (i.a == AR_SUB ? OP_SUB : OP_ARITH);
+        r.a = r.op == OP_ARITH ? i.a : 0;
+        r.b = 0;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void sqFuseCode(SQFunctionProto* p)
+{
+    auto& code = p->_code;
+    size_t n = code.size();
+    std::vector<SqInstr> plain(n);
+    for (size_t k = 0; k < n; ++k)
+        plain[k] = sqPlainInstr(code[k]);
+    // A fused sequence stays within one source line, so line events and error reports still
+    // see every line the plain instructions would show.
+    std::vector<uint8_t> lineStart(n + 1, 0);
+    for (const auto& l : p->_lines)
+        if (l.op >= 0 && static_cast<size_t>(l.op) < n)
+            lineStart[static_cast<size_t>(l.op)] = 1;
+    auto fits = [&](size_t at, size_t len) {
+        if (at + len > n)
+            return false;
+        for (size_t k = at + 1; k < at + len; ++k)
+            if (lineStart[k])
+                return false;
+        return true;
+    };
+    auto is = [&](size_t at, SqOpcode op) { return at < n && plain[at].op == op; };
+    for (size_t pc = 0; pc < n; ++pc) {
+        SqInstr out = plain[pc];
+        uint8_t op = 0;
+        if (out.op == OP_GETLOCAL) {
+            bool operand = is(pc + 1, OP_GETLOCAL) || is(pc + 1, OP_PUSHINT);
+            uint16_t local = is(pc + 1, OP_GETLOCAL) ? 1 : 0;
+            if (operand && fits(pc, 4) && is(pc + 3, OP_JZ) &&
+                ((is(pc + 2, OP_CMP) && plain[pc + 2].a < 4) || is(pc + 2, OP_EQ))) {
+                out.op = OP_LCMPJZ;
+                out.a = is(pc + 2, OP_CMP) ? plain[pc + 2].a : (plain[pc + 2].arg ? 6 : 5);
+                out.b = local;
+            } else if (operand && fits(pc, 3) && arithOf(plain[pc + 2], op)) {
+                out.op = OP_LARITH;
+                out.a = op;
+                out.b = local | (is(pc + 3, OP_SETLOCALPOP) && fits(pc, 4) ? 2 : 0);
+            } else if (is(pc + 1, OP_GETK) && fits(pc, 2))
+                out.op = OP_LGETK;
+            else if (is(pc + 1, OP_GETLOCAL) && is(pc + 2, OP_GET) && fits(pc, 3))
+                out.op = OP_LGETL;
+            else if (is(pc + 1, OP_SETLOCALPOP) && fits(pc, 2))
+                out.op = OP_MOVLOCAL;
+        } else if (out.op == OP_PUSHINT && pc + 1 < n && arithOf(plain[pc + 1], op) && fits(pc, 2)) {
+            out.op = OP_KARITH;
+            out.a = op;
+            out.b = is(pc + 2, OP_SETLOCALPOP) && fits(pc, 3) ? 2 : 0;
+        } else if (arithOf(out, op) && is(pc + 1, OP_SETLOCALPOP) && fits(pc, 2)) {
+            out.op = OP_ARITHSET;
+            out.a = op;
+            out.b = 0;
+        }
+        code[pc] = out;
+    }
 }

@@ -75,8 +75,13 @@ struct Writer {
             put<int64_t>(l.line);
             put<int64_t>(l.op);
         }
-        put<int64_t>(static_cast<int64_t>(p->_code.size()));
-        bytes(p->_code.data(), static_cast<SQInteger>(p->_code.size() * sizeof(SqInstr)));
+        // Files carry the plain instructions; the reader fuses them again once they are checked.
+        std::vector<SqInstr> plain;
+        plain.reserve(p->_code.size());
+        for (const SqInstr& i : p->_code)
+            plain.push_back(sqPlainInstr(i));
+        put<int64_t>(static_cast<int64_t>(plain.size()));
+        bytes(plain.data(), static_cast<SQInteger>(plain.size() * sizeof(SqInstr)));
         put<int64_t>(static_cast<int64_t>(p->_functions.size()));
         for (auto& f : p->_functions)
             proto(f._unVal.pFunctionProto);
@@ -183,6 +188,8 @@ struct Reader {
             p->_functions.push_back(proto(p->_stacksize, static_cast<SQInteger>(p->_outers.size())));
         if (ok)
             ok = check(p);
+        if (ok)
+            sqFuseCode(p);
         --depth;
         return ok ? hold : ObjPtr();
     }
@@ -197,7 +204,7 @@ struct Reader {
             return false;
         for (SQInteger pc = 0; pc < ncode; ++pc) {
             const SqInstr& i = p->_code[static_cast<size_t>(pc)];
-            if (i.op >= OP_COUNT)
+            if (i.op >= kFirstFusedOp)
                 return false;
             switch (i.op) {
             case OP_PUSHLIT: case OP_GETENV: case OP_SETENV: case OP_GETK: case OP_GETMETHOD: case OP_GETENVMETHOD:

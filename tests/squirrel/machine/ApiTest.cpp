@@ -376,7 +376,8 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
     HSQUIRRELVM v = m.vm();
     std::basic_string<SQChar> src = widen("function f(a, b = 2) { local g = @() a * b; return g(); }\n"
                                           "class C { x = 1.5; function m() { return x; } }\n"
-                                          "foreach (i, s in [\"p\", \"q\"]) out(i, s); out(f(3), C().m()); try { throw \"t\" } catch (e) { out(e) }");
+                                          "foreach (i, s in [\"p\", \"q\"]) out(i, s); out(f(3), C().m()); try { throw \"t\" } catch (e) { out(e) }\n"
+                                          "local n = 0; for (local i = 0; i < 3; i++) n += i * 2 + 1; out(n)");
     SQInteger base = sq_gettop(v);
     ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("ser"), SQFalse)));
     Bytes bytes;
@@ -385,7 +386,7 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
     ASSERT_TRUE(SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bytes)));
     sq_pushroottable(v);
     ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse)));
-    EXPECT_EQ(m.output, "0p1q61.5t");
+    EXPECT_EQ(m.output, "0p1q61.5t9");
     sq_settop(v, base);
     // Truncated, corrupted (every byte flipped in turn would be slow; a sample of them), or
     // not ours at all: refused, never run.
