@@ -468,6 +468,9 @@ private:
             } else if (prev.op == OP_INCLOCAL && prev.a != 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
                 prev.a = 0;
                 code.pop_back();
+            } else if (prev.op == OP_SETENV && prev.a == 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 1;
+                code.pop_back();
             } else if (prev.op == OP_SET && prev.a == 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
                 prev.a = 1; // the assigned value is not pushed
                 code.pop_back();
@@ -1668,7 +1671,7 @@ SqInstr sqPlainInstr(const SqInstr& i)
 {
     SqInstr r = i;
     switch (i.op) {
-    case OP_LARITH: case OP_LCMPJZ: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL:
+    case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL:
         r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
         break;
     case OP_KARITH:
@@ -1716,6 +1719,10 @@ void sqFuseCode(SQFunctionProto* p)
             if (operand && fits(pc, 4) && is(pc + 3, OP_JZ) &&
                 ((is(pc + 2, OP_CMP) && plain[pc + 2].a < 4) || is(pc + 2, OP_EQ))) {
                 out.op = OP_LCMPJZ;
+                out.a = is(pc + 2, OP_CMP) ? plain[pc + 2].a : (plain[pc + 2].arg ? 6 : 5);
+                out.b = local;
+            } else if (operand && fits(pc, 3) && (is(pc + 2, OP_CMP) || is(pc + 2, OP_EQ))) {
+                out.op = OP_LCMP;
                 out.a = is(pc + 2, OP_CMP) ? plain[pc + 2].a : (plain[pc + 2].arg ? 6 : 5);
                 out.b = local;
             } else if (operand && fits(pc, 3) && arithOf(plain[pc + 2], op)) {

@@ -21,7 +21,7 @@
     X(GETOUTER)     /* push outer[arg] */                                                      \
     X(SETOUTER)     /* outer[arg] = top (kept) */                                              \
     X(GETENV)       /* push this[literal arg], falling back to the root table */               \
-    X(SETENV)       /* this[literal arg] = top (kept), falling back to the root table */      \
+    X(SETENV)       /* this[literal arg] = top (kept unless a is 1), else the root table's */ \
     X(GETROOT)      /* push the root table */                                                  \
     X(GET)          /* obj key -> obj[key] */                                                  \
     X(GETK)         /* obj -> obj[literal arg] */                                              \
@@ -78,6 +78,8 @@
     X(ARITHSET)     /* ADD|SUB|ARITH; SETLOCALPOP z (a: op) */                                 \
     X(LCMPJZ)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ; JZ (a: 0-3 as CMP, 5 ==,      \
                        6 !=; b&1: y local) */                                                  \
+    X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as   \
+                       CMP, 5 ==, 6 !=; b&1: y local) */                                       \
     X(LGETK)        /* GETLOCAL x; GETK: push x[literal] */                                   \
     X(LGETL)        /* GETLOCAL x; GETLOCAL y; GET: push x[y] */                              \
     X(MOVLOCAL)     /* GETLOCAL y; SETLOCALPOP x */

@@ -227,6 +227,16 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     return true;
 }
 
+// Whether a generator that a foreach resumed in place is running: a thread cannot suspend
+// from inside one, as from inside any generator.
+bool SQVM::inGeneratorInPlace() const
+{
+    for (const SqCallFrame& f : _frames)
+        if (f.foreachSlot >= 0)
+            return true;
+    return false;
+}
+
 // Calls the value at `func` with `nargs` arguments above it; on return the result sits at
 // `func` and the stack top is just above it.
 bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
@@ -344,7 +354,8 @@ bool SQVM::callValue(const SQObject& closure, const SQObject* args, SQInteger na
 void SQVM::popFrame()
 {
     SqCallFrame& f = _frames.back();
-    closeOuters(f.base);
+    if (_openOuters && _openOuters->_idx >= f.base)
+        closeOuters(f.base);
     while (!_traps.empty() && _traps.back().frameIndex >= static_cast<SQInteger>(_frames.size()) - 1)
         _traps.pop_back();
     _frames.pop_back();
@@ -666,6 +677,28 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ip += ip[-1].arg;
             continue;
         }
+        case OP_LCMP: {
+            SQObject* stk = _stack.data();
+            const SQObject& x = stk[f->base + i.arg];
+            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
+            if (x._type != OT_INTEGER || y._type != OT_INTEGER)
+                goto getlocal;
+            SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
+            SQObject r;
+            switch (i.a) {
+            case 0: r = sqBool(a < b); break;
+            case 1: r = sqBool(a > b); break;
+            case 2: r = sqBool(a <= b); break;
+            case 3: r = sqBool(a >= b); break;
+            case 4: r = sqInt(a < b ? -1 : (a > b ? 1 : 0)); break;
+            case 5: r = sqBool(a == b); break;
+            default: r = sqBool(a != b); break;
+            }
+            ensureStack(1);
+            _stack.data()[_top++] = r;
+            ip += 2;
+            continue;
+        }
         case OP_LGETK:
         case OP_LGETL: {
             SQObject* stk = _stack.data();
@@ -746,6 +779,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
                 if (slot) {
                     sqAssign(*slot, TOP);
+                    if (i.a)
+                        pop(1);
                     continue;
                 }
             }
@@ -766,6 +801,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
+            if (i.a)
+                pop(1);
             continue;
         }
         case OP_GETROOT: {
@@ -1033,7 +1070,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ObjPtr hold(fn);
                 bool ok = callNative(fn._unVal.pNativeClosure, func, nargs, func, suspended);
                 if (suspended) {
-                    if (_nestedCalls > 1 || _frames.empty()) {
+                    if (_nestedCalls > 1 || _frames.empty() || inGeneratorInPlace()) {
                         setTop(func + 1);
                         LOAD_FRAME();
                         raiseText(_SC("cannot suspend through native calls"));
@@ -1408,6 +1445,46 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
+                if (g->_state == SQGenerator::Suspended && !_nativedebughook && _debughook._type == OT_NULL &&
+                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
+                    // Resumed in place: the generator's frame runs in this loop, and its yield
+                    // fills the loop's slots (see OP_YIELD) without a nested run.
+                    SQInteger func = _top;
+                    ensureStack(static_cast<SQInteger>(g->_stack.size()) + g->_closure._unVal.pClosure->_proto->_stacksize + 2);
+                    push(g->_closure);
+                    SQInteger gbase = _top;
+                    for (auto& o : g->_stack) {
+                        SQObject& d = AT(_top++);
+                        SQObject old = d;
+                        d = o;
+                        static_cast<SQObject&>(o) = sqNull();
+                        sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    }
+                    g->_stack.clear();
+                    if (g->_pc != 0)
+                        pushNull(); // the value of the yield expression
+                    SqCallFrame nf;
+                    nf.closure = g->_closure;
+                    nf.base = gbase;
+                    nf.target = func;
+                    nf.generator = g;
+                    nf.pc = g->_pc;
+                    nf.prevTop = func;
+                    nf.foreachSlot = c;
+                    nf.foreachExit = (ip - code) + i.arg;
+                    SAVE_PC();
+                    SQInteger fi = static_cast<SQInteger>(_frames.size());
+                    _frames.push_back(nf);
+                    for (auto& t : g->_traps) {
+                        SqTrap nt = t;
+                        nt.frameIndex = fi;
+                        _traps.push_back(nt);
+                    }
+                    g->_traps.clear();
+                    g->_state = SQGenerator::Running;
+                    LOAD_FRAME();
+                    continue;
+                }
                 ObjPtr val;
                 bool yielded = false;
                 SAVE_PC();
@@ -1504,6 +1581,16 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             g->_state = SQGenerator::Suspended;
             _frames.pop_back();
             setTop(fr.base - 1);
+            if (fr.foreachSlot >= 0) {
+                // Resumed in place by a foreach: the value goes to the loop's slots.
+                SQInteger c = fr.foreachSlot;
+                SQInteger it = AT(c + 1)._type == OT_INTEGER ? AT(c + 1)._unVal.nInteger : 0;
+                sqAssign(AT(c + 2), sqInt(it));
+                sqAssign(AT(c + 3), value);
+                sqAssign(AT(c + 1), sqInt(it + 1));
+                LOAD_FRAME();
+                continue;
+            }
             push(value);
             _lastYielded = true;
             if (fr.entry)
@@ -1518,15 +1605,24 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 value = TOP;
                 TOP = sqNull();
             }
-            SqCallFrame fr = *f;
-            if (fr.generator) {
-                fr.generator->_state = SQGenerator::Dead;
+            SQInteger base = f->base;
+            bool entry = f->entry;
+            SQInteger foreachExit = f->foreachSlot >= 0 ? f->foreachExit : -1;
+            if (f->generator) {
+                f->generator->_state = SQGenerator::Dead;
                 _lastYielded = false;
             }
             popFrame();
-            setTop(fr.base - 1);
+            setTop(base - 1);
+            if (foreachExit >= 0) {
+                // A generator a foreach resumed in place has ended: so has the loop.
+                sqReleaseObj(value._type, value._unVal.pRefCounted);
+                _frames.back().pc = foreachExit;
+                LOAD_FRAME();
+                continue;
+            }
             AT(_top++) = value;
-            if (fr.entry)
+            if (entry)
                 return true;
             LOAD_FRAME();
             if (_nativedebughook || _debughook._type != OT_NULL) {
