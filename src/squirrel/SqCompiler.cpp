@@ -1691,59 +1691,67 @@ SqInstr sqPlainInstr(const SqInstr& i)
 void sqFuseCode(SQFunctionProto* p)
 {
     auto& code = p->_code;
-    size_t n = code.size();
-    std::vector<SqInstr> plain(n);
-    for (size_t k = 0; k < n; ++k)
-        plain[k] = sqPlainInstr(code[k]);
+    const size_t n = code.size();
     // A fused sequence stays within one source line, so line events and error reports still
-    // see every line the plain instructions would show.
-    std::vector<uint8_t> lineStart(n + 1, 0);
-    for (const auto& l : p->_lines)
-        if (l.op >= 0 && static_cast<size_t>(l.op) < n)
-            lineStart[static_cast<size_t>(l.op)] = 1;
-    auto fits = [&](size_t at, size_t len) {
-        if (at + len > n)
+    // see every line the plain instructions would show. `line` walks the line starts, which
+    // are in code order: the first one after `pc`.
+    const auto& lines = p->_lines;
+    size_t line = 0;
+    auto fits = [&](size_t pc, size_t len) {
+        if (pc + len > n)
             return false;
-        for (size_t k = at + 1; k < at + len; ++k)
-            if (lineStart[k])
-                return false;
-        return true;
+        while (line < lines.size() && lines[line].op <= static_cast<SQInteger>(pc))
+            ++line;
+        return line >= lines.size() || static_cast<size_t>(lines[line].op) >= pc + len;
     };
-    auto is = [&](size_t at, SqOpcode op) { return at < n && plain[at].op == op; };
-    for (size_t pc = 0; pc < n; ++pc) {
-        SqInstr out = plain[pc];
+    // Each step reads instructions not yet rewritten and rewrites only the one at `pc`.
+    for (size_t pc = 0; pc + 1 < n; ++pc) {
+        SqInstr& i = code[pc];
+        const SqInstr& n1 = code[pc + 1];
         uint8_t op = 0;
-        if (out.op == OP_GETLOCAL) {
-            bool operand = is(pc + 1, OP_GETLOCAL) || is(pc + 1, OP_PUSHINT);
-            uint16_t local = is(pc + 1, OP_GETLOCAL) ? 1 : 0;
-            if (operand && fits(pc, 4) && is(pc + 3, OP_JZ) &&
-                ((is(pc + 2, OP_CMP) && plain[pc + 2].a < 4) || is(pc + 2, OP_EQ))) {
-                out.op = OP_LCMPJZ;
-                out.a = is(pc + 2, OP_CMP) ? plain[pc + 2].a : (plain[pc + 2].arg ? 6 : 5);
-                out.b = local;
-            } else if (operand && fits(pc, 3) && (is(pc + 2, OP_CMP) || is(pc + 2, OP_EQ))) {
-                out.op = OP_LCMP;
-                out.a = is(pc + 2, OP_CMP) ? plain[pc + 2].a : (plain[pc + 2].arg ? 6 : 5);
-                out.b = local;
-            } else if (operand && fits(pc, 3) && arithOf(plain[pc + 2], op)) {
-                out.op = OP_LARITH;
-                out.a = op;
-                out.b = local | (is(pc + 3, OP_SETLOCALPOP) && fits(pc, 4) ? 2 : 0);
-            } else if (is(pc + 1, OP_GETK) && fits(pc, 2))
-                out.op = OP_LGETK;
-            else if (is(pc + 1, OP_GETLOCAL) && is(pc + 2, OP_GET) && fits(pc, 3))
-                out.op = OP_LGETL;
-            else if (is(pc + 1, OP_SETLOCALPOP) && fits(pc, 2))
-                out.op = OP_MOVLOCAL;
-        } else if (out.op == OP_PUSHINT && pc + 1 < n && arithOf(plain[pc + 1], op) && fits(pc, 2)) {
-            out.op = OP_KARITH;
-            out.a = op;
-            out.b = is(pc + 2, OP_SETLOCALPOP) && fits(pc, 3) ? 2 : 0;
-        } else if (arithOf(out, op) && is(pc + 1, OP_SETLOCALPOP) && fits(pc, 2)) {
-            out.op = OP_ARITHSET;
-            out.a = op;
-            out.b = 0;
+        switch (i.op) {
+        case OP_GETLOCAL: {
+            if (n1.op == OP_GETK) {
+                if (fits(pc, 2))
+                    i.op = OP_LGETK;
+                break;
+            }
+            if (n1.op == OP_SETLOCALPOP) {
+                if (fits(pc, 2))
+                    i.op = OP_MOVLOCAL;
+                break;
+            }
+            if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT) || pc + 2 >= n)
+                break;
+            const SqInstr& n2 = code[pc + 2];
+            uint16_t local = n1.op == OP_GETLOCAL ? 1 : 0;
+            if (n2.op == OP_CMP || n2.op == OP_EQ) {
+                uint8_t how = n2.op == OP_CMP ? n2.a : (n2.arg ? 6 : 5);
+                if (how != 4 && pc + 3 < n && code[pc + 3].op == OP_JZ && fits(pc, 4))
+                    i.op = OP_LCMPJZ, i.a = how, i.b = local;
+                else if (fits(pc, 3))
+                    i.op = OP_LCMP, i.a = how, i.b = local;
+            } else if (arithOf(n2, op)) {
+                if (fits(pc, 3)) {
+                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
+                    i.op = OP_LARITH, i.a = op, i.b = local | (store ? 2 : 0);
+                }
+            } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3))
+                i.op = OP_LGETL;
+            break;
         }
-        code[pc] = out;
+        case OP_PUSHINT:
+            if (arithOf(n1, op) && fits(pc, 2)) {
+                bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
+                i.op = OP_KARITH, i.a = op, i.b = store ? 2 : 0;
+            }
+            break;
+        case OP_ADD: case OP_SUB: case OP_ARITH:
+            if (n1.op == OP_SETLOCALPOP && arithOf(i, op) && fits(pc, 2))
+                i.op = OP_ARITHSET, i.a = op, i.b = 0;
+            break;
+        default:
+            break;
+        }
     }
 }

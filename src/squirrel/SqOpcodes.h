@@ -100,7 +100,7 @@ enum SqArith : uint8_t { AR_ADD, AR_SUB, AR_MUL, AR_DIV, AR_MOD, AR_BAND, AR_BOR
 const char* sqOpcodeName(int op);
 
 struct SQFunctionProto;
-// Rewrites the starts of common sequences into fused forms (see above); idempotent.
+// Rewrites the starts of common sequences of plain instructions into fused forms (see above).
 void sqFuseCode(SQFunctionProto* p);
 // The plain instruction a fused one stands for.
 struct SqInstr;
