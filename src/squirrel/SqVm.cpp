@@ -1054,7 +1054,25 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
             }
             if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator) {
-                if (!startScriptCall(fn._unVal.pClosure, func, nargs, func, false)) {
+                SQClosure* c = fn._unVal.pClosure;
+                SQFunctionProto* p = c->_proto;
+                if (nargs == p->_nparams && !p->_varparams && !c->_env &&
+                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth && func + 1 + p->_stacksize <= kMaxStackSlots) {
+                    // The common call: exact arguments, no bound environment.
+                    ensureStack(func + 1 + p->_stacksize - _top);
+                    SqCallFrame& nf = _frames.emplace_back();
+                    nf.closure = fn;
+                    nf.base = func + 1;
+                    nf.target = func;
+                    nf.prevTop = func;
+                    LOAD_FRAME();
+                    if (_nativedebughook || _debughook._type != OT_NULL) {
+                        callDebugHook('c');
+                        LOAD_FRAME();
+                    }
+                    continue;
+                }
+                if (!startScriptCall(c, func, nargs, func, false)) {
                     setTop(func + 1);
                     THROW_ERR();
                 }
