@@ -1721,11 +1721,17 @@ void sqFuseCode(SQFunctionProto* p)
                     i.op = OP_MOVLOCAL;
                 break;
             }
-            if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT) || pc + 2 >= n)
+            if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT && n1.op != OP_PUSHLIT) || pc + 2 >= n)
                 break;
             const SqInstr& n2 = code[pc + 2];
             uint16_t local = n1.op == OP_GETLOCAL ? 1 : 0;
-            if (n2.op == OP_CMP || n2.op == OP_EQ) {
+            if (n1.op == OP_PUSHLIT) {
+                // a literal operand: arithmetic only
+                if (arithOf(n2, op) && fits(pc, 3)) {
+                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
+                    i.op = OP_LARITH, i.a = op, i.b = 4 | (store ? 2 : 0);
+                }
+            } else if (n2.op == OP_CMP || n2.op == OP_EQ) {
                 uint8_t how = n2.op == OP_CMP ? n2.a : (n2.arg ? 6 : 5);
                 if (how != 4 && pc + 3 < n && code[pc + 3].op == OP_JZ && fits(pc, 4))
                     i.op = OP_LCMPJZ, i.a = how, i.b = local;

@@ -21,7 +21,7 @@
     X(GETOUTER)     /* push outer[arg] */                                                      \
     X(SETOUTER)     /* outer[arg] = top (kept) */                                              \
     X(GETENV)       /* push this[literal arg], falling back to the root table */               \
-    X(SETENV)       /* this[literal arg] = top (kept unless a is 1), else the root table's */ \
+    X(SETENV)       /* this[literal arg] = top (kept unless a is 1), else the root table's */  \
     X(GETROOT)      /* push the root table */                                                  \
     X(GET)          /* obj key -> obj[key] */                                                  \
     X(GETK)         /* obj -> obj[literal arg] */                                              \
@@ -69,19 +69,20 @@
     X(CLOSE)        /* close captured locals from local[arg] up */                             \
     X(NOP)                                                                                     \
     /* Fused forms, made by sqFuseCode over finished code. Each replaces the first instruction \
-       of a short sequence, keeps that instruction's `arg`, and reads the rest from the `arg`s  \
+       of a short sequence, keeps that instruction's `arg`, and reads the rest from the `arg`s \
        that follow; when its fast path does not apply it acts as the instruction it replaced,  \
        so the sequence's other instructions stay valid for jumps that land among them. */      \
-    X(LARITH)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; ADD|SUB|ARITH (a: op, b&1: y local,  \
-                       b&2: a SETLOCALPOP follows and takes the result) */                     \
-    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2 as LARITH) */             \
+    X(LARITH)       /* GETLOCAL x; GETLOCAL y|PUSHINT k|PUSHLIT l; ADD|SUB|ARITH (a: op, b&1:  \
+                       y local, b&4: literal l, b&2: a SETLOCALPOP follows and takes the       \
+                       result) */                                                              \
+    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2 as LARITH) */           \
     X(ARITHSET)     /* ADD|SUB|ARITH; SETLOCALPOP z (a: op) */                                 \
     X(LCMPJZ)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ; JZ (a: 0-3 as CMP, 5 ==,      \
                        6 !=; b&1: y local) */                                                  \
-    X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as   \
+    X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as    \
                        CMP, 5 ==, 6 !=; b&1: y local) */                                       \
-    X(LGETK)        /* GETLOCAL x; GETK: push x[literal] */                                   \
-    X(LGETL)        /* GETLOCAL x; GETLOCAL y; GET: push x[y] */                              \
+    X(LGETK)        /* GETLOCAL x; GETK: push x[literal] */                                    \
+    X(LGETL)        /* GETLOCAL x; GETLOCAL y; GET: push x[y] */                               \
     X(MOVLOCAL)     /* GETLOCAL y; SETLOCALPOP x */
 
 enum SqOpcode : uint8_t {

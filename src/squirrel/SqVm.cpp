@@ -587,7 +587,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_LARITH: {
             SQObject* stk = _stack.data();
             const SQObject& x = stk[f->base + i.arg];
-            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
+            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : (i.b & 4) ? lits[ip[0].arg] : sqInt(ip[0].arg);
             SQObject r;
             if (!fastArith(i.a, x, y, r))
                 goto getlocal;
