@@ -1671,7 +1671,7 @@ SqInstr sqPlainInstr(const SqInstr& i)
 {
     SqInstr r = i;
     switch (i.op) {
-    case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL:
+    case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
         r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
         break;
     case OP_KARITH:
@@ -1719,6 +1719,13 @@ void sqFuseCode(SQFunctionProto* p)
             if (n1.op == OP_SETLOCALPOP) {
                 if (fits(pc, 2))
                     i.op = OP_MOVLOCAL;
+                break;
+            }
+            if (arithOf(n1, op)) {
+                if (fits(pc, 2)) {
+                    bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
+                    i.op = OP_ARITHL, i.a = op, i.b = store ? 2 : 0;
+                }
                 break;
             }
             if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT && n1.op != OP_PUSHLIT) || pc + 2 >= n)

@@ -77,6 +77,7 @@
                        result) */                                                              \
     X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2 as LARITH) */           \
     X(ARITHSET)     /* ADD|SUB|ARITH; SETLOCALPOP z (a: op) */                                 \
+    X(ARITHL)       /* GETLOCAL y; ADD|SUB|ARITH: top op= y (a: op, b&2 as LARITH) */          \
     X(LCMPJZ)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ; JZ (a: 0-3 as CMP, 5 ==,      \
                        6 !=; b&1: y local) */                                                  \
     X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as    \

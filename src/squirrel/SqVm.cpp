@@ -604,11 +604,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 2;
             continue;
         }
-        case OP_KARITH: {
+        case OP_KARITH:
+        case OP_ARITHL: {
             SQObject* stk = _stack.data();
             SQObject& t = stk[_top - 1];
             SQObject r;
-            if (!fastArith(i.a, t, sqInt(i.arg), r)) {
+            if (!fastArith(i.a, t, i.op == OP_KARITH ? sqInt(i.arg) : stk[f->base + i.arg], r)) {
+                if (i.op == OP_ARITHL)
+                    goto getlocal;
                 ensureStack(1);
                 AT(_top++) = sqInt(i.arg);
                 continue;
