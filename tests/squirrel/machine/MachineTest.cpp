@@ -147,7 +147,7 @@ const Case kLanguage[] = {
     // when a jump lands inside one, each instruction runs on its own with the same result.
     {"AssignmentsAJumpSkipsLeaveNoValueBehind", "local x = 0, a = 1, t = {}; a || (x = 5); a || (t.k <- 7); a || (t.j = 1); local y = 3; out(x, \" \", y, \" \", \"k\" in t)", "0 3 false"},
     {"JumpIntoACopyBetweenLocals", "local c = 1, p = 2, w = 3, z = 0; z = c ? p : w; out(z); c = 0; z = c ? p : w; out(z)", "23"},
-    {"LocalArithmeticOnOtherTypes", "local s = \"a\", n = 2; local r = s + n; r = r + 1; local f = 0.5, i = 3; f = f + i; i = i - f; out(r, \" \", f, \" \", i); local q = n + \",\", h = n * 0.5; h = h + 0.25; out(\" \", q, h); local tk = {k = \"a\"}; out(\" \", tk.k + n, \" \", [5][0] * n)", "a21 3.5 -0.5 2,1.25 a1 10"},
+    {"LocalArithmeticOnOtherTypes", "local s = \"a\", n = 2; local r = s + n; r = r + 1; local f = 0.5, i = 3; f = f + i; i = i - f; out(r, \" \", f, \" \", i); local q = n + \",\", h = n * 0.5; h = h + 0.25; out(\" \", q, h); local tk = {k = \"a\"}; out(\" \", tk.k + n, \" \", [5][0] * n)", "a21 3.5 -0.5 2,1.25 a2 10"},
     {"LocalArithmeticIntoLocals", "local k = 10, j = 4; k = k - 1; k -= 2; local m = k * 3 % 7; j = k * j; j = j << 2; out(k, \" \", m, \" \", j, \" \", 9223372036854775807 + k - k)", "7 0 112 9223372036854775807"},
     {"LocalComparisonsOnOtherTypes", "local f = 1.5, i = 3, s = \"b\", n = null; if (f < 2) out(\"lt \"); if (i == 3.0) out(\"eq \"); if (s < \"c\") out(\"str \"); if (i != 3) out(\"bad \"); if (n == null) out(\"null \"); if (i >= 3) out(\"ge\")", "lt eq str null ge"},
     {"LocalReadsThroughContainers", "local t = {k = 1}, a = [5, 6], i = 1, key = \"k\"; local d = {}.setdelegate({k = 9}); out(t.k, a[i], t[key], d.k, d[key])", "16199"},
