@@ -10,7 +10,10 @@
 namespace {
 
 constexpr char kMark[4] = {'Q', 'V', 'S', 'Q'};
-constexpr uint32_t kVersion = 1;
+// Version 2: SET and SETENV may carry a = 1 (the value is not pushed). Version 1 files, which
+// never do, read the same.
+constexpr uint32_t kVersion = 2;
+constexpr uint32_t kOldestVersion = 1;
 constexpr SQInteger kMaxCount = 1 << 24;
 
 enum : uint8_t { TAG_NULL, TAG_INT, TAG_FLOAT, TAG_BOOL, TAG_STRING };
@@ -283,7 +286,7 @@ SQRESULT sq_readclosure(HSQUIRRELVM v, SQREADFUNC readf, SQUserPointer up)
         return sq_throwerror(v, _SC("the data is not a compiled script of this machine"));
     uint32_t version = r.get<uint32_t>();
     uint8_t width = r.get<uint8_t>();
-    if (!r.ok || version != kVersion)
+    if (!r.ok || version < kOldestVersion || version > kVersion)
         return sq_throwerror(v, _SC("the compiled script is of an unsupported version"));
     if (width != sizeof(SQChar))
         return sq_throwerror(v, _SC("the compiled script was made for another character width"));

@@ -395,12 +395,22 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
         EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &part))) << cut;
     }
     for (size_t at = 9; at < bytes.data.size(); at += 7) {
-        Bytes bad = bytes;
+        Bytes bad{bytes.data};
         bad.data[at] = static_cast<char>(bad.data[at] ^ 0x5A);
         if (SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bad))) {
             sq_pushroottable(v);
             sq_call(v, 1, SQFalse, SQFalse); // may fail, must not crash
         }
+        sq_settop(v, base);
+    }
+    // Files of the previous version read the same; later ones are refused.
+    for (uint32_t version : {1u, 3u}) {
+        Bytes other{bytes.data};
+        std::memcpy(&other.data[4], &version, sizeof version);
+        bool read = SQ_SUCCEEDED(sq_readclosure(v, readBytes, &other));
+        EXPECT_EQ(read, version == 1) << version;
+        if (!read)
+            EXPECT_EQ(errorText(v), "the compiled script is of an unsupported version");
         sq_settop(v, base);
     }
     Bytes foreign{std::string("\xFA\xFARIQT") + std::string(64, '\0')};
