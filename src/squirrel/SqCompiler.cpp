@@ -45,6 +45,7 @@ struct FuncState {
     std::vector<LoopState> loops;
     ObjPtr literalIndex; // table: literal -> index
     SQInteger lastLine = -1;
+    SQInteger lastTarget = -1; // the furthest instruction a jump was patched to
 };
 
 class Compiler {
@@ -223,7 +224,12 @@ private:
         return pc() - 1;
     }
 
-    void patchTo(SQInteger at, SQInteger target) { _fs->proto->_code[static_cast<size_t>(at)].arg = static_cast<int32_t>(target - at - 1); }
+    void patchTo(SQInteger at, SQInteger target)
+    {
+        _fs->proto->_code[static_cast<size_t>(at)].arg = static_cast<int32_t>(target - at - 1);
+        if (target > _fs->lastTarget)
+            _fs->lastTarget = target;
+    }
     void patchHere(SQInteger at) { patchTo(at, pc()); }
 
     SQInteger literal(const SQObject& o)
@@ -277,6 +283,7 @@ private:
         if (p->_stacksize < fs.depth)
             p->_stacksize = fs.depth;
         p->_stacksize += 4; // room for the call set-up of natives
+        sqFuseCode(p);
         _fs = fs.parent;
     }
 
@@ -461,11 +468,22 @@ private:
             } else if (prev.op == OP_INCLOCAL && prev.a != 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
                 prev.a = 0;
                 code.pop_back();
+            } else if (prev.op == OP_SETENV && prev.a == 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 1;
+                code.pop_back();
+            } else if (prev.op == OP_SET && prev.a == 0 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 1; // the assigned value is not pushed
+                code.pop_back();
+            } else if (prev.op == OP_NEWSLOT && prev.a == 4 && !isJumpTarget(static_cast<SQInteger>(code.size()) - 1)) {
+                prev.a = 0;
+                code.pop_back();
             }
         }
     }
 
-    bool isJumpTarget(SQInteger) const { return false; } // jumps are patched after the fact; see notes at uses
+    // Whether a jump already lands at `at` (or beyond: jumps patched so far all land at or
+    // before the end of the code). A POP that a jump reaches must stay.
+    bool isJumpTarget(SQInteger at) const { return at <= _fs->lastTarget; }
 
     void ifStatement()
     {
@@ -1633,4 +1651,120 @@ SQFunctionProto* sqCompile(SQVM* v, SQLEXREADFUNC read, SQUserPointer up, const 
 {
     Compiler c(v, read, up, sourcename);
     return c.compile(error, line, column);
+}
+
+// ---- fused instructions -------------------------------------------------------------------
+
+namespace {
+bool arithOf(const SqInstr& i, uint8_t& op)
+{
+    switch (i.op) {
+    case OP_ADD: op = AR_ADD; return true;
+    case OP_SUB: op = AR_SUB; return true;
+    case OP_ARITH: op = i.a; return true;
+    default: return false;
+    }
+}
+} // namespace
+
+SqInstr sqPlainInstr(const SqInstr& i)
+{
+    SqInstr r = i;
+    switch (i.op) {
+    case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
+        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_KARITH:
+        r.op = OP_PUSHINT, r.a = 0, r.b = 0;
+        break;
+    case OP_ARITHSET:
+        r.op = i.a == AR_ADD ? OP_ADD : (i.a == AR_SUB ? OP_SUB : OP_ARITH);
+        r.a = r.op == OP_ARITH ? i.a : 0;
+        r.b = 0;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void sqFuseCode(SQFunctionProto* p)
+{
+    auto& code = p->_code;
+    const size_t n = code.size();
+    // A fused sequence stays within one source line, so line events and error reports still
+    // see every line the plain instructions would show. `line` walks the line starts, which
+    // are in code order: the first one after `pc`.
+    const auto& lines = p->_lines;
+    size_t line = 0;
+    auto fits = [&](size_t pc, size_t len) {
+        if (pc + len > n)
+            return false;
+        while (line < lines.size() && lines[line].op <= static_cast<SQInteger>(pc))
+            ++line;
+        return line >= lines.size() || static_cast<size_t>(lines[line].op) >= pc + len;
+    };
+    // Each step reads instructions not yet rewritten and rewrites only the one at `pc`.
+    for (size_t pc = 0; pc + 1 < n; ++pc) {
+        SqInstr& i = code[pc];
+        const SqInstr& n1 = code[pc + 1];
+        uint8_t op = 0;
+        switch (i.op) {
+        case OP_GETLOCAL: {
+            if (n1.op == OP_GETK) {
+                if (fits(pc, 2))
+                    i.op = OP_LGETK;
+                break;
+            }
+            if (n1.op == OP_SETLOCALPOP) {
+                if (fits(pc, 2))
+                    i.op = OP_MOVLOCAL;
+                break;
+            }
+            if (arithOf(n1, op)) {
+                if (fits(pc, 2)) {
+                    bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
+                    i.op = OP_ARITHL, i.a = op, i.b = store ? 2 : 0;
+                }
+                break;
+            }
+            if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT && n1.op != OP_PUSHLIT) || pc + 2 >= n)
+                break;
+            const SqInstr& n2 = code[pc + 2];
+            uint16_t local = n1.op == OP_GETLOCAL ? 1 : 0;
+            if (n1.op == OP_PUSHLIT) {
+                // a literal operand: arithmetic only
+                if (arithOf(n2, op) && fits(pc, 3)) {
+                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
+                    i.op = OP_LARITH, i.a = op, i.b = 4 | (store ? 2 : 0);
+                }
+            } else if (n2.op == OP_CMP || n2.op == OP_EQ) {
+                uint8_t how = n2.op == OP_CMP ? n2.a : (n2.arg ? 6 : 5);
+                if (how != 4 && pc + 3 < n && code[pc + 3].op == OP_JZ && fits(pc, 4))
+                    i.op = OP_LCMPJZ, i.a = how, i.b = local;
+                else if (fits(pc, 3))
+                    i.op = OP_LCMP, i.a = how, i.b = local;
+            } else if (arithOf(n2, op)) {
+                if (fits(pc, 3)) {
+                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
+                    i.op = OP_LARITH, i.a = op, i.b = local | (store ? 2 : 0);
+                }
+            } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3))
+                i.op = OP_LGETL;
+            break;
+        }
+        case OP_PUSHINT:
+            if (arithOf(n1, op) && fits(pc, 2)) {
+                bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
+                i.op = OP_KARITH, i.a = op, i.b = store ? 2 : 0;
+            }
+            break;
+        case OP_ADD: case OP_SUB: case OP_ARITH:
+            if (n1.op == OP_SETLOCALPOP && arithOf(i, op) && fits(pc, 2))
+                i.op = OP_ARITHSET, i.a = op, i.b = 0;
+            break;
+        default:
+            break;
+        }
+    }
 }

@@ -4,7 +4,6 @@
 #include "SqState.h"
 
 #include <cstdlib>
-#include <unordered_map>
 
 namespace {
 struct Keyword {
@@ -300,14 +299,25 @@ SQInteger SqLexer::readId()
         svalue.push_back(static_cast<SQChar>(_cur));
         next();
     } while (isAlnum(_cur) || _cur == '_');
-    static thread_local std::unordered_map<SqString16, SQInteger>* keywords = nullptr;
-    if (!keywords) {
-        keywords = new std::unordered_map<SqString16, SQInteger>();
-        for (const auto& k : kKeywords)
-            (*keywords)[sqWiden(k.text)] = k.token;
-    }
-    auto it = keywords->find(svalue);
-    return it == keywords->end() ? TK_IDENTIFIER : it->second;
+    // Keywords by length: an identifier is compared with the few of its own length.
+    struct Keywords {
+        std::vector<std::pair<SqString16, SQInteger>> byLength[16];
+    };
+    static const Keywords keywords = [] {
+        Keywords k;
+        for (const auto& kw : kKeywords) {
+            SqString16 w = sqWiden(kw.text);
+            if (w.size() < 16)
+                k.byLength[w.size()].emplace_back(w, kw.token);
+        }
+        return k;
+    }();
+    if (svalue.size() >= 16)
+        return TK_IDENTIFIER;
+    for (const auto& [w, token] : keywords.byLength[svalue.size()])
+        if (w[0] == svalue[0] && w == svalue)
+            return token;
+    return TK_IDENTIFIER;
 }
 
 SQInteger SqLexer::readString(SQChar ndelim, bool verbatim)

@@ -21,11 +21,11 @@
     X(GETOUTER)     /* push outer[arg] */                                                      \
     X(SETOUTER)     /* outer[arg] = top (kept) */                                              \
     X(GETENV)       /* push this[literal arg], falling back to the root table */               \
-    X(SETENV)       /* this[literal arg] = top (kept), falling back to the root table */      \
+    X(SETENV)       /* this[literal arg] = top (kept unless a is 1), else the root table's */  \
     X(GETROOT)      /* push the root table */                                                  \
     X(GET)          /* obj key -> obj[key] */                                                  \
     X(GETK)         /* obj -> obj[literal arg] */                                              \
-    X(SET)          /* obj key val -> val */                                                   \
+    X(SET)          /* obj key val -> val (a 1: -> nothing) */                                 \
     X(NEWSLOT)      /* obj key val -> (a: 1 static, 2 with attributes below the key) */        \
     X(DELETE)       /* obj key -> old value */                                                 \
     X(GETMETHOD)    /* obj -> func obj        (key literal arg) */                             \
@@ -67,7 +67,24 @@
     X(YIELD)        /* yield top (a: 0 yields null) */                                         \
     X(RESUME)       /* generator -> value */                                                   \
     X(CLOSE)        /* close captured locals from local[arg] up */                             \
-    X(NOP)
+    X(NOP)                                                                                     \
+    /* Fused forms, made by sqFuseCode over finished code. Each replaces the first instruction \
+       of a short sequence, keeps that instruction's `arg`, and reads the rest from the `arg`s \
+       that follow; when its fast path does not apply it acts as the instruction it replaced,  \
+       so the sequence's other instructions stay valid for jumps that land among them. */      \
+    X(LARITH)       /* GETLOCAL x; GETLOCAL y|PUSHINT k|PUSHLIT l; ADD|SUB|ARITH (a: op, b&1:  \
+                       y local, b&4: literal l, b&2: a SETLOCALPOP follows and takes the       \
+                       result) */                                                              \
+    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2 as LARITH) */           \
+    X(ARITHSET)     /* ADD|SUB|ARITH; SETLOCALPOP z (a: op) */                                 \
+    X(ARITHL)       /* GETLOCAL y; ADD|SUB|ARITH: top op= y (a: op, b&2 as LARITH) */          \
+    X(LCMPJZ)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ; JZ (a: 0-3 as CMP, 5 ==,      \
+                       6 !=; b&1: y local) */                                                  \
+    X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as    \
+                       CMP, 5 ==, 6 !=; b&1: y local) */                                       \
+    X(LGETK)        /* GETLOCAL x; GETK: push x[literal] */                                    \
+    X(LGETL)        /* GETLOCAL x; GETLOCAL y; GET: push x[y] */                               \
+    X(MOVLOCAL)     /* GETLOCAL y; SETLOCALPOP x */
 
 enum SqOpcode : uint8_t {
 #define SQ_OP_ENUM(name) OP_##name,
@@ -76,7 +93,17 @@ enum SqOpcode : uint8_t {
         OP_COUNT
 };
 
+// The first fused opcode: compiled files carry only the plain ones.
+constexpr int kFirstFusedOp = OP_LARITH;
+
 // Operators carried by ARITH.
 enum SqArith : uint8_t { AR_ADD, AR_SUB, AR_MUL, AR_DIV, AR_MOD, AR_BAND, AR_BOR, AR_BXOR, AR_SHL, AR_SHR, AR_USHR };
 
 const char* sqOpcodeName(int op);
+
+struct SQFunctionProto;
+// Rewrites the starts of common sequences of plain instructions into fused forms (see above).
+void sqFuseCode(SQFunctionProto* p);
+// The plain instruction a fused one stands for.
+struct SqInstr;
+SqInstr sqPlainInstr(const SqInstr& i);

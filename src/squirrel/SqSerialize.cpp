@@ -10,7 +10,10 @@
 namespace {
 
 constexpr char kMark[4] = {'Q', 'V', 'S', 'Q'};
-constexpr uint32_t kVersion = 1;
+// Version 2: SET and SETENV may carry a = 1 (the value is not pushed). Version 1 files, which
+// never do, read the same.
+constexpr uint32_t kVersion = 2;
+constexpr uint32_t kOldestVersion = 1;
 constexpr SQInteger kMaxCount = 1 << 24;
 
 enum : uint8_t { TAG_NULL, TAG_INT, TAG_FLOAT, TAG_BOOL, TAG_STRING };
@@ -75,8 +78,13 @@ struct Writer {
             put<int64_t>(l.line);
             put<int64_t>(l.op);
         }
-        put<int64_t>(static_cast<int64_t>(p->_code.size()));
-        bytes(p->_code.data(), static_cast<SQInteger>(p->_code.size() * sizeof(SqInstr)));
+        // Files carry the plain instructions; the reader fuses them again once they are checked.
+        std::vector<SqInstr> plain;
+        plain.reserve(p->_code.size());
+        for (const SqInstr& i : p->_code)
+            plain.push_back(sqPlainInstr(i));
+        put<int64_t>(static_cast<int64_t>(plain.size()));
+        bytes(plain.data(), static_cast<SQInteger>(plain.size() * sizeof(SqInstr)));
         put<int64_t>(static_cast<int64_t>(p->_functions.size()));
         for (auto& f : p->_functions)
             proto(f._unVal.pFunctionProto);
@@ -183,6 +191,8 @@ struct Reader {
             p->_functions.push_back(proto(p->_stacksize, static_cast<SQInteger>(p->_outers.size())));
         if (ok)
             ok = check(p);
+        if (ok)
+            sqFuseCode(p);
         --depth;
         return ok ? hold : ObjPtr();
     }
@@ -197,7 +207,7 @@ struct Reader {
             return false;
         for (SQInteger pc = 0; pc < ncode; ++pc) {
             const SqInstr& i = p->_code[static_cast<size_t>(pc)];
-            if (i.op >= OP_COUNT)
+            if (i.op >= kFirstFusedOp)
                 return false;
             switch (i.op) {
             case OP_PUSHLIT: case OP_GETENV: case OP_SETENV: case OP_GETK: case OP_GETMETHOD: case OP_GETENVMETHOD:
@@ -276,7 +286,7 @@ SQRESULT sq_readclosure(HSQUIRRELVM v, SQREADFUNC readf, SQUserPointer up)
         return sq_throwerror(v, _SC("the data is not a compiled script of this machine"));
     uint32_t version = r.get<uint32_t>();
     uint8_t width = r.get<uint8_t>();
-    if (!r.ok || version != kVersion)
+    if (!r.ok || version < kOldestVersion || version > kVersion)
         return sq_throwerror(v, _SC("the compiled script is of an unsupported version"));
     if (width != sizeof(SQChar))
         return sq_throwerror(v, _SC("the compiled script was made for another character width"));

@@ -55,6 +55,11 @@ struct SqCallFrame {
     SQGenerator* generator = nullptr;
     bool entry = false;     // first frame of an interpreter run: returning leaves the loop
     bool tailcalled = false;
+    // A generator that a foreach resumes in place: the loop's container slot (absolute), where
+    // a yield puts the key and value, and the loop's exit, where the caller goes on when the
+    // generator ends. -1 for every other frame.
+    SQInteger foreachSlot = -1;
+    SQInteger foreachExit = 0;
 };
 
 struct SQVM : SQCollectable {
@@ -153,6 +158,8 @@ struct SQVM : SQCollectable {
     bool newSlot(const SQObject& self, const SQObject& key, const SQObject& val, bool bstatic, bool raw);
     bool deleteSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw);
     bool arith(int op, const SQObject& a, const SQObject& b, ObjPtr& out);
+    struct ConcatPiece;
+    bool concatPiece(const SQObject& o, ConcatPiece& p);
     bool compare(const SQObject& a, const SQObject& b, SQInteger& res);
     bool toString(const SQObject& o, ObjPtr& out);
     bool clone(const SQObject& o, ObjPtr& out);
@@ -169,6 +176,7 @@ struct SQVM : SQCollectable {
     void closeOuters(SQInteger fromIdx);
     SQOuter* findOuter(SQInteger idx);
     void popFrame();
+    bool inGeneratorInPlace() const;
     void callDebugHook(SQInteger type, SQInteger forceLine = -1);
 };
 

@@ -227,6 +227,16 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     return true;
 }
 
+// Whether a generator that a foreach resumed in place is running: a thread cannot suspend
+// from inside one, as from inside any generator.
+bool SQVM::inGeneratorInPlace() const
+{
+    for (const SqCallFrame& f : _frames)
+        if (f.foreachSlot >= 0)
+            return true;
+    return false;
+}
+
 // Calls the value at `func` with `nargs` arguments above it; on return the result sits at
 // `func` and the stack top is just above it.
 bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
@@ -344,7 +354,8 @@ bool SQVM::callValue(const SQObject& closure, const SQObject* args, SQInteger na
 void SQVM::popFrame()
 {
     SqCallFrame& f = _frames.back();
-    closeOuters(f.base);
+    if (_openOuters && _openOuters->_idx >= f.base)
+        closeOuters(f.base);
     while (!_traps.empty() && _traps.back().frameIndex >= static_cast<SQInteger>(_frames.size()) - 1)
         _traps.pop_back();
     _frames.pop_back();
@@ -563,40 +574,154 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         }
         case OP_SWAP: std::swap(AT(_top - 1), AT(_top - 2)); continue;
         case OP_GETLOCAL: {
+        getlocal:
             ensureStack(1);
             SQObject* stk = _stack.data();
-            const SqInstr next = *ip;
-            if (next.op == OP_GETK || (next.op == OP_GETLOCAL && ip[1].op == OP_GET)) {
-                // local.name and local[local]: when the read takes GET's fast path (a present
-                // table slot, an array element in range, an instance member), the value is
-                // pushed at once, without pushing the container and the key first.
-                const SQObject& obj = stk[f->base + i.arg];
-                const SQObject& key = next.op == OP_GETK ? lits[next.arg] : stk[f->base + next.arg];
-                SQObject tmp;
-                if (const SQObject* found = plainGet(obj, key, tmp)) {
-                    SQObject v = *found;
-                    sqAddRefObj(v);
-                    stk[_top++] = v;
-                    ip += next.op == OP_GETK ? 1 : 2;
-                    continue;
-                }
-            }
-            if ((next.op == OP_PUSHINT || next.op == OP_GETLOCAL) &&
-                (ip[1].op == OP_ADD || ip[1].op == OP_SUB || ip[1].op == OP_ARITH)) {
-                // local op integer and local op local on numbers: the result is pushed at once.
-                const SQObject& x = stk[f->base + i.arg];
-                SQObject y = next.op == OP_PUSHINT ? sqInt(next.arg) : stk[f->base + next.arg];
-                uint8_t op = ip[1].op == OP_ADD ? AR_ADD : (ip[1].op == OP_SUB ? AR_SUB : ip[1].a);
-                SQObject r;
-                if ((x._type & SQOBJECT_NUMERIC) && (y._type & SQOBJECT_NUMERIC) && fastArith(op, x, y, r)) {
-                    stk[_top++] = r;
-                    ip += 2;
-                    continue;
-                }
-            }
             SQObject v = stk[f->base + i.arg];
             sqAddRefObj(v);
             stk[_top++] = v;
+            continue;
+        }
+        // Fused forms: the fast path does the whole sequence; otherwise each acts as the
+        // plain instruction it replaced and the sequence runs one instruction at a time.
+        case OP_LARITH: {
+            SQObject* stk = _stack.data();
+            const SQObject& x = stk[f->base + i.arg];
+            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : (i.b & 4) ? lits[ip[0].arg] : sqInt(ip[0].arg);
+            SQObject r;
+            if (!fastArith(i.a, x, y, r))
+                goto getlocal;
+            if (i.b & 2) {
+                SQObject& d = stk[f->base + ip[2].arg];
+                SQObject old = d;
+                d = r;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                ip += 3;
+                continue;
+            }
+            ensureStack(1);
+            _stack.data()[_top++] = r;
+            ip += 2;
+            continue;
+        }
+        case OP_KARITH:
+        case OP_ARITHL: {
+            SQObject* stk = _stack.data();
+            SQObject& t = stk[_top - 1];
+            SQObject r;
+            if (!fastArith(i.a, t, i.op == OP_KARITH ? sqInt(i.arg) : stk[f->base + i.arg], r)) {
+                if (i.op == OP_ARITHL)
+                    goto getlocal;
+                ensureStack(1);
+                AT(_top++) = sqInt(i.arg);
+                continue;
+            }
+            if (i.b & 2) {
+                // the operand was a number: its slot holds no reference
+                t = sqNull();
+                --_top;
+                SQObject& d = stk[f->base + ip[1].arg];
+                SQObject old = d;
+                d = r;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                ip += 2;
+                continue;
+            }
+            t = r;
+            ip += 1;
+            continue;
+        }
+        case OP_ARITHSET: {
+            SQObject* stk = _stack.data();
+            SQObject& a = stk[_top - 2];
+            SQObject& b = stk[_top - 1];
+            SQObject r;
+            if (fastArith(i.a, a, b, r)) {
+                // numbers on both sides: the two slots hold no references
+                a = sqNull();
+                b = sqNull();
+                _top -= 2;
+                SQObject& d = stk[f->base + ip[0].arg];
+                SQObject old = d;
+                d = r;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                ip += 1;
+                continue;
+            }
+            ObjPtr out;
+            SAVE_PC();
+            ObjPtr x = a, y = b;
+            bool ok = arith(i.a, x, y, out);
+            LOAD_FRAME();
+            if (!ok)
+                THROW_ERR();
+            setTop(_top - 2);
+            push(out);
+            continue;
+        }
+        case OP_LCMPJZ: {
+            SQObject* stk = _stack.data();
+            const SQObject& x = stk[f->base + i.arg];
+            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
+            if (x._type != OT_INTEGER || y._type != OT_INTEGER)
+                goto getlocal;
+            SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
+            bool t;
+            switch (i.a) {
+            case 0: t = a < b; break;
+            case 1: t = a > b; break;
+            case 2: t = a <= b; break;
+            case 3: t = a >= b; break;
+            case 5: t = a == b; break;
+            default: t = a != b; break;
+            }
+            ip += 3;
+            if (!t)
+                ip += ip[-1].arg;
+            continue;
+        }
+        case OP_LCMP: {
+            SQObject* stk = _stack.data();
+            const SQObject& x = stk[f->base + i.arg];
+            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
+            if (x._type != OT_INTEGER || y._type != OT_INTEGER)
+                goto getlocal;
+            SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
+            SQObject r;
+            switch (i.a) {
+            case 0: r = sqBool(a < b); break;
+            case 1: r = sqBool(a > b); break;
+            case 2: r = sqBool(a <= b); break;
+            case 3: r = sqBool(a >= b); break;
+            case 4: r = sqInt(a < b ? -1 : (a > b ? 1 : 0)); break;
+            case 5: r = sqBool(a == b); break;
+            default: r = sqBool(a != b); break;
+            }
+            ensureStack(1);
+            _stack.data()[_top++] = r;
+            ip += 2;
+            continue;
+        }
+        case OP_LGETK:
+        case OP_LGETL: {
+            SQObject* stk = _stack.data();
+            const SQObject& obj = stk[f->base + i.arg];
+            const SQObject& key = i.op == OP_LGETK ? lits[ip[0].arg] : stk[f->base + ip[0].arg];
+            SQObject tmp;
+            const SQObject* found = plainGet(obj, key, tmp);
+            if (!found)
+                goto getlocal;
+            SQObject v = *found;
+            sqAddRefObj(v);
+            ensureStack(1);
+            _stack.data()[_top++] = v;
+            ip += i.op == OP_LGETK ? 1 : 2;
+            continue;
+        }
+        case OP_MOVLOCAL: {
+            SQObject* stk = _stack.data();
+            sqAssign(stk[f->base + ip[0].arg], stk[f->base + i.arg]);
+            ip += 1;
             continue;
         }
         case OP_SETLOCAL:
@@ -657,6 +782,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
                 if (slot) {
                     sqAssign(*slot, TOP);
+                    if (i.a)
+                        pop(1);
                     continue;
                 }
             }
@@ -677,6 +804,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
+            if (i.a)
+                pop(1);
             continue;
         }
         case OP_GETROOT: {
@@ -748,6 +877,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
                 if (slot) {
                     sqAssign(*slot, valRef);
+                    if (i.a) {
+                        pop(3);
+                        continue;
+                    }
                     // obj key val -> val
                     SQObject v = valRef;
                     AT(_top - 1) = sqNull();
@@ -766,15 +899,26 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(_top - 3);
-            push(val);
+            if (!i.a)
+                push(val);
             continue;
         }
         case OP_NEWSLOT: {
-            if (i.a == 0 && AT(_top - 3)._type == OT_TABLE && !AT(_top - 3)._unVal.pTable->_delegate &&
+            if ((i.a & ~4) == 0 && AT(_top - 3)._type == OT_TABLE && !AT(_top - 3)._unVal.pTable->_delegate &&
                 AT(_top - 2)._type != OT_NULL) {
                 // A plain table (no delegate, so no _newslot): add the slot directly.
                 AT(_top - 3)._unVal.pTable->newSlot(AT(_top - 2), AT(_top - 1));
-                pop(3);
+                if (i.a & 4) {
+                    // obj key val -> val
+                    SQObject v = AT(_top - 1);
+                    AT(_top - 1) = sqNull();
+                    --_top;
+                    sqClearSlot(AT(--_top));
+                    SQObject old = AT(_top - 1);
+                    AT(_top - 1) = v;
+                    sqReleaseObj(old._type, old._unVal.pRefCounted);
+                } else
+                    pop(3);
                 continue;
             }
             ObjPtr obj = AT(_top - 3), key = AT(_top - 2), val = AT(_top - 1);
@@ -913,7 +1057,25 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
             }
             if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator) {
-                if (!startScriptCall(fn._unVal.pClosure, func, nargs, func, false)) {
+                SQClosure* c = fn._unVal.pClosure;
+                SQFunctionProto* p = c->_proto;
+                if (nargs == p->_nparams && !p->_varparams && !c->_env &&
+                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth && func + 1 + p->_stacksize <= kMaxStackSlots) {
+                    // The common call: exact arguments, no bound environment.
+                    ensureStack(func + 1 + p->_stacksize - _top);
+                    SqCallFrame& nf = _frames.emplace_back();
+                    nf.closure = fn;
+                    nf.base = func + 1;
+                    nf.target = func;
+                    nf.prevTop = func;
+                    LOAD_FRAME();
+                    if (_nativedebughook || _debughook._type != OT_NULL) {
+                        callDebugHook('c');
+                        LOAD_FRAME();
+                    }
+                    continue;
+                }
+                if (!startScriptCall(c, func, nargs, func, false)) {
                     setTop(func + 1);
                     THROW_ERR();
                 }
@@ -929,7 +1091,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ObjPtr hold(fn);
                 bool ok = callNative(fn._unVal.pNativeClosure, func, nargs, func, suspended);
                 if (suspended) {
-                    if (_nestedCalls > 1 || _frames.empty()) {
+                    if (_nestedCalls > 1 || _frames.empty() || inGeneratorInPlace()) {
                         setTop(func + 1);
                         LOAD_FRAME();
                         raiseText(_SC("cannot suspend through native calls"));
@@ -1304,6 +1466,46 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
+                if (g->_state == SQGenerator::Suspended && !_nativedebughook && _debughook._type == OT_NULL &&
+                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
+                    // Resumed in place: the generator's frame runs in this loop, and its yield
+                    // fills the loop's slots (see OP_YIELD) without a nested run.
+                    SQInteger func = _top;
+                    ensureStack(static_cast<SQInteger>(g->_stack.size()) + g->_closure._unVal.pClosure->_proto->_stacksize + 2);
+                    push(g->_closure);
+                    SQInteger gbase = _top;
+                    for (auto& o : g->_stack) {
+                        SQObject& d = AT(_top++);
+                        SQObject old = d;
+                        d = o;
+                        static_cast<SQObject&>(o) = sqNull();
+                        sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    }
+                    g->_stack.clear();
+                    if (g->_pc != 0)
+                        pushNull(); // the value of the yield expression
+                    SqCallFrame nf;
+                    nf.closure = g->_closure;
+                    nf.base = gbase;
+                    nf.target = func;
+                    nf.generator = g;
+                    nf.pc = g->_pc;
+                    nf.prevTop = func;
+                    nf.foreachSlot = c;
+                    nf.foreachExit = (ip - code) + i.arg;
+                    SAVE_PC();
+                    SQInteger fi = static_cast<SQInteger>(_frames.size());
+                    _frames.push_back(nf);
+                    for (auto& t : g->_traps) {
+                        SqTrap nt = t;
+                        nt.frameIndex = fi;
+                        _traps.push_back(nt);
+                    }
+                    g->_traps.clear();
+                    g->_state = SQGenerator::Running;
+                    LOAD_FRAME();
+                    continue;
+                }
                 ObjPtr val;
                 bool yielded = false;
                 SAVE_PC();
@@ -1383,9 +1585,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 value = TOP, pop(1);
             SQGenerator* g = fr.generator;
             closeOuters(fr.base);
+            // The frame's slots move into the generator with their references.
             g->_stack.clear();
-            for (SQInteger k = fr.base; k < _top; ++k)
-                g->_stack.emplace_back(AT(k));
+            g->_stack.resize(static_cast<size_t>(_top - fr.base));
+            for (SQInteger k = fr.base; k < _top; ++k) {
+                static_cast<SQObject&>(g->_stack[static_cast<size_t>(k - fr.base)]) = AT(k);
+                AT(k) = sqNull();
+            }
             g->_pc = ip - code;
             g->_traps.clear();
             SQInteger fi = static_cast<SQInteger>(_frames.size()) - 1;
@@ -1396,6 +1602,16 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             g->_state = SQGenerator::Suspended;
             _frames.pop_back();
             setTop(fr.base - 1);
+            if (fr.foreachSlot >= 0) {
+                // Resumed in place by a foreach: the value goes to the loop's slots.
+                SQInteger c = fr.foreachSlot;
+                SQInteger it = AT(c + 1)._type == OT_INTEGER ? AT(c + 1)._unVal.nInteger : 0;
+                sqAssign(AT(c + 2), sqInt(it));
+                sqAssign(AT(c + 3), value);
+                sqAssign(AT(c + 1), sqInt(it + 1));
+                LOAD_FRAME();
+                continue;
+            }
             push(value);
             _lastYielded = true;
             if (fr.entry)
@@ -1410,15 +1626,24 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 value = TOP;
                 TOP = sqNull();
             }
-            SqCallFrame fr = *f;
-            if (fr.generator) {
-                fr.generator->_state = SQGenerator::Dead;
+            SQInteger base = f->base;
+            bool entry = f->entry;
+            SQInteger foreachExit = f->foreachSlot >= 0 ? f->foreachExit : -1;
+            if (f->generator) {
+                f->generator->_state = SQGenerator::Dead;
                 _lastYielded = false;
             }
             popFrame();
-            setTop(fr.base - 1);
+            setTop(base - 1);
+            if (foreachExit >= 0) {
+                // A generator a foreach resumed in place has ended: so has the loop.
+                sqReleaseObj(value._type, value._unVal.pRefCounted);
+                _frames.back().pc = foreachExit;
+                LOAD_FRAME();
+                continue;
+            }
             AT(_top++) = value;
-            if (fr.entry)
+            if (entry)
                 return true;
             LOAD_FRAME();
             if (_nativedebughook || _debughook._type != OT_NULL) {
@@ -1511,8 +1736,15 @@ bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, boo
     push(g->_closure);
     SQInteger base = _top;
     ensureStack(static_cast<SQInteger>(g->_stack.size()) + g->_closure._unVal.pClosure->_proto->_stacksize + 1);
-    for (auto& o : g->_stack)
-        push(o);
+    // The saved slots move back onto the stack with their references (the slots above the
+    // top are null).
+    for (auto& o : g->_stack) {
+        SQObject& d = _stack[static_cast<size_t>(_top++)];
+        SQObject old = d;
+        d = o;
+        static_cast<SQObject&>(o) = sqNull();
+        sqReleaseObj(old._type, old._unVal.pRefCounted);
+    }
     g->_stack.clear();
     bool firstRun = g->_pc == 0;
     if (!firstRun)

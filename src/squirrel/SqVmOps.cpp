@@ -3,6 +3,7 @@
 #include "SqOpcodes.h"
 #include "SqState.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -13,7 +14,11 @@ ObjPtr sqPrintToString(SQSharedState* ss, const SQObject& o)
     switch (o._type) {
     case OT_STRING: return ObjPtr(o);
     case OT_NULL: return ss->str("null");
-    case OT_INTEGER: std::snprintf(buf, sizeof buf, "%" PRId64, o._unVal.nInteger); break;
+    case OT_INTEGER: {
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, o._unVal.nInteger);
+        *r.ptr = 0;
+        break;
+    }
     case OT_FLOAT: sqFormatFloat(o._unVal.fFloat, buf, sizeof buf); break;
     case OT_BOOL: return ss->str(o._unVal.nInteger ? "true" : "false");
     default:
@@ -482,6 +487,50 @@ bool SQVM::deleteSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bo
 
 static const char kArithChar[] = {'+', '-', '*', '/', '%', '&', '|', '^', '<', '>', '>'};
 
+// One side of a concatenation: its text, held by `hold` or spelled out in `own`.
+struct SQVM::ConcatPiece {
+    const SQChar* text = nullptr;
+    SQInteger len = 0;
+    ObjPtr hold;
+    SQChar own[64];
+};
+
+bool SQVM::concatPiece(const SQObject& o, ConcatPiece& p)
+{
+    char buf[64];
+    const char* ascii = nullptr;
+    switch (o._type) {
+    case OT_STRING:
+        p.text = sqStrVal(o);
+        p.len = sqStr(o)->_len;
+        return true;
+    case OT_INTEGER: {
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, o._unVal.nInteger);
+        *r.ptr = 0;
+        ascii = buf;
+        break;
+    }
+    case OT_FLOAT:
+        sqFormatFloat(o._unVal.fFloat, buf, sizeof buf);
+        ascii = buf;
+        break;
+    case OT_BOOL: ascii = o._unVal.nInteger ? "true" : "false"; break;
+    case OT_NULL: ascii = "(null : 0x(nil))"; break; // shown as an object would be
+    default:
+        if (!toString(o, p.hold))
+            return false;
+        p.text = sqStrVal(p.hold);
+        p.len = sqStr(p.hold)->_len;
+        return true;
+    }
+    SQInteger n = 0;
+    for (; ascii[n] && n < 63; ++n)
+        p.own[n] = static_cast<SQChar>(static_cast<unsigned char>(ascii[n]));
+    p.text = p.own;
+    p.len = n;
+    return true;
+}
+
 bool SQVM::arith(int op, const SQObject& a, const SQObject& b, ObjPtr& out)
 {
     if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
@@ -526,23 +575,16 @@ bool SQVM::arith(int op, const SQObject& a, const SQObject& b, ObjPtr& out)
         }
     }
     if (op == AR_ADD && (a._type == OT_STRING || b._type == OT_STRING)) {
-        ObjPtr sa, sb;
-        // Concatenation shows null as an object would be shown.
-        if (a._type == OT_NULL)
-            sa = _ss->str("(null : 0x(nil))");
-        else if (!toString(a, sa))
+        // Strings and scalars are joined as they are; other values through toString (which
+        // may run _tostring), before the shared scratch buffer is taken.
+        ConcatPiece x, y;
+        if (!concatPiece(a, x) || !concatPiece(b, y))
             return false;
-        if (b._type == OT_NULL)
-            sb = _ss->str("(null : 0x(nil))");
-        else if (!toString(b, sb))
-            return false;
-        SQString* x = sqStr(sa);
-        SQString* y = sqStr(sb);
-        SqString16 cat;
-        cat.reserve(static_cast<size_t>(x->_len + y->_len));
-        cat.append(x->_val, static_cast<size_t>(x->_len));
-        cat.append(y->_val, static_cast<size_t>(y->_len));
-        out = _ss->str(cat.c_str(), static_cast<SQInteger>(cat.size()));
+        SQInteger n = x.len + y.len;
+        SQChar* buf = _ss->scratch(n + 1);
+        std::char_traits<SQChar>::copy(buf, x.text, static_cast<size_t>(x.len));
+        std::char_traits<SQChar>::copy(buf + x.len, y.text, static_cast<size_t>(y.len));
+        out = _ss->str(buf, n);
         return true;
     }
     static const SqMetaMethod mms[] = {MT_ADD, MT_SUB, MT_MUL, MT_DIV, MT_MODULO};

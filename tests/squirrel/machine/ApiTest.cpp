@@ -376,7 +376,8 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
     HSQUIRRELVM v = m.vm();
     std::basic_string<SQChar> src = widen("function f(a, b = 2) { local g = @() a * b; return g(); }\n"
                                           "class C { x = 1.5; function m() { return x; } }\n"
-                                          "foreach (i, s in [\"p\", \"q\"]) out(i, s); out(f(3), C().m()); try { throw \"t\" } catch (e) { out(e) }");
+                                          "foreach (i, s in [\"p\", \"q\"]) out(i, s); out(f(3), C().m()); try { throw \"t\" } catch (e) { out(e) }\n"
+                                          "local n = 0; for (local i = 0; i < 3; i++) n += i * 2 + 1; out(n)");
     SQInteger base = sq_gettop(v);
     ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("ser"), SQFalse)));
     Bytes bytes;
@@ -385,7 +386,7 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
     ASSERT_TRUE(SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bytes)));
     sq_pushroottable(v);
     ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse)));
-    EXPECT_EQ(m.output, "0p1q61.5t");
+    EXPECT_EQ(m.output, "0p1q61.5t9");
     sq_settop(v, base);
     // Truncated, corrupted (every byte flipped in turn would be slow; a sample of them), or
     // not ours at all: refused, never run.
@@ -394,12 +395,22 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
         EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &part))) << cut;
     }
     for (size_t at = 9; at < bytes.data.size(); at += 7) {
-        Bytes bad = bytes;
+        Bytes bad{bytes.data};
         bad.data[at] = static_cast<char>(bad.data[at] ^ 0x5A);
         if (SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bad))) {
             sq_pushroottable(v);
             sq_call(v, 1, SQFalse, SQFalse); // may fail, must not crash
         }
+        sq_settop(v, base);
+    }
+    // Files of the previous version read the same; later ones are refused.
+    for (uint32_t version : {1u, 3u}) {
+        Bytes other{bytes.data};
+        std::memcpy(&other.data[4], &version, sizeof version);
+        bool read = SQ_SUCCEEDED(sq_readclosure(v, readBytes, &other));
+        EXPECT_EQ(read, version == 1) << version;
+        if (!read)
+            EXPECT_EQ(errorText(v), "the compiled script is of an unsupported version");
         sq_settop(v, base);
     }
     Bytes foreign{std::string("\xFA\xFARIQT") + std::string(64, '\0')};

@@ -143,6 +143,17 @@ const Case kLanguage[] = {
     {"ConstantsAndEnums", "const K = 5; enum E { A, B = 10, C } out(K + E.A + E.B + E.C, \" \", E.C)", "16 1"},
     {"WeakReferences", "local t = {}; local w = t.weakref(); out(w.ref() == t); t = null; out(w.ref())", "truenull"},
     {"LineAndFile", "out(__LINE__, \" \", __FILE__)", "1 test"},
+    // Short instruction sequences run as one step when their operands allow it; otherwise, and
+    // when a jump lands inside one, each instruction runs on its own with the same result.
+    {"AssignmentsAJumpSkipsLeaveNoValueBehind", "local x = 0, a = 1, t = {}; a || (x = 5); a || (t.k <- 7); a || (t.j = 1); local y = 3; out(x, \" \", y, \" \", \"k\" in t)", "0 3 false"},
+    {"JumpIntoACopyBetweenLocals", "local c = 1, p = 2, w = 3, z = 0; z = c ? p : w; out(z); c = 0; z = c ? p : w; out(z)", "23"},
+    {"LocalArithmeticOnOtherTypes", "local s = \"a\", n = 2; local r = s + n; r = r + 1; local f = 0.5, i = 3; f = f + i; i = i - f; out(r, \" \", f, \" \", i); local q = n + \",\", h = n * 0.5; h = h + 0.25; out(\" \", q, h); local tk = {k = \"a\"}; out(\" \", tk.k + n, \" \", [5][0] * n)", "a21 3.5 -0.5 2,1.25 a2 10"},
+    {"LocalArithmeticIntoLocals", "local k = 10, j = 4; k = k - 1; k -= 2; local m = k * 3 % 7; j = k * j; j = j << 2; out(k, \" \", m, \" \", j, \" \", 9223372036854775807 + k - k)", "7 0 112 9223372036854775807"},
+    {"LocalComparisonsOnOtherTypes", "local f = 1.5, i = 3, s = \"b\", n = null; if (f < 2) out(\"lt \"); if (i == 3.0) out(\"eq \"); if (s < \"c\") out(\"str \"); if (i != 3) out(\"bad \"); if (n == null) out(\"null \"); if (i >= 3) out(\"ge\")", "lt eq str null ge"},
+    {"LocalReadsThroughContainers", "local t = {k = 1}, a = [5, 6], i = 1, key = \"k\"; local d = {}.setdelegate({k = 9}); out(t.k, a[i], t[key], d.k, d[key])", "16199"},
+    {"ConcatenationOfEachKind", "class T { function _tostring() { return \"T\"; } } local big = \"abcdefghij\"; for (local i = 0; i < 4; i++) big += big; out((-9223372036854775807 - 1) + \"\", \" \", 1.5 + \"a\", \" \", \"b\" + -3, \" \", T() + \"!\", \" \", \"?\" + T(), \" \", true + \"\", \" \", big.len(), \" \", (big + 7).slice(158))", "-9223372036854775808 1.5a b-3 T! ?T true 160 ij7"},
+    {"GeneratorsInForeach", "function gen(n) { for (local i = 0; i < n; i++) { if (i == 3) throw \"boom\" + i; yield i * 2; } return 99; } try { foreach (k, v in gen(10)) out(k, \":\", v, \" \"); } catch (e) { out(\"caught \", e, \" \"); } local g = gen(2); foreach (v in g) out(v, \" \"); out(g.getstatus(), \" \"); local h = gen(10); foreach (v in h) { if (v == 2) break; } out(h.getstatus(), \" \", resume h, \" \"); function inner() { yield 1; yield 2; } function outer() { foreach (a in inner()) foreach (b in inner()) yield a * 10 + b; } foreach (x in outer()) out(x, \" \");", "0:0 1:2 2:4 caught boom3 0 2 dead suspended 4 11 12 21 22 "},
+    {"GeneratorsKeepReferencesAcrossYields", "function g() { local t = {n = 0}; try { while (true) { t.n++; if (t.n == 3) throw \"three\"; yield t.n; } } catch (e) { yield e; } } foreach (q in g()) out(q, \" \"); local it = g(); resume it; out(resume it); it = null;", "1 2 three 2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, Language, ::testing::ValuesIn(kLanguage), [](const auto& info) { return std::string(info.param.name); });
@@ -209,6 +220,7 @@ const Case kDifferences[] = {
      "switch (a) { case b: out(\" b\"); break; case a: out(\" a\"); break; }",
      "falsetruetrue null truetrue a"},
     {"DivisionByZeroIsAnError", "foreach (e in [@() 5 / 0, @() 5 % 0]) try { e(); } catch (x) { out(x, \";\"); }", "division by zero;modulo by zero;"},
+    {"DivisionOfLocalsByZeroIsAnError", "local x = 5, z = 0; try { x = x / z; } catch (e) { out(e, \";\"); } try { x = x % 0; } catch (e) { out(e, \";\"); } local m = -9223372036854775807 - 1, k = -1; m = m / k; out(m, \" \"); m = m % k; out(m, \" \", x)", "division by zero;modulo by zero;-9223372036854775808 0 5"},
     {"MostNegativeIntegerByMinusOne", "local m = -9223372036854775807 - 1; out(m / -1, \" \", m % -1)", "-9223372036854775808 0"},
     {"StackOverflowIsCatchable", "function r(n) { return r(n + 1) + 1; } try { r(0); } catch (e) { out(e); }", "stack overflow"},
     {"NativeReentryOverflowIsCatchable", "local a = [1, 2]; function s(x, y) { a.sort(s); return 0; } try { a.sort(s); } catch (e) { out(e); }", "stack overflow"},
