@@ -339,7 +339,7 @@ void SQTable::clear()
 SQArray* SQArray::create(SQSharedState* ss, SQInteger size)
 {
     SQArray* a = new SQArray(ss);
-    a->_values.resize(static_cast<size_t>(size), sqNull());
+    a->_values.resize(static_cast<size_t>(size));
     return a;
 }
 
@@ -357,7 +357,7 @@ void SQArray::mark(SqMarker& m)
 
 void SQArray::finalize()
 {
-    SqVec<SQObject> old;
+    SqObjVec old;
     old.swap(_values);
     for (auto& o : old)
         sqClearSlot(o);
@@ -378,7 +378,7 @@ void SQArray::resize(SQInteger n, const SQObject& fill)
             sqClearSlot(_values[static_cast<size_t>(i)]);
         _values.resize(static_cast<size_t>(n));
     } else {
-        _values.resize(static_cast<size_t>(n), sqNull());
+        _values.resize(static_cast<size_t>(n));
         for (SQInteger i = old; i < n; ++i)
             sqAssign(_values[static_cast<size_t>(i)], fill);
     }
@@ -388,7 +388,7 @@ bool SQArray::insert(SQInteger idx, const SQObject& o)
 {
     if (idx < 0 || idx > size())
         return false;
-    _values.insert(_values.begin() + idx, o);
+    _values.insert(static_cast<size_t>(idx), o);
     sqAddRefObj(o);
     return true;
 }
@@ -399,7 +399,7 @@ bool SQArray::remove(SQInteger idx)
         return false;
     ObjPtr hold(_values[static_cast<size_t>(idx)]);
     sqClearSlot(_values[static_cast<size_t>(idx)]);
-    _values.erase(_values.begin() + idx);
+    _values.erase(static_cast<size_t>(idx));
     return true;
 }
 
@@ -415,9 +415,9 @@ void SQArray::pop()
 SQArray* SQArray::clone() const
 {
     SQArray* a = new SQArray(_ss);
-    a->_values = _values;
-    for (auto& o : a->_values)
-        sqAddRefObj(o);
+    a->_values.reserve(_values.size());
+    for (const SQObject& o : _values)
+        a->append(o);
     return a;
 }
 
@@ -734,7 +734,6 @@ SQInstance* SQInstance::create(SQSharedState* ss, SQClass* cls)
     ++cls->_uiRef;
     cls->_locked = true;
     inst->_nvalues = n;
-    inst->_values = reinterpret_cast<SQObject*>(reinterpret_cast<char*>(inst) + sizeof(SQInstance));
     for (SQInteger i = 0; i < n; ++i) {
         inst->_values[i] = cls->_defaultvalues[static_cast<size_t>(i)].val;
         sqAddRefObj(inst->_values[i]);
@@ -812,7 +811,7 @@ SQObject* SQInstance::slot(const SQObject& key, bool& isField) const
     SQInteger e = n->val._unVal.nInteger;
     SQInteger idx = e & kMemberIndexMask;
     isField = (e & kMemberField) != 0;
-    return isField ? &_values[idx] : &_class->_methods[static_cast<size_t>(idx)].val;
+    return isField ? const_cast<SQObject*>(&_values[idx]) : &_class->_methods[static_cast<size_t>(idx)].val;
 }
 
 bool SQInstance::set(const SQObject& key, const SQObject& val)

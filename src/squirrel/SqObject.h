@@ -20,7 +20,10 @@ using SqString16 = std::basic_string<SQChar>;
 // ---- reference counting --------------------------------------------------------------------
 
 struct SQRefCounted {
-    SQUnsignedInteger _uiRef = 0;
+    // 32 bits of count (each reference costs far more than 4 GB would hold) share a word with
+    // the collector's mark, which keeps every object one word smaller.
+    uint32_t _uiRef = 0;
+    bool _marked = false;
     SQWeakRef* _weakref = nullptr;
     virtual ~SQRefCounted();
     static void* operator new(size_t n) { return sqAllocBytes(n); }
@@ -154,7 +157,6 @@ struct SQCollectable : SQRefCounted {
     SQCollectable* _gcNext = nullptr;
     SQCollectable* _gcPrev = nullptr;
     SQSharedState* _ss = nullptr;
-    bool _marked = false;
     explicit SQCollectable(SQSharedState* ss);
     ~SQCollectable() override;
     virtual void mark(SqMarker& m) = 0;
@@ -247,8 +249,79 @@ private:
 
 // ---- arrays ---------------------------------------------------------------------------------
 
+// The element store of an array: plain values (the array manages their references) grown by
+// doubling with realloc, so a large array grows in place instead of holding old and new copies
+// at once.
+class SqObjVec {
+public:
+    SqObjVec() = default;
+    ~SqObjVec() { sqFreeBytes(_data, _cap * sizeof(SQObject)); }
+    SqObjVec(const SqObjVec&) = delete;
+    SqObjVec& operator=(const SqObjVec&) = delete;
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    SQObject* data() { return _data; }
+    SQObject* begin() { return _data; }
+    SQObject* end() { return _data + _size; }
+    const SQObject* begin() const { return _data; }
+    const SQObject* end() const { return _data + _size; }
+    SQObject& operator[](size_t i) { return _data[i]; }
+    const SQObject& operator[](size_t i) const { return _data[i]; }
+    SQObject& back() { return _data[_size - 1]; }
+    void push_back(const SQObject& o)
+    {
+        if (_size == _cap)
+            grow(_cap ? _cap * 2 : 4);
+        _data[_size++] = o;
+    }
+    void pop_back() { --_size; }
+    // Shrinks without touching the values, or grows with nulls.
+    void resize(size_t n)
+    {
+        if (n > _cap)
+            grow(n);
+        for (size_t i = _size; i < n; ++i)
+            _data[i] = sqNull();
+        _size = n;
+    }
+    void insert(size_t idx, const SQObject& o)
+    {
+        if (_size == _cap)
+            grow(_cap ? _cap * 2 : 4);
+        std::memmove(static_cast<void*>(_data + idx + 1), _data + idx, (_size - idx) * sizeof(SQObject));
+        _data[idx] = o;
+        ++_size;
+    }
+    void erase(size_t idx)
+    {
+        std::memmove(static_cast<void*>(_data + idx), _data + idx + 1, (_size - idx - 1) * sizeof(SQObject));
+        --_size;
+    }
+    void swap(SqObjVec& o)
+    {
+        std::swap(_data, o._data);
+        std::swap(_size, o._size);
+        std::swap(_cap, o._cap);
+    }
+    void reserve(size_t n)
+    {
+        if (n > _cap)
+            grow(n);
+    }
+
+private:
+    void grow(size_t n)
+    {
+        _data = static_cast<SQObject*>(sqReallocBytes(_data, _cap * sizeof(SQObject), n * sizeof(SQObject)));
+        _cap = n;
+    }
+    SQObject* _data = nullptr;
+    size_t _size = 0;
+    size_t _cap = 0;
+};
+
 struct SQArray : SQCollectable {
-    SqVec<SQObject> _values; // each element owns its reference
+    SqObjVec _values; // each element owns its reference
     static SQArray* create(SQSharedState* ss, SQInteger size);
     using SQCollectable::SQCollectable;
     ~SQArray() override;
@@ -443,7 +516,7 @@ struct SQInstance : SQDelegable {
     SQUserPointer _userpointer = nullptr;
     SQRELEASEHOOK _hook = nullptr;
     SQInteger _nvalues = 0;
-    SQObject* _values = nullptr; // trailing storage
+    SQObject _values[0]; // the fields, stored right after the instance (then the user data)
     static SQInstance* create(SQSharedState* ss, SQClass* cls);
     SQInstance* clone(SQSharedState* ss) const;
     using SQDelegable::SQDelegable;

@@ -148,7 +148,7 @@ private:
         sq_pushroottable(v_);
         sq_pushobject(v_, oa);
         sq_pushobject(v_, ob);
-        if (SQ_FAILED(sq_call(v_, 3, SQTrue, SQTrue)))
+        if (SQ_FAILED(sq_call(v_, 3, SQTrue, SQFalse)))
             return false;
         HSQOBJECT ret;
         sq_getstackobj(v_, -1, &ret);
@@ -214,7 +214,7 @@ SQInteger arrayMap(HSQUIRRELVM v)
     for (SQInteger i = 0; inRange(v, i, n); ++i) {
         sq_push(v, 2);
         sq_push(v, 1);
-        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQTrue)))
+        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQFalse)))
             return SQ_ERROR;
         sq_arrayappend(v, 3);
         sq_poptop(v);
@@ -229,7 +229,7 @@ SQInteger arrayApply(HSQUIRRELVM v)
     for (SQInteger i = 0; inRange(v, i, n); ++i) {
         sq_push(v, 2);
         sq_push(v, 1);
-        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQTrue)))
+        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQFalse)))
             return SQ_ERROR;
         if (i < sq_getsize(v, 1)) {
             sq_pushinteger(v, i);
@@ -250,7 +250,7 @@ SQInteger arrayReduce(HSQUIRRELVM v)
         sq_push(v, 2);
         sq_push(v, 1);
         sq_push(v, 3);
-        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 3, SQTrue, SQTrue)))
+        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 3, SQTrue, SQFalse)))
             return SQ_ERROR;
         sq_remove(v, -2); // the callback
         sq_remove(v, -2); // the previous value
@@ -269,7 +269,7 @@ SQInteger arrayFilter(HSQUIRRELVM v)
         sq_push(v, 1);
         sq_pushinteger(v, i);
         sq_push(v, 4);
-        if (SQ_FAILED(sq_call(v, 3, SQTrue, SQTrue)))
+        if (SQ_FAILED(sq_call(v, 3, SQTrue, SQFalse)))
             return SQ_ERROR;
         SQBool keep = SQFalse;
         sq_tobool(v, -1, &keep);

@@ -212,6 +212,19 @@ const Case kDifferences[] = {
     {"MostNegativeIntegerByMinusOne", "local m = -9223372036854775807 - 1; out(m / -1, \" \", m % -1)", "-9223372036854775808 0"},
     {"StackOverflowIsCatchable", "function r(n) { return r(n + 1) + 1; } try { r(0); } catch (e) { out(e); }", "stack overflow"},
     {"NativeReentryOverflowIsCatchable", "local a = [1, 2]; function s(x, y) { a.sort(s); return 0; } try { a.sort(s); } catch (e) { out(e); }", "stack overflow"},
+    // The packaged machine reports an error a generator catches itself when `foreach` runs it,
+    // and reports an error again in every run it leaves; here a caught error is not reported and
+    // an uncaught one is reported once, where it happened.
+    {"ErrorCaughtInsideAGeneratorIsNotReported",
+     "seterrorhandler(function(e) { out(\"handler \", e, \";\"); });"
+     "function safe() { try { yield 1; throw \"inside\"; } catch (e) yield \"kept \" + e; }"
+     "foreach (v in safe()) out(v, \";\");",
+     "1;kept inside;"},
+    {"ErrorLeavingNestedRunsIsReportedOnce",
+     "seterrorhandler(function(e) { out(\"handler \", e, \";\"); });"
+     "function bad() { throw \"bad\"; } function twice() { bad.call(this); }"
+     "try { twice.call(this); } catch (e) out(\"caught \", e);",
+     "handler bad;caught bad"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, DeliberateDifferences, ::testing::ValuesIn(kDifferences), [](const auto& info) { return std::string(info.param.name); });
