@@ -9,24 +9,30 @@
 // ---- release queue --------------------------------------------------------------------------
 
 namespace {
-// Objects whose count reached zero wait here; only the outermost release frees them, so a list
-// nested a million levels deep is freed in a loop instead of a million nested destructors.
+// An object whose count reaches zero is freed at once, and what that frees in turn too, down to
+// a fixed depth; below it objects wait here for the level above, which frees them in a loop.
+// So a list nested a million levels deep costs no deep C stack, and a flat array of a million
+// objects frees them one by one without queuing them all.
+constexpr int kFreeDepth = 16;
 thread_local std::vector<SQRefCounted*> tPending;
-thread_local bool tDraining = false;
+thread_local int tDepth = 0;
 } // namespace
 
 void sqReleaseZero(SQRefCounted* p)
 {
-    tPending.push_back(p);
-    if (tDraining)
+    if (tDepth >= kFreeDepth) {
+        tPending.push_back(p);
         return;
-    tDraining = true;
-    while (!tPending.empty()) {
+    }
+    size_t mark = tPending.size();
+    ++tDepth;
+    p->destroy();
+    while (tPending.size() > mark) {
         SQRefCounted* q = tPending.back();
         tPending.pop_back();
         q->destroy();
     }
-    tDraining = false;
+    --tDepth;
 }
 
 SQRefCounted::~SQRefCounted()
