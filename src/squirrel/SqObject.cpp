@@ -167,19 +167,30 @@ void SQTable::allocNodes(SQInteger size)
     Node* nodes = static_cast<Node*>(sqAllocBytes(sizeof(Node) * static_cast<size_t>(size)));
     for (SQInteger i = 0; i < size; ++i) {
         nodes[i].val = sqNull();
-        nodes[i].key = sqNull();
-        nodes[i].next = nullptr;
+        nodes[i].keyVal.raw = 0;
+        nodes[i].keyType = OT_NULL;
+        nodes[i].next = -1;
     }
     _nodes = nodes;
     _numnodes = size;
-    _firstfree = &_nodes[size];
+    _firstfree = size;
+}
+
+// Drops the reference a node's key holds.
+static void clearKey(SQTable::Node& n)
+{
+    SQObjectType t = n.keyType;
+    SQRefCounted* p = n.keyVal.pRefCounted;
+    n.keyType = OT_NULL;
+    n.keyVal.raw = 0;
+    sqReleaseObj(t, p);
 }
 
 SQTable::~SQTable()
 {
     setDelegate(nullptr);
     for (SQInteger i = 0; i < _numnodes; ++i) {
-        sqClearSlot(_nodes[i].key);
+        clearKey(_nodes[i]);
         sqClearSlot(_nodes[i].val);
     }
     sqFreeBytes(_nodes, sizeof(Node) * static_cast<size_t>(_numnodes));
@@ -190,7 +201,7 @@ void SQTable::mark(SqMarker& m)
     if (_delegate)
         m.markPtr(_delegate);
     for (SQInteger i = 0; i < _numnodes; ++i) {
-        m.mark(_nodes[i].key);
+        m.mark(_nodes[i].key());
         m.mark(_nodes[i].val);
     }
 }
@@ -200,8 +211,6 @@ void SQTable::finalize()
     clear();
     setDelegate(nullptr);
 }
-
-
 
 bool SQTable::set(const SQObject& key, const SQObject& val)
 {
@@ -220,13 +229,13 @@ void SQTable::newSlot(const SQObject& key, const SQObject& val)
     }
     for (;;) {
         Node* mp = mainPosition(key);
-        if (mp->key._type != OT_NULL) {
+        if (mp->used()) {
             // Find a free node, searching down from the last one handed out.
             Node* freeNode = nullptr;
-            while (_firstfree > _nodes) {
-                --_firstfree;
-                if (_firstfree->key._type == OT_NULL && _firstfree->next == nullptr) {
-                    freeNode = _firstfree;
+            while (_firstfree > 0) {
+                Node* c = &_nodes[--_firstfree];
+                if (!c->used() && c->next < 0) {
+                    freeNode = c;
                     break;
                 }
             }
@@ -234,24 +243,28 @@ void SQTable::newSlot(const SQObject& key, const SQObject& val)
                 rehash(true);
                 continue;
             }
-            Node* othern = mainPosition(mp->key);
+            int32_t freeIdx = static_cast<int32_t>(freeNode - _nodes);
+            int32_t mpIdx = static_cast<int32_t>(mp - _nodes);
+            Node* othern = mainPosition(mp->key());
             if (othern != mp) {
                 // The occupant is not in its own main position: move it to the free node.
-                while (othern->next != mp)
-                    othern = othern->next;
-                othern->next = freeNode;
+                while (othern->next != mpIdx)
+                    othern = &_nodes[othern->next];
+                othern->next = freeIdx;
                 *freeNode = *mp;
-                mp->next = nullptr;
-                mp->key = sqNull();
+                mp->next = -1;
+                mp->keyType = OT_NULL;
+                mp->keyVal.raw = 0;
                 mp->val = sqNull();
             } else {
                 freeNode->next = mp->next;
-                mp->next = freeNode;
+                mp->next = freeIdx;
                 mp = freeNode;
             }
         }
-        mp->key = key;
-        sqAddRefObj(mp->key);
+        mp->keyType = key._type;
+        mp->keyVal = key._unVal;
+        sqAddRefObj(key);
         mp->val = val;
         sqAddRefObj(mp->val);
         ++_usednodes;
@@ -275,9 +288,9 @@ void SQTable::rehash(bool force)
     _usednodes = 0;
     for (SQInteger i = 0; i < oldsize; ++i) {
         Node* old = nold + i;
-        if (old->key._type != OT_NULL) {
-            newSlot(old->key, old->val);
-            sqClearSlot(old->key);
+        if (old->used()) {
+            newSlot(old->key(), old->val);
+            clearKey(*old);
             sqClearSlot(old->val);
         }
     }
@@ -289,9 +302,9 @@ void SQTable::remove(const SQObject& key)
     Node* n = find(key);
     if (!n)
         return;
-    ObjPtr k(n->key), v(n->val); // released after the table is consistent again
+    ObjPtr k(n->key()), v(n->val); // released after the table is consistent again
     sqClearSlot(n->val);
-    sqClearSlot(n->key);
+    clearKey(*n);
     --_usednodes;
     rehash(false);
 }
@@ -299,8 +312,8 @@ void SQTable::remove(const SQObject& key)
 SQInteger SQTable::next(SQInteger idx, SQObject& key, SQObject& val) const
 {
     for (; idx < _numnodes; ++idx) {
-        if (_nodes[idx].key._type != OT_NULL) {
-            key = _nodes[idx].key;
+        if (_nodes[idx].used()) {
+            key = _nodes[idx].key();
             val = _nodes[idx].val;
             return idx;
         }
@@ -312,8 +325,8 @@ SQTable* SQTable::clone() const
 {
     SQTable* t = SQTable::create(_ss, _numnodes);
     for (SQInteger i = 0; i < _numnodes; ++i)
-        if (_nodes[i].key._type != OT_NULL)
-            t->newSlot(_nodes[i].key, _nodes[i].val);
+        if (_nodes[i].used())
+            t->newSlot(_nodes[i].key(), _nodes[i].val);
     t->setDelegate(_delegate);
     return t;
 }
@@ -324,16 +337,16 @@ void SQTable::clear()
     std::vector<ObjPtr> hold;
     hold.reserve(static_cast<size_t>(_usednodes) * 2);
     for (SQInteger i = 0; i < _numnodes; ++i) {
-        if (_nodes[i].key._type != OT_NULL) {
-            hold.emplace_back(_nodes[i].key);
+        if (_nodes[i].used()) {
+            hold.emplace_back(_nodes[i].key());
             hold.emplace_back(_nodes[i].val);
-            sqClearSlot(_nodes[i].key);
+            clearKey(_nodes[i]);
             sqClearSlot(_nodes[i].val);
         }
-        _nodes[i].next = nullptr;
+        _nodes[i].next = -1;
     }
     _usednodes = 0;
-    _firstfree = &_nodes[_numnodes];
+    _firstfree = _numnodes;
     Node* old = _nodes;
     SQInteger oldn = _numnodes;
     allocNodes(4);

@@ -201,17 +201,27 @@ struct SQDelegable : SQCollectable {
 };
 
 // A hash table whose nodes all live in one array; collisions chain through free nodes, so a
-// slot costs one key, one value and one link and iteration order is the node order.
+// slot costs one key, one value and one link and iteration order is the node order. The key's
+// type and the link (a node index) share a word: a node is 32 bytes, two to a cache line.
 struct SQTable : SQDelegable {
     struct Node {
         SQObject val;
-        SQObject key;
-        Node* next;
+        SQObjectValue keyVal;
+        SQObjectType keyType;
+        int32_t next; // the next node of the chain, or -1
+        bool used() const { return keyType != OT_NULL; }
+        SQObject key() const
+        {
+            SQObject k;
+            k._type = keyType;
+            k._unVal = keyVal;
+            return k;
+        }
     };
     Node* _nodes = nullptr;
     SQInteger _numnodes = 0;
     SQInteger _usednodes = 0;
-    Node* _firstfree = nullptr;
+    SQInteger _firstfree = 0; // free nodes are searched for below this index
 
     static SQTable* create(SQSharedState* ss, SQInteger initialSize);
     explicit SQTable(SQSharedState* ss, SQInteger initialSize);
@@ -589,11 +599,6 @@ inline SQHash sqHashKey(const SQObject& key)
     }
 }
 
-static inline bool keyEq(const SQObject& a, const SQObject& b)
-{
-    return a._type == b._type && a._unVal.raw == b._unVal.raw;
-}
-
 inline SQTable::Node* SQTable::mainPosition(const SQObject& key) const
 {
     return &_nodes[sqHashKey(key) & static_cast<SQHash>(_numnodes - 1)];
@@ -603,8 +608,10 @@ inline SQTable::Node* SQTable::find(const SQObject& key) const
 {
     if (key._type == OT_NULL)
         return nullptr;
-    for (Node* n = mainPosition(key); n; n = n->next)
-        if (keyEq(n->key, key))
+    for (Node* n = mainPosition(key);; n = &_nodes[n->next]) {
+        if (n->keyType == key._type && n->keyVal.raw == key._unVal.raw)
             return n;
-    return nullptr;
+        if (n->next < 0)
+            return nullptr;
+    }
 }

@@ -59,6 +59,7 @@ template <class T>
 SQRESULT selfArg(HSQUIRRELVM v, SQUserPointer tag, T** self, const SQChar* invalid)
 {
     SQUserPointer up = nullptr;
+    *self = nullptr;
     if (SQ_FAILED(sq_getinstanceup(v, 1, &up, tag)))
         return sq_throwerror(v, _SC("invalid type tag"));
     *self = static_cast<T*>(up);

@@ -111,6 +111,15 @@ const Case kLanguage[] = {
     {"GlobalsThroughTheRootTable", "g <- 1; g = g + 1; g++; ::g += 10; out(g, \" \", ::g)", "13 13"},
     // tables and arrays
     {"TableSlots", "local t = {a = 1, [2] = \"two\", \"k\": 3}; t.b <- 4; out(t.a, t[2], t.k, t.b, \" \", \"a\" in t, \"z\" in t, \" \", delete t.a, \" \", \"a\" in t)", "1two34 truefalse 1 false"},
+    // Keys that share chains, moved when the table grows and shrinks, removed and added again.
+    {"TableKeepsEveryKeyThroughGrowthAndRemoval",
+     "local t = {}; for (local i = 0; i < 3000; i++) { t[i * 64] <- i; t[\"k\" + i] <- -i; }"
+     "for (local i = 0; i < 3000; i += 2) { delete t[i * 64]; delete t[\"k\" + i]; }"
+     "local bad = 0; for (local i = 0; i < 3000; i++) { local has = (i * 64) in t;"
+     "  if (has != (i % 2 == 1) || has && (t[i * 64] != i || t[\"k\" + i] != -i)) bad++; }"
+     "for (local i = 0; i < 3000; i += 2) t[\"k\" + i] <- i; local n = 0; foreach (k, v in t) n++;"
+     "for (local i = 0; i < 2990; i++) delete t[\"k\" + i]; out(bad, \" \", n, \" \", t.len())",
+     "0 4500 1510"},
     {"TableIterationOrder", "local t = {b=1, a=2, c=3, d=4, e=5}; foreach (k, v in t) out(k, v, \" \")", "a2 c3 b1 e5 d4 "},
     {"ArraysAndForeach", "local a = [1, 2, 3]; a[1] = 20; foreach (i, v in a) out(i, \":\", v, \" \"); foreach (v in [7, 8]) out(v)", "0:1 1:20 2:3 78"},
     {"NestedLiterals", "local t = {list = [1, {x = [2, 3]}]}; out(t.list[1].x[1])", "3"},
