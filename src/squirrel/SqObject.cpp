@@ -20,6 +20,12 @@ thread_local int tDepth = 0;
 
 void sqReleaseZero(SQRefCounted* p)
 {
+    // Dead from now on: weak references see null before anything it holds is released, so no
+    // code that runs meanwhile (a release hook, a metamethod) reaches it half taken apart.
+    if (p->_weakref) {
+        p->_weakref->_obj = sqNull();
+        p->_weakref = nullptr;
+    }
     if (tDepth >= kFreeDepth) {
         tPending.push_back(p);
         return;

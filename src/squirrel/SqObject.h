@@ -265,69 +265,74 @@ private:
 class SqObjVec {
 public:
     SqObjVec() = default;
-    ~SqObjVec() { sqFreeBytes(_data, _cap * sizeof(SQObject)); }
+    ~SqObjVec() { sqFreeBytes(_begin, capacity() * sizeof(SQObject)); }
     SqObjVec(const SqObjVec&) = delete;
     SqObjVec& operator=(const SqObjVec&) = delete;
-    size_t size() const { return _size; }
-    bool empty() const { return _size == 0; }
-    SQObject* data() { return _data; }
-    SQObject* begin() { return _data; }
-    SQObject* end() { return _data + _size; }
-    const SQObject* begin() const { return _data; }
-    const SQObject* end() const { return _data + _size; }
-    SQObject& operator[](size_t i) { return _data[i]; }
-    const SQObject& operator[](size_t i) const { return _data[i]; }
-    SQObject& back() { return _data[_size - 1]; }
+    // Pointers only, as std::vector keeps them: a size member would be an integer that every
+    // store of a script integer might overwrite, as far as the compiler knows.
+    size_t size() const { return static_cast<size_t>(_end - _begin); }
+    size_t capacity() const { return static_cast<size_t>(_capEnd - _begin); }
+    bool empty() const { return _end == _begin; }
+    SQObject* data() { return _begin; }
+    SQObject* begin() { return _begin; }
+    SQObject* end() { return _end; }
+    const SQObject* begin() const { return _begin; }
+    const SQObject* end() const { return _end; }
+    SQObject& operator[](size_t i) { return _begin[i]; }
+    const SQObject& operator[](size_t i) const { return _begin[i]; }
+    SQObject& back() { return _end[-1]; }
     void push_back(const SQObject& o)
     {
-        if (_size == _cap)
-            grow(_cap ? _cap * 2 : 4);
-        _data[_size++] = o;
+        if (_end == _capEnd)
+            grow(_begin ? capacity() * 2 : 4);
+        *_end++ = o;
     }
-    void pop_back() { --_size; }
+    void pop_back() { --_end; }
     // Shrinks without touching the values, or grows with nulls.
     void resize(size_t n)
     {
-        if (n > _cap)
+        if (n > capacity())
             grow(n);
-        for (size_t i = _size; i < n; ++i)
-            _data[i] = sqNull();
-        _size = n;
+        for (SQObject* p = _end; p < _begin + n; ++p)
+            *p = sqNull();
+        _end = _begin + n;
     }
     void insert(size_t idx, const SQObject& o)
     {
-        if (_size == _cap)
-            grow(_cap ? _cap * 2 : 4);
-        std::memmove(static_cast<void*>(_data + idx + 1), _data + idx, (_size - idx) * sizeof(SQObject));
-        _data[idx] = o;
-        ++_size;
+        if (_end == _capEnd)
+            grow(_begin ? capacity() * 2 : 4);
+        std::memmove(static_cast<void*>(_begin + idx + 1), _begin + idx, (size() - idx) * sizeof(SQObject));
+        _begin[idx] = o;
+        ++_end;
     }
     void erase(size_t idx)
     {
-        std::memmove(static_cast<void*>(_data + idx), _data + idx + 1, (_size - idx - 1) * sizeof(SQObject));
-        --_size;
+        std::memmove(static_cast<void*>(_begin + idx), _begin + idx + 1, (size() - idx - 1) * sizeof(SQObject));
+        --_end;
     }
     void swap(SqObjVec& o)
     {
-        std::swap(_data, o._data);
-        std::swap(_size, o._size);
-        std::swap(_cap, o._cap);
+        std::swap(_begin, o._begin);
+        std::swap(_end, o._end);
+        std::swap(_capEnd, o._capEnd);
     }
     void reserve(size_t n)
     {
-        if (n > _cap)
+        if (n > capacity())
             grow(n);
     }
 
 private:
     void grow(size_t n)
     {
-        _data = static_cast<SQObject*>(sqReallocBytes(_data, _cap * sizeof(SQObject), n * sizeof(SQObject)));
-        _cap = n;
+        size_t used = size();
+        _begin = static_cast<SQObject*>(sqReallocBytes(_begin, capacity() * sizeof(SQObject), n * sizeof(SQObject)));
+        _end = _begin + used;
+        _capEnd = _begin + n;
     }
-    SQObject* _data = nullptr;
-    size_t _size = 0;
-    size_t _cap = 0;
+    SQObject* _begin = nullptr;
+    SQObject* _end = nullptr;
+    SQObject* _capEnd = nullptr;
 };
 
 struct SQArray : SQCollectable {

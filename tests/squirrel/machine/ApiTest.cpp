@@ -337,6 +337,36 @@ TEST(Api, WeakReferencesAndUserData)
     sq_settop(v, base);
 }
 
+// A release hook that runs while its container is being freed finds the container gone: a
+// weak reference to it is null already, so no code can reach it half taken apart.
+TEST(Api, ReleaseHookFindsItsDyingContainerGone)
+{
+    Machine m;
+    static HSQUIRRELVM vm;
+    static HSQOBJECT weak;
+    static SQObjectType seen;
+    vm = m.vm();
+    seen = OT_INSTANCE;
+    SQInteger base = sq_gettop(vm);
+    sq_newarray(vm, 0);
+    sq_newuserdata(vm, 8);
+    sq_setreleasehook(vm, -1, [](SQUserPointer, SQInteger) -> SQInteger {
+        sq_pushobject(vm, weak);
+        sq_getweakrefval(vm, -1);
+        seen = sq_gettype(vm, -1);
+        sq_pop(vm, 2);
+        return 1;
+    });
+    sq_arrayappend(vm, -2);
+    sq_weakref(vm, -1);
+    sq_resetobject(&weak);
+    sq_getstackobj(vm, -1, &weak);
+    sq_addref(vm, &weak);
+    sq_settop(vm, base); // frees the array, and with it the user data
+    EXPECT_EQ(seen, OT_NULL);
+    sq_release(vm, &weak);
+}
+
 TEST(Api, CompileErrorsReachTheHandler)
 {
     static std::string seen;
