@@ -74,7 +74,8 @@ void sq_close(HSQUIRRELVM v)
     // Anything still alive is held from outside; detach it from the chain.
     for (SQCollectable* c = ss->_gcChain; c;) {
         SQCollectable* n = c->_gcNext;
-        c->_gcNext = c->_gcPrev = nullptr;
+        c->_gcNext = nullptr;
+        c->_gcPrevMark = 0;
         c->_ss = nullptr;
         c = n;
     }

@@ -111,9 +111,9 @@ SQInteger SQSharedState::collectGarbage(SQVM* v, SQArray* resurrected)
     }
     std::vector<SQCollectable*> dead;
     for (SQCollectable* c = _gcChain; c; c = c->_gcNext) {
-        if (!c->_marked)
+        if (!c->marked())
             dead.push_back(c);
-        c->_marked = false;
+        c->setMarked(false);
     }
     SQInteger n = static_cast<SQInteger>(dead.size());
     // Hold every dead object while breaking the cycles, so none is freed mid-way.

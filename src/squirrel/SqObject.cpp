@@ -71,7 +71,7 @@ SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
     if (ss) {
         _gcNext = ss->_gcChain;
         if (_gcNext)
-            _gcNext->_gcPrev = this;
+            _gcNext->setGcPrev(this);
         ss->_gcChain = this;
     }
 }
@@ -79,12 +79,12 @@ SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
 SQCollectable::~SQCollectable()
 {
     if (_ss) {
-        if (_gcPrev)
-            _gcPrev->_gcNext = _gcNext;
+        if (SQCollectable* prev = gcPrev())
+            prev->_gcNext = _gcNext;
         else
             _ss->_gcChain = _gcNext;
         if (_gcNext)
-            _gcNext->_gcPrev = _gcPrev;
+            _gcNext->setGcPrev(gcPrev());
     }
 }
 

@@ -20,10 +20,7 @@ using SqString16 = std::basic_string<SQChar>;
 // ---- reference counting --------------------------------------------------------------------
 
 struct SQRefCounted {
-    // 32 bits of count (each reference costs far more than 4 GB would hold) share a word with
-    // the collector's mark, which keeps every object one word smaller.
-    uint32_t _uiRef = 0;
-    bool _marked = false;
+    SQUnsignedInteger _uiRef = 0;
     SQWeakRef* _weakref = nullptr;
     virtual ~SQRefCounted();
     static void* operator new(size_t n) { return sqAllocBytes(n); }
@@ -155,8 +152,17 @@ inline void sqClearSlot(SQObject& dst)
 
 struct SQCollectable : SQRefCounted {
     SQCollectable* _gcNext = nullptr;
-    SQCollectable* _gcPrev = nullptr;
+    // The previous object of the chain, with the collector's mark in bit 0 (objects are aligned):
+    // one word less in every object than a flag of its own.
+    uintptr_t _gcPrevMark = 0;
     SQSharedState* _ss = nullptr;
+    SQCollectable* gcPrev() const { return reinterpret_cast<SQCollectable*>(_gcPrevMark & ~uintptr_t(1)); }
+    void setGcPrev(SQCollectable* p) { _gcPrevMark = reinterpret_cast<uintptr_t>(p) | (_gcPrevMark & 1); }
+    bool marked() const { return (_gcPrevMark & 1) != 0; }
+    void setMarked(bool m) { _gcPrevMark = (_gcPrevMark & ~uintptr_t(1)) | (m ? 1 : 0); }
+    // The delegate of a table, an instance or user data (SQDelegable); here so that every
+    // collectable has the same header, with the machine's own fields at the same offsets.
+    SQTable* _delegate = nullptr;
     explicit SQCollectable(SQSharedState* ss);
     ~SQCollectable() override;
     virtual void mark(SqMarker& m) = 0;
@@ -170,8 +176,8 @@ struct SqMarker {
     void mark(const SQObject& o);
     void markPtr(SQCollectable* c)
     {
-        if (c && !c->_marked) {
-            c->_marked = true;
+        if (c && !c->marked()) {
+            c->setMarked(true);
             work.push_back(c);
         }
     }
@@ -194,7 +200,6 @@ SQHash sqHashString(const SQChar* s, SQInteger len);
 // ---- tables ---------------------------------------------------------------------------------
 
 struct SQDelegable : SQCollectable {
-    SQTable* _delegate = nullptr;
     using SQCollectable::SQCollectable;
     bool setDelegate(SQTable* t);
     ~SQDelegable() override;
