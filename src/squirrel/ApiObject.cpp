@@ -22,7 +22,7 @@ extern "C" {
 
 void sq_push(HSQUIRRELVM v, SQInteger idx)
 {
-    ObjPtr o = sqApiAt(v, idx);
+    SQObject o = sqApiAt(v, idx); // held by its stack slot while the stack grows
     v->push(o);
 }
 

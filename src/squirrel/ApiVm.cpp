@@ -74,7 +74,8 @@ void sq_close(HSQUIRRELVM v)
     // Anything still alive is held from outside; detach it from the chain.
     for (SQCollectable* c = ss->_gcChain; c;) {
         SQCollectable* n = c->_gcNext;
-        c->_gcNext = c->_gcPrev = nullptr;
+        c->_gcNext = nullptr;
+        c->_gcPrevMark = 0;
         c->_ss = nullptr;
         c = n;
     }
@@ -422,6 +423,27 @@ SQRESULT sqPushCallee(HSQUIRRELVM v)
 }
 
 // ---- extras the base library asks for ------------------------------------------------------
+
+SQRESULT sqCallWith(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror)
+{
+    SQObject fn = sqApiAt(v, idx); // held by its stack slot while the stack grows
+    SQInteger func = v->_top;
+    v->ensureStack(nargs + 1);
+    v->push(fn);
+    for (SQInteger i = 0; i < nargs; ++i)
+        v->push(args[i]);
+    bool ok = v->call(func, nargs, raiseerror != 0);
+    if (v->_state == SQ_VMSTATE_SUSPENDED) {
+        v->setTop(func);
+        v->push(v->_suspendValue);
+        return SQ_OK;
+    }
+    if (!ok) {
+        v->setTop(func);
+        return SQ_ERROR;
+    }
+    return SQ_OK; // the result sits where the function was, on top
+}
 
 // The table `getinfos` returns for the closure at `idx`.
 SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx)

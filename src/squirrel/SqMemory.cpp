@@ -46,6 +46,26 @@ void sqFreeBytes(void* p, size_t n)
     std::free(p);
 }
 
+void* sqReallocBytes(void* p, size_t oldn, size_t n)
+{
+    if (!p)
+        return sqAllocBytes(n);
+    if (n > oldn) {
+        size_t before = gInUse.fetch_add(n - oldn, std::memory_order_relaxed);
+        size_t limit = gLimit.load(std::memory_order_relaxed);
+        if (limit && before + (n - oldn) > limit) {
+            gInUse.fetch_sub(n - oldn, std::memory_order_relaxed);
+            outOfMemory(n);
+        }
+    } else {
+        gInUse.fetch_sub(oldn - n, std::memory_order_relaxed);
+    }
+    void* q = std::realloc(p, n ? n : 1);
+    if (!q)
+        outOfMemory(n);
+    return q;
+}
+
 extern "C" {
 void sq_setallocationlimit(SQUnsignedInteger bytes) { gLimit.store(static_cast<size_t>(bytes)); }
 SQUnsignedInteger sq_getallocationlimit(void) { return gLimit.load(); }
@@ -55,12 +75,7 @@ void sq_setoutofmemoryhandler(SQOUTOFMEMORYHANDLER handler) { gHandler.store(han
 void* sq_malloc(SQUnsignedInteger size) { return sqAllocBytes(size); }
 void* sq_realloc(void* p, SQUnsignedInteger oldsize, SQUnsignedInteger newsize)
 {
-    void* q = sqAllocBytes(newsize);
-    if (p) {
-        std::memcpy(q, p, oldsize < newsize ? oldsize : newsize);
-        sqFreeBytes(p, oldsize);
-    }
-    return q;
+    return sqReallocBytes(p, oldsize, newsize);
 }
 void sq_free(void* p, SQUnsignedInteger size) { sqFreeBytes(p, size); }
 }
@@ -96,9 +111,9 @@ SQInteger SQSharedState::collectGarbage(SQVM* v, SQArray* resurrected)
     }
     std::vector<SQCollectable*> dead;
     for (SQCollectable* c = _gcChain; c; c = c->_gcNext) {
-        if (!c->_marked)
+        if (!c->marked())
             dead.push_back(c);
-        c->_marked = false;
+        c->setMarked(false);
     }
     SQInteger n = static_cast<SQInteger>(dead.size());
     // Hold every dead object while breaking the cycles, so none is freed mid-way.

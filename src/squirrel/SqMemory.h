@@ -9,6 +9,8 @@
 
 void* sqAllocBytes(size_t n);
 void sqFreeBytes(void* p, size_t n);
+// Resizes a block from `oldn` to `n` bytes, in place where the allocator can.
+void* sqReallocBytes(void* p, size_t oldn, size_t n);
 
 template <class T>
 struct SqAllocator {

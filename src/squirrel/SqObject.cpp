@@ -9,24 +9,36 @@
 // ---- release queue --------------------------------------------------------------------------
 
 namespace {
-// Objects whose count reached zero wait here; only the outermost release frees them, so a list
-// nested a million levels deep is freed in a loop instead of a million nested destructors.
+// An object whose count reaches zero is freed at once, and what that frees in turn too, down to
+// a fixed depth; below it objects wait here for the level above, which frees them in a loop.
+// So a list nested a million levels deep costs no deep C stack, and a flat array of a million
+// objects frees them one by one without queuing them all.
+constexpr int kFreeDepth = 16;
 thread_local std::vector<SQRefCounted*> tPending;
-thread_local bool tDraining = false;
+thread_local int tDepth = 0;
 } // namespace
 
 void sqReleaseZero(SQRefCounted* p)
 {
-    tPending.push_back(p);
-    if (tDraining)
+    // Dead from now on: weak references see null before anything it holds is released, so no
+    // code that runs meanwhile (a release hook, a metamethod) reaches it half taken apart.
+    if (p->_weakref) {
+        p->_weakref->_obj = sqNull();
+        p->_weakref = nullptr;
+    }
+    if (tDepth >= kFreeDepth) {
+        tPending.push_back(p);
         return;
-    tDraining = true;
-    while (!tPending.empty()) {
+    }
+    size_t mark = tPending.size();
+    ++tDepth;
+    p->destroy();
+    while (tPending.size() > mark) {
         SQRefCounted* q = tPending.back();
         tPending.pop_back();
         q->destroy();
     }
-    tDraining = false;
+    --tDepth;
 }
 
 SQRefCounted::~SQRefCounted()
@@ -59,7 +71,7 @@ SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
     if (ss) {
         _gcNext = ss->_gcChain;
         if (_gcNext)
-            _gcNext->_gcPrev = this;
+            _gcNext->setGcPrev(this);
         ss->_gcChain = this;
     }
 }
@@ -67,12 +79,12 @@ SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
 SQCollectable::~SQCollectable()
 {
     if (_ss) {
-        if (_gcPrev)
-            _gcPrev->_gcNext = _gcNext;
+        if (SQCollectable* prev = gcPrev())
+            prev->_gcNext = _gcNext;
         else
             _ss->_gcChain = _gcNext;
         if (_gcNext)
-            _gcNext->_gcPrev = _gcPrev;
+            _gcNext->setGcPrev(gcPrev());
     }
 }
 
@@ -161,19 +173,30 @@ void SQTable::allocNodes(SQInteger size)
     Node* nodes = static_cast<Node*>(sqAllocBytes(sizeof(Node) * static_cast<size_t>(size)));
     for (SQInteger i = 0; i < size; ++i) {
         nodes[i].val = sqNull();
-        nodes[i].key = sqNull();
-        nodes[i].next = nullptr;
+        nodes[i].keyVal.raw = 0;
+        nodes[i].keyType = OT_NULL;
+        nodes[i].next = -1;
     }
     _nodes = nodes;
     _numnodes = size;
-    _firstfree = &_nodes[size];
+    _firstfree = size;
+}
+
+// Drops the reference a node's key holds.
+static void clearKey(SQTable::Node& n)
+{
+    SQObjectType t = n.keyType;
+    SQRefCounted* p = n.keyVal.pRefCounted;
+    n.keyType = OT_NULL;
+    n.keyVal.raw = 0;
+    sqReleaseObj(t, p);
 }
 
 SQTable::~SQTable()
 {
     setDelegate(nullptr);
     for (SQInteger i = 0; i < _numnodes; ++i) {
-        sqClearSlot(_nodes[i].key);
+        clearKey(_nodes[i]);
         sqClearSlot(_nodes[i].val);
     }
     sqFreeBytes(_nodes, sizeof(Node) * static_cast<size_t>(_numnodes));
@@ -184,7 +207,7 @@ void SQTable::mark(SqMarker& m)
     if (_delegate)
         m.markPtr(_delegate);
     for (SQInteger i = 0; i < _numnodes; ++i) {
-        m.mark(_nodes[i].key);
+        m.mark(_nodes[i].key());
         m.mark(_nodes[i].val);
     }
 }
@@ -194,8 +217,6 @@ void SQTable::finalize()
     clear();
     setDelegate(nullptr);
 }
-
-
 
 bool SQTable::set(const SQObject& key, const SQObject& val)
 {
@@ -214,13 +235,13 @@ void SQTable::newSlot(const SQObject& key, const SQObject& val)
     }
     for (;;) {
         Node* mp = mainPosition(key);
-        if (mp->key._type != OT_NULL) {
+        if (mp->used()) {
             // Find a free node, searching down from the last one handed out.
             Node* freeNode = nullptr;
-            while (_firstfree > _nodes) {
-                --_firstfree;
-                if (_firstfree->key._type == OT_NULL && _firstfree->next == nullptr) {
-                    freeNode = _firstfree;
+            while (_firstfree > 0) {
+                Node* c = &_nodes[--_firstfree];
+                if (!c->used() && c->next < 0) {
+                    freeNode = c;
                     break;
                 }
             }
@@ -228,24 +249,28 @@ void SQTable::newSlot(const SQObject& key, const SQObject& val)
                 rehash(true);
                 continue;
             }
-            Node* othern = mainPosition(mp->key);
+            int32_t freeIdx = static_cast<int32_t>(freeNode - _nodes);
+            int32_t mpIdx = static_cast<int32_t>(mp - _nodes);
+            Node* othern = mainPosition(mp->key());
             if (othern != mp) {
                 // The occupant is not in its own main position: move it to the free node.
-                while (othern->next != mp)
-                    othern = othern->next;
-                othern->next = freeNode;
+                while (othern->next != mpIdx)
+                    othern = &_nodes[othern->next];
+                othern->next = freeIdx;
                 *freeNode = *mp;
-                mp->next = nullptr;
-                mp->key = sqNull();
+                mp->next = -1;
+                mp->keyType = OT_NULL;
+                mp->keyVal.raw = 0;
                 mp->val = sqNull();
             } else {
                 freeNode->next = mp->next;
-                mp->next = freeNode;
+                mp->next = freeIdx;
                 mp = freeNode;
             }
         }
-        mp->key = key;
-        sqAddRefObj(mp->key);
+        mp->keyType = key._type;
+        mp->keyVal = key._unVal;
+        sqAddRefObj(key);
         mp->val = val;
         sqAddRefObj(mp->val);
         ++_usednodes;
@@ -269,9 +294,9 @@ void SQTable::rehash(bool force)
     _usednodes = 0;
     for (SQInteger i = 0; i < oldsize; ++i) {
         Node* old = nold + i;
-        if (old->key._type != OT_NULL) {
-            newSlot(old->key, old->val);
-            sqClearSlot(old->key);
+        if (old->used()) {
+            newSlot(old->key(), old->val);
+            clearKey(*old);
             sqClearSlot(old->val);
         }
     }
@@ -283,9 +308,9 @@ void SQTable::remove(const SQObject& key)
     Node* n = find(key);
     if (!n)
         return;
-    ObjPtr k(n->key), v(n->val); // released after the table is consistent again
+    ObjPtr k(n->key()), v(n->val); // released after the table is consistent again
     sqClearSlot(n->val);
-    sqClearSlot(n->key);
+    clearKey(*n);
     --_usednodes;
     rehash(false);
 }
@@ -293,8 +318,8 @@ void SQTable::remove(const SQObject& key)
 SQInteger SQTable::next(SQInteger idx, SQObject& key, SQObject& val) const
 {
     for (; idx < _numnodes; ++idx) {
-        if (_nodes[idx].key._type != OT_NULL) {
-            key = _nodes[idx].key;
+        if (_nodes[idx].used()) {
+            key = _nodes[idx].key();
             val = _nodes[idx].val;
             return idx;
         }
@@ -306,8 +331,8 @@ SQTable* SQTable::clone() const
 {
     SQTable* t = SQTable::create(_ss, _numnodes);
     for (SQInteger i = 0; i < _numnodes; ++i)
-        if (_nodes[i].key._type != OT_NULL)
-            t->newSlot(_nodes[i].key, _nodes[i].val);
+        if (_nodes[i].used())
+            t->newSlot(_nodes[i].key(), _nodes[i].val);
     t->setDelegate(_delegate);
     return t;
 }
@@ -318,16 +343,16 @@ void SQTable::clear()
     std::vector<ObjPtr> hold;
     hold.reserve(static_cast<size_t>(_usednodes) * 2);
     for (SQInteger i = 0; i < _numnodes; ++i) {
-        if (_nodes[i].key._type != OT_NULL) {
-            hold.emplace_back(_nodes[i].key);
+        if (_nodes[i].used()) {
+            hold.emplace_back(_nodes[i].key());
             hold.emplace_back(_nodes[i].val);
-            sqClearSlot(_nodes[i].key);
+            clearKey(_nodes[i]);
             sqClearSlot(_nodes[i].val);
         }
-        _nodes[i].next = nullptr;
+        _nodes[i].next = -1;
     }
     _usednodes = 0;
-    _firstfree = &_nodes[_numnodes];
+    _firstfree = _numnodes;
     Node* old = _nodes;
     SQInteger oldn = _numnodes;
     allocNodes(4);
@@ -339,7 +364,7 @@ void SQTable::clear()
 SQArray* SQArray::create(SQSharedState* ss, SQInteger size)
 {
     SQArray* a = new SQArray(ss);
-    a->_values.resize(static_cast<size_t>(size), sqNull());
+    a->_values.resize(static_cast<size_t>(size));
     return a;
 }
 
@@ -357,7 +382,7 @@ void SQArray::mark(SqMarker& m)
 
 void SQArray::finalize()
 {
-    SqVec<SQObject> old;
+    SqObjVec old;
     old.swap(_values);
     for (auto& o : old)
         sqClearSlot(o);
@@ -378,7 +403,7 @@ void SQArray::resize(SQInteger n, const SQObject& fill)
             sqClearSlot(_values[static_cast<size_t>(i)]);
         _values.resize(static_cast<size_t>(n));
     } else {
-        _values.resize(static_cast<size_t>(n), sqNull());
+        _values.resize(static_cast<size_t>(n));
         for (SQInteger i = old; i < n; ++i)
             sqAssign(_values[static_cast<size_t>(i)], fill);
     }
@@ -388,7 +413,7 @@ bool SQArray::insert(SQInteger idx, const SQObject& o)
 {
     if (idx < 0 || idx > size())
         return false;
-    _values.insert(_values.begin() + idx, o);
+    _values.insert(static_cast<size_t>(idx), o);
     sqAddRefObj(o);
     return true;
 }
@@ -399,7 +424,7 @@ bool SQArray::remove(SQInteger idx)
         return false;
     ObjPtr hold(_values[static_cast<size_t>(idx)]);
     sqClearSlot(_values[static_cast<size_t>(idx)]);
-    _values.erase(_values.begin() + idx);
+    _values.erase(static_cast<size_t>(idx));
     return true;
 }
 
@@ -415,9 +440,9 @@ void SQArray::pop()
 SQArray* SQArray::clone() const
 {
     SQArray* a = new SQArray(_ss);
-    a->_values = _values;
-    for (auto& o : a->_values)
-        sqAddRefObj(o);
+    a->_values.reserve(_values.size());
+    for (const SQObject& o : _values)
+        a->append(o);
     return a;
 }
 
@@ -734,7 +759,6 @@ SQInstance* SQInstance::create(SQSharedState* ss, SQClass* cls)
     ++cls->_uiRef;
     cls->_locked = true;
     inst->_nvalues = n;
-    inst->_values = reinterpret_cast<SQObject*>(reinterpret_cast<char*>(inst) + sizeof(SQInstance));
     for (SQInteger i = 0; i < n; ++i) {
         inst->_values[i] = cls->_defaultvalues[static_cast<size_t>(i)].val;
         sqAddRefObj(inst->_values[i]);
@@ -812,7 +836,7 @@ SQObject* SQInstance::slot(const SQObject& key, bool& isField) const
     SQInteger e = n->val._unVal.nInteger;
     SQInteger idx = e & kMemberIndexMask;
     isField = (e & kMemberField) != 0;
-    return isField ? &_values[idx] : &_class->_methods[static_cast<size_t>(idx)].val;
+    return isField ? const_cast<SQObject*>(&_values[idx]) : &_class->_methods[static_cast<size_t>(idx)].val;
 }
 
 bool SQInstance::set(const SQObject& key, const SQObject& val)

@@ -152,9 +152,17 @@ inline void sqClearSlot(SQObject& dst)
 
 struct SQCollectable : SQRefCounted {
     SQCollectable* _gcNext = nullptr;
-    SQCollectable* _gcPrev = nullptr;
+    // The previous object of the chain, with the collector's mark in bit 0 (objects are aligned):
+    // one word less in every object than a flag of its own.
+    uintptr_t _gcPrevMark = 0;
     SQSharedState* _ss = nullptr;
-    bool _marked = false;
+    SQCollectable* gcPrev() const { return reinterpret_cast<SQCollectable*>(_gcPrevMark & ~uintptr_t(1)); }
+    void setGcPrev(SQCollectable* p) { _gcPrevMark = reinterpret_cast<uintptr_t>(p) | (_gcPrevMark & 1); }
+    bool marked() const { return (_gcPrevMark & 1) != 0; }
+    void setMarked(bool m) { _gcPrevMark = (_gcPrevMark & ~uintptr_t(1)) | (m ? 1 : 0); }
+    // The delegate of a table, an instance or user data (SQDelegable); here so that every
+    // collectable has the same header, with the machine's own fields at the same offsets.
+    SQTable* _delegate = nullptr;
     explicit SQCollectable(SQSharedState* ss);
     ~SQCollectable() override;
     virtual void mark(SqMarker& m) = 0;
@@ -168,8 +176,8 @@ struct SqMarker {
     void mark(const SQObject& o);
     void markPtr(SQCollectable* c)
     {
-        if (c && !c->_marked) {
-            c->_marked = true;
+        if (c && !c->marked()) {
+            c->setMarked(true);
             work.push_back(c);
         }
     }
@@ -192,24 +200,33 @@ SQHash sqHashString(const SQChar* s, SQInteger len);
 // ---- tables ---------------------------------------------------------------------------------
 
 struct SQDelegable : SQCollectable {
-    SQTable* _delegate = nullptr;
     using SQCollectable::SQCollectable;
     bool setDelegate(SQTable* t);
     ~SQDelegable() override;
 };
 
 // A hash table whose nodes all live in one array; collisions chain through free nodes, so a
-// slot costs one key, one value and one link and iteration order is the node order.
+// slot costs one key, one value and one link and iteration order is the node order. The key's
+// type and the link (a node index) share a word: a node is 32 bytes, two to a cache line.
 struct SQTable : SQDelegable {
     struct Node {
         SQObject val;
-        SQObject key;
-        Node* next;
+        SQObjectValue keyVal;
+        SQObjectType keyType;
+        int32_t next; // the next node of the chain, or -1
+        bool used() const { return keyType != OT_NULL; }
+        SQObject key() const
+        {
+            SQObject k;
+            k._type = keyType;
+            k._unVal = keyVal;
+            return k;
+        }
     };
     Node* _nodes = nullptr;
     SQInteger _numnodes = 0;
     SQInteger _usednodes = 0;
-    Node* _firstfree = nullptr;
+    SQInteger _firstfree = 0; // free nodes are searched for below this index
 
     static SQTable* create(SQSharedState* ss, SQInteger initialSize);
     explicit SQTable(SQSharedState* ss, SQInteger initialSize);
@@ -247,8 +264,84 @@ private:
 
 // ---- arrays ---------------------------------------------------------------------------------
 
+// The element store of an array: plain values (the array manages their references) grown by
+// doubling with realloc, so a large array grows in place instead of holding old and new copies
+// at once.
+class SqObjVec {
+public:
+    SqObjVec() = default;
+    ~SqObjVec() { sqFreeBytes(_begin, capacity() * sizeof(SQObject)); }
+    SqObjVec(const SqObjVec&) = delete;
+    SqObjVec& operator=(const SqObjVec&) = delete;
+    // Pointers only, as std::vector keeps them: a size member would be an integer that every
+    // store of a script integer might overwrite, as far as the compiler knows.
+    size_t size() const { return static_cast<size_t>(_end - _begin); }
+    size_t capacity() const { return static_cast<size_t>(_capEnd - _begin); }
+    bool empty() const { return _end == _begin; }
+    SQObject* data() { return _begin; }
+    SQObject* begin() { return _begin; }
+    SQObject* end() { return _end; }
+    const SQObject* begin() const { return _begin; }
+    const SQObject* end() const { return _end; }
+    SQObject& operator[](size_t i) { return _begin[i]; }
+    const SQObject& operator[](size_t i) const { return _begin[i]; }
+    SQObject& back() { return _end[-1]; }
+    void push_back(const SQObject& o)
+    {
+        if (_end == _capEnd)
+            grow(_begin ? capacity() * 2 : 4);
+        *_end++ = o;
+    }
+    void pop_back() { --_end; }
+    // Shrinks without touching the values, or grows with nulls.
+    void resize(size_t n)
+    {
+        if (n > capacity())
+            grow(n);
+        for (SQObject* p = _end; p < _begin + n; ++p)
+            *p = sqNull();
+        _end = _begin + n;
+    }
+    void insert(size_t idx, const SQObject& o)
+    {
+        if (_end == _capEnd)
+            grow(_begin ? capacity() * 2 : 4);
+        std::memmove(static_cast<void*>(_begin + idx + 1), _begin + idx, (size() - idx) * sizeof(SQObject));
+        _begin[idx] = o;
+        ++_end;
+    }
+    void erase(size_t idx)
+    {
+        std::memmove(static_cast<void*>(_begin + idx), _begin + idx + 1, (size() - idx - 1) * sizeof(SQObject));
+        --_end;
+    }
+    void swap(SqObjVec& o)
+    {
+        std::swap(_begin, o._begin);
+        std::swap(_end, o._end);
+        std::swap(_capEnd, o._capEnd);
+    }
+    void reserve(size_t n)
+    {
+        if (n > capacity())
+            grow(n);
+    }
+
+private:
+    void grow(size_t n)
+    {
+        size_t used = size();
+        _begin = static_cast<SQObject*>(sqReallocBytes(_begin, capacity() * sizeof(SQObject), n * sizeof(SQObject)));
+        _end = _begin + used;
+        _capEnd = _begin + n;
+    }
+    SQObject* _begin = nullptr;
+    SQObject* _end = nullptr;
+    SQObject* _capEnd = nullptr;
+};
+
 struct SQArray : SQCollectable {
-    SqVec<SQObject> _values; // each element owns its reference
+    SqObjVec _values; // each element owns its reference
     static SQArray* create(SQSharedState* ss, SQInteger size);
     using SQCollectable::SQCollectable;
     ~SQArray() override;
@@ -443,7 +536,7 @@ struct SQInstance : SQDelegable {
     SQUserPointer _userpointer = nullptr;
     SQRELEASEHOOK _hook = nullptr;
     SQInteger _nvalues = 0;
-    SQObject* _values = nullptr; // trailing storage
+    SQObject _values[0]; // the fields, stored right after the instance (then the user data)
     static SQInstance* create(SQSharedState* ss, SQClass* cls);
     SQInstance* clone(SQSharedState* ss) const;
     using SQDelegable::SQDelegable;
@@ -516,11 +609,6 @@ inline SQHash sqHashKey(const SQObject& key)
     }
 }
 
-static inline bool keyEq(const SQObject& a, const SQObject& b)
-{
-    return a._type == b._type && a._unVal.raw == b._unVal.raw;
-}
-
 inline SQTable::Node* SQTable::mainPosition(const SQObject& key) const
 {
     return &_nodes[sqHashKey(key) & static_cast<SQHash>(_numnodes - 1)];
@@ -530,8 +618,10 @@ inline SQTable::Node* SQTable::find(const SQObject& key) const
 {
     if (key._type == OT_NULL)
         return nullptr;
-    for (Node* n = mainPosition(key); n; n = n->next)
-        if (keyEq(n->key, key))
+    for (Node* n = mainPosition(key);; n = &_nodes[n->next]) {
+        if (n->keyType == key._type && n->keyVal.raw == key._unVal.raw)
             return n;
-    return nullptr;
+        if (n->next < 0)
+            return nullptr;
+    }
 }

@@ -4,6 +4,7 @@
 // is refused cleanly; indices and jumps inside are checked before the code can run.
 #include "ApiCommon.h"
 #include "SqOpcodes.h"
+#include "SqVerify.h"
 
 #include <cstring>
 
@@ -251,7 +252,7 @@ struct Reader {
             default: break;
             }
         }
-        return true;
+        return sqCheckStackUse(p);
     }
 };
 

@@ -494,6 +494,13 @@ inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject
 }
 } // namespace
 
+// Whether a try of the run that started at frame `stopFrame` is active. A generator resumed
+// by that run belongs to it: its errors are reported only when no such try catches them.
+static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
+{
+    return !traps.empty() && traps.back().frameIndex >= stopFrame;
+}
+
 bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 {
 #define FRAME (_frames.back())
@@ -1509,7 +1516,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ObjPtr val;
                 bool yielded = false;
                 SAVE_PC();
-                bool ok = resumeGeneratorNested(g, val, yielded, raiseerror);
+                bool ok = resumeGeneratorNested(g, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
                 LOAD_FRAME();
                 if (!ok)
                     THROW_ERR();
@@ -1661,7 +1668,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ObjPtr val;
             bool yielded;
             SAVE_PC();
-            bool ok = resumeGeneratorNested(g._unVal.pGenerator, val, yielded, raiseerror);
+            bool ok = resumeGeneratorNested(g._unVal.pGenerator, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
@@ -1677,8 +1684,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
     exception_handler: {
         // An error value is in _lasterror. Find the closest handler within this run.
         SAVE_PC();
-        bool caught = !_traps.empty() && _traps.back().frameIndex >= stopFrame;
-        if (raiseerror && !_errorReported && ((!caught && _traps.empty()) || _ss->_notifyallexceptions)) {
+        // Reported when no try of this run catches it, even if one of an outer run (behind a
+        // native call) will.
+        bool caught = trappedIn(_traps, stopFrame);
+        if (raiseerror && !_errorReported && (!caught || _ss->_notifyallexceptions)) {
             // Shown once, where it happened, with the whole call stack still in place.
             _errorReported = !caught;
             ObjPtr err = _lasterror;

@@ -3,6 +3,7 @@
 // every element is read afresh and bounds-checked after each call, and `sort` works on a
 // snapshot it holds references to.
 #include "BaseUtil.h"
+#include "CoreExtras.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,7 +67,13 @@ private:
 class Sorter {
 public:
     Sorter(HSQUIRRELVM v, std::vector<HSQOBJECT>& items, bool custom)
-        : v_(v), items_(items), custom_(custom), size_(sq_getsize(v, 1)) {}
+        : v_(v), items_(items), custom_(custom), size_(sq_getsize(v, 1))
+    {
+        // The comparator's `this`, held on the stack for the whole sort.
+        sq_pushroottable(v_);
+        sq_resetobject(&root_);
+        sq_getstackobj(v_, -1, &root_);
+    }
 
     // Heap sort with the packaged machine's child numbering (children of i at 2i and 2i+1), so
     // that elements which compare equal end in the same order as there.
@@ -144,15 +151,23 @@ private:
                 sq_poptop(v_);
             return !failed;
         }
-        sq_push(v_, 2);
-        sq_pushroottable(v_);
-        sq_pushobject(v_, oa);
-        sq_pushobject(v_, ob);
-        if (SQ_FAILED(sq_call(v_, 3, SQTrue, SQTrue)))
-            return false;
         HSQOBJECT ret;
-        sq_getstackobj(v_, -1, &ret);
-        sq_pop(v_, 2); // numbers need no reference kept
+        if (sqCallWith) {
+            const HSQOBJECT args[3] = {root_, oa, ob};
+            if (SQ_FAILED(sqCallWith(v_, 2, args, 3, SQFalse)))
+                return false;
+            sq_getstackobj(v_, -1, &ret);
+            sq_poptop(v_); // numbers need no reference kept
+        } else {
+            sq_push(v_, 2);
+            sq_pushroottable(v_);
+            sq_pushobject(v_, oa);
+            sq_pushobject(v_, ob);
+            if (SQ_FAILED(sq_call(v_, 3, SQTrue, SQFalse)))
+                return false;
+            sq_getstackobj(v_, -1, &ret);
+            sq_pop(v_, 2);
+        }
         if (ret._type == OT_INTEGER) {
             result = ret._unVal.nInteger;
         } else if (ret._type == OT_FLOAT) {
@@ -178,6 +193,7 @@ private:
     std::vector<HSQOBJECT>& items_;
     bool custom_;
     SQInteger size_;
+    HSQOBJECT root_;
 };
 
 } // namespace
@@ -214,7 +230,7 @@ SQInteger arrayMap(HSQUIRRELVM v)
     for (SQInteger i = 0; inRange(v, i, n); ++i) {
         sq_push(v, 2);
         sq_push(v, 1);
-        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQTrue)))
+        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQFalse)))
             return SQ_ERROR;
         sq_arrayappend(v, 3);
         sq_poptop(v);
@@ -229,7 +245,7 @@ SQInteger arrayApply(HSQUIRRELVM v)
     for (SQInteger i = 0; inRange(v, i, n); ++i) {
         sq_push(v, 2);
         sq_push(v, 1);
-        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQTrue)))
+        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 2, SQTrue, SQFalse)))
             return SQ_ERROR;
         if (i < sq_getsize(v, 1)) {
             sq_pushinteger(v, i);
@@ -250,7 +266,7 @@ SQInteger arrayReduce(HSQUIRRELVM v)
         sq_push(v, 2);
         sq_push(v, 1);
         sq_push(v, 3);
-        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 3, SQTrue, SQTrue)))
+        if (!pushElement(v, i) || SQ_FAILED(sq_call(v, 3, SQTrue, SQFalse)))
             return SQ_ERROR;
         sq_remove(v, -2); // the callback
         sq_remove(v, -2); // the previous value
@@ -269,7 +285,7 @@ SQInteger arrayFilter(HSQUIRRELVM v)
         sq_push(v, 1);
         sq_pushinteger(v, i);
         sq_push(v, 4);
-        if (SQ_FAILED(sq_call(v, 3, SQTrue, SQTrue)))
+        if (SQ_FAILED(sq_call(v, 3, SQTrue, SQFalse)))
             return SQ_ERROR;
         SQBool keep = SQFalse;
         sq_tobool(v, -1, &keep);

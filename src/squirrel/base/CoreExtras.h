@@ -13,3 +13,9 @@ SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
 // The state of the generator at `idx`: "running", "dead" or "suspended" (a generator not
 // resumed yet is suspended); null if the value is not a generator.
 const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx) __attribute__((weak));
+
+// Calls the value at `idx` with `nargs` arguments (`this` first) given as objects the caller
+// holds, and pushes the result: sq_call without pushing the function and arguments one by one
+// through the API, for callbacks called once per element.
+SQRESULT sqCallWith(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror)
+    __attribute__((weak));

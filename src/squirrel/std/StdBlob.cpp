@@ -112,13 +112,7 @@ SQInteger releaseBlob(SQUserPointer p, SQInteger)
 
 SQRESULT getBlob(HSQUIRRELVM v, StdBlob** self)
 {
-    SQUserPointer up = nullptr;
-    if (SQ_FAILED(sq_getinstanceup(v, 1, &up, blobTag())))
-        return sq_throwerror(v, _SC("invalid type tag"));
-    *self = static_cast<StdBlob*>(up);
-    if (!*self || !(*self)->IsValid())
-        return sq_throwerror(v, _SC("the blob is invalid"));
-    return SQ_OK;
+    return selfArg(v, blobTag(), self, _SC("the blob is invalid"));
 }
 
 SQRESULT adopt(HSQUIRRELVM v, StdBlob* blob)
@@ -127,16 +121,8 @@ SQRESULT adopt(HSQUIRRELVM v, StdBlob* blob)
         delete blob;
         return sq_throwerror(v, _SC("cannot create blob"));
     }
-    // A script may call the constructor again on a made blob: the old buffer goes.
-    SQUserPointer old = nullptr;
-    if (sq_getreleasehook(v, 1) != releaseBlob || SQ_FAILED(sq_getinstanceup(v, 1, &old, nullptr)))
-        old = nullptr;
-    if (SQ_FAILED(sq_setinstanceup(v, 1, blob))) {
-        delete blob;
+    if (!adoptInstance(v, blob, releaseBlob))
         return sq_throwerror(v, _SC("cannot create blob"));
-    }
-    sq_setreleasehook(v, 1, releaseBlob);
-    delete static_cast<StdBlob*>(old);
     return SQ_OK;
 }
 

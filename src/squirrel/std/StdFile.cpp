@@ -86,17 +86,9 @@ SQInteger fileConstructor(HSQUIRRELVM v)
     } else {
         return sq_throwerror(v, _SC("wrong parameter"));
     }
-    auto* file = new StdFile(handle, owns);
     // Calling the constructor again on a made file closes the file it had.
-    SQUserPointer old = nullptr;
-    if (sq_getreleasehook(v, 1) != releaseFile || SQ_FAILED(sq_getinstanceup(v, 1, &old, nullptr)))
-        old = nullptr;
-    if (SQ_FAILED(sq_setinstanceup(v, 1, file))) {
-        delete file;
+    if (!adoptInstance(v, new StdFile(handle, owns), releaseFile))
         return sq_throwerror(v, _SC("cannot create file instance"));
-    }
-    sq_setreleasehook(v, 1, releaseFile);
-    delete static_cast<StdFile*>(old);
     return 0;
 }
 

@@ -9,21 +9,9 @@ namespace QvSqStd {
 
 namespace {
 
-SQFloat num(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_INTEGER) {
-        SQInteger i = 0;
-        sq_getinteger(v, idx, &i);
-        return static_cast<SQFloat>(i);
-    }
-    SQFloat f = 0;
-    sq_getfloat(v, idx, &f);
-    return f;
-}
-
 template <SQFloat (*F)(SQFloat)> SQInteger unary(HSQUIRRELVM v)
 {
-    sq_pushfloat(v, F(num(v, 2)));
+    sq_pushfloat(v, F(floatArg(v, 2)));
     return 1;
 }
 
@@ -43,23 +31,19 @@ SQFloat fCeil(SQFloat x) { return std::ceil(x); }
 
 SQInteger mathAtan2(HSQUIRRELVM v)
 {
-    sq_pushfloat(v, std::atan2(num(v, 2), num(v, 3)));
+    sq_pushfloat(v, std::atan2(floatArg(v, 2), floatArg(v, 3)));
     return 1;
 }
 
 SQInteger mathPow(HSQUIRRELVM v)
 {
-    sq_pushfloat(v, std::pow(num(v, 2), num(v, 3)));
+    sq_pushfloat(v, std::pow(floatArg(v, 2), floatArg(v, 3)));
     return 1;
 }
 
 SQInteger mathAbs(HSQUIRRELVM v)
 {
-    SQInteger i = 0;
-    if (sq_gettype(v, 2) == OT_FLOAT)
-        i = floatToInteger(num(v, 2));
-    else
-        sq_getinteger(v, 2, &i);
+    SQInteger i = integerArg(v, 2);
     // The most negative integer has no positive counterpart: it stays as it is (wrapping).
     sq_pushinteger(v, i < 0 ? static_cast<SQInteger>(0 - static_cast<SQUnsignedInteger>(i)) : i);
     return 1;
@@ -67,11 +51,7 @@ SQInteger mathAbs(HSQUIRRELVM v)
 
 SQInteger mathSrand(HSQUIRRELVM v)
 {
-    SQInteger seed = 0;
-    if (sq_gettype(v, 2) == OT_FLOAT)
-        seed = floatToInteger(num(v, 2));
-    else
-        sq_getinteger(v, 2, &seed);
+    SQInteger seed = integerArg(v, 2);
     std::srand(static_cast<unsigned>(seed));
     return 0;
 }

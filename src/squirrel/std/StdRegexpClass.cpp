@@ -9,19 +9,6 @@ namespace QvSqStd {
 
 namespace {
 
-struct Text {
-    const SQChar* s = nullptr;
-    SQInteger len = 0;
-};
-
-Text textArg(HSQUIRRELVM v, SQInteger idx)
-{
-    Text t;
-    sq_getstring(v, idx, &t.s);
-    t.len = sq_getsize(v, idx);
-    return t;
-}
-
 SQUserPointer regexpTag() { return reinterpret_cast<SQUserPointer>(&regexpTag); }
 
 SQInteger releaseRex(SQUserPointer p, SQInteger)
@@ -50,14 +37,13 @@ void pushMatch(HSQUIRRELVM v, SQInteger begin, SQInteger end)
     sq_rawset(v, -3);
 }
 
-// The subject and the start index of search/capture; false when the start is outside it.
-bool subject(HSQUIRRELVM v, Text* t, SQInteger* start)
+// The search of search/capture in the subject from the start index; false (the method
+// returns null) when the start is outside the subject or nothing matches.
+bool searchSubject(HSQUIRRELVM v, SQRex* rex, Text* t, const SQChar** b, const SQChar** e)
 {
     *t = textArg(v, 2);
-    *start = 0;
-    if (sq_gettop(v) > 2)
-        *start = integerArg(v, 3);
-    return *start >= 0 && *start <= t->len;
+    SQInteger start = sq_gettop(v) > 2 ? integerArg(v, 3) : 0;
+    return start >= 0 && start <= t->len && sqstd_rex_searchrange(rex, t->s + start, t->s + t->len, b, e);
 }
 
 SQInteger rexConstructor(HSQUIRRELVM v)
@@ -87,11 +73,8 @@ SQInteger rexSearch(HSQUIRRELVM v)
     if (SQ_FAILED(getRex(v, &rex)))
         return SQ_ERROR;
     Text t;
-    SQInteger start;
-    if (!subject(v, &t, &start))
-        return 0;
     const SQChar *b, *e;
-    if (!sqstd_rex_searchrange(rex, t.s + start, t.s + t.len, &b, &e))
+    if (!searchSubject(v, rex, &t, &b, &e))
         return 0;
     pushMatch(v, b - t.s, e - t.s);
     return 1;
@@ -103,11 +86,8 @@ SQInteger rexCapture(HSQUIRRELVM v)
     if (SQ_FAILED(getRex(v, &rex)))
         return SQ_ERROR;
     Text t;
-    SQInteger start;
-    if (!subject(v, &t, &start))
-        return 0;
     const SQChar *b, *e;
-    if (!sqstd_rex_searchrange(rex, t.s + start, t.s + t.len, &b, &e))
+    if (!searchSubject(v, rex, &t, &b, &e))
         return 0;
     SQInteger n = sqstd_rex_getsubexpcount(rex);
     sq_newarray(v, 0);

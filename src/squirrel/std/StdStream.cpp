@@ -15,13 +15,7 @@ namespace {
 
 SQRESULT getStream(HSQUIRRELVM v, SQStream** self)
 {
-    SQUserPointer up = nullptr;
-    if (SQ_FAILED(sq_getinstanceup(v, 1, &up, streamTag())))
-        return sq_throwerror(v, _SC("invalid type tag"));
-    *self = static_cast<SQStream*>(up);
-    if (!*self || !(*self)->IsValid())
-        return sq_throwerror(v, _SC("the stream is invalid"));
-    return SQ_OK;
+    return selfArg(v, streamTag(), self, _SC("the stream is invalid"));
 }
 
 SQInteger streamReadblob(HSQUIRRELVM v)

@@ -22,19 +22,6 @@ SQInteger strFormat(HSQUIRRELVM v)
     return 1;
 }
 
-struct Text {
-    const SQChar* s = nullptr;
-    SQInteger len = 0;
-};
-
-Text textArg(HSQUIRRELVM v, SQInteger idx)
-{
-    Text t;
-    sq_getstring(v, idx, &t.s);
-    t.len = sq_getsize(v, idx);
-    return t;
-}
-
 SQInteger strip(HSQUIRRELVM v, bool front, bool back)
 {
     Text t = textArg(v, 2);

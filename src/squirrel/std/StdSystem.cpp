@@ -61,18 +61,6 @@ SQInteger sysRename(HSQUIRRELVM v)
     return 0;
 }
 
-SQInteger integerArg(HSQUIRRELVM v, SQInteger idx)
-{
-    if (sq_gettype(v, idx) == OT_FLOAT) {
-        SQFloat f = 0;
-        sq_getfloat(v, idx, &f);
-        return floatToInteger(f);
-    }
-    SQInteger i = 0;
-    sq_getinteger(v, idx, &i);
-    return i;
-}
-
 void setSlot(HSQUIRRELVM v, const SQChar* name, SQInteger value)
 {
     sq_pushstring(v, name, -1);

@@ -56,6 +56,14 @@ SQInteger integerArg(HSQUIRRELVM v, SQInteger idx)
     return i;
 }
 
+Text textArg(HSQUIRRELVM v, SQInteger idx)
+{
+    Text t;
+    sq_getstring(v, idx, &t.s);
+    t.len = sq_getsize(v, idx);
+    return t;
+}
+
 SQFloat floatArg(HSQUIRRELVM v, SQInteger idx)
 {
     if (sq_gettype(v, idx) == OT_INTEGER)

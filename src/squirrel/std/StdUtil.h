@@ -46,6 +46,46 @@ SQInteger floatToInteger(SQFloat f);
 SQInteger integerArg(HSQUIRRELVM v, SQInteger idx);
 SQFloat floatArg(HSQUIRRELVM v, SQInteger idx);
 
+// The string at `idx` with its length (it may hold NULs).
+struct Text {
+    const SQChar* s = nullptr;
+    SQInteger len = 0;
+};
+Text textArg(HSQUIRRELVM v, SQInteger idx);
+
+// The native object of the instance `this` (at 1) whose class carries `tag`: "invalid type
+// tag" for another instance, `invalid` when the object is gone or no longer usable.
+template <class T>
+SQRESULT selfArg(HSQUIRRELVM v, SQUserPointer tag, T** self, const SQChar* invalid)
+{
+    SQUserPointer up = nullptr;
+    *self = nullptr;
+    if (SQ_FAILED(sq_getinstanceup(v, 1, &up, tag)))
+        return sq_throwerror(v, _SC("invalid type tag"));
+    *self = static_cast<T*>(up);
+    if (!*self || !(*self)->IsValid())
+        return sq_throwerror(v, invalid);
+    return SQ_OK;
+}
+
+// Gives `obj` to the instance `this` (at 1), freed by `hook` with the instance. A script may
+// call the constructor again on a made instance: the object it had before goes. On failure
+// `obj` is deleted and false returned.
+template <class T>
+bool adoptInstance(HSQUIRRELVM v, T* obj, SQRELEASEHOOK hook)
+{
+    SQUserPointer old = nullptr;
+    if (sq_getreleasehook(v, 1) != hook || SQ_FAILED(sq_getinstanceup(v, 1, &old, nullptr)))
+        old = nullptr;
+    if (SQ_FAILED(sq_setinstanceup(v, 1, obj))) {
+        delete obj;
+        return false;
+    }
+    sq_setreleasehook(v, 1, hook);
+    delete static_cast<T*>(old);
+    return true;
+}
+
 // True when the regular expression matches all of [begin, end) (which may hold NULs).
 bool rexMatchRange(struct ::SQRex* rex, const SQChar* begin, const SQChar* end);
 

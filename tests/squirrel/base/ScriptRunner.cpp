@@ -184,7 +184,7 @@ struct CoreGap {
 // on the packaged core, where the same base library runs). Each entry goes as soon as the core
 // passes its case.
 const CoreGap coreGaps[] = {
-    {"globals.seterrorhandler", "the error handler is not called for an error inside a call() made by native code"},
+    {nullptr, nullptr},
 };
 
 const CoreGap* coreGap(const char* name)

@@ -2,6 +2,8 @@
 // checks, classes with type tags and release hooks, held handles, the collector, the frame
 // loop's suspend and wake-up, debug information and the allocation limit.
 #include "MachineHarness.h"
+#include "SqObject.h"
+#include "SqOpcodes.h"
 #include "sqlimits.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +337,36 @@ TEST(Api, WeakReferencesAndUserData)
     sq_settop(v, base);
 }
 
+// A release hook that runs while its container is being freed finds the container gone: a
+// weak reference to it is null already, so no code can reach it half taken apart.
+TEST(Api, ReleaseHookFindsItsDyingContainerGone)
+{
+    Machine m;
+    static HSQUIRRELVM vm;
+    static HSQOBJECT weak;
+    static SQObjectType seen;
+    vm = m.vm();
+    seen = OT_INSTANCE;
+    SQInteger base = sq_gettop(vm);
+    sq_newarray(vm, 0);
+    sq_newuserdata(vm, 8);
+    sq_setreleasehook(vm, -1, [](SQUserPointer, SQInteger) -> SQInteger {
+        sq_pushobject(vm, weak);
+        sq_getweakrefval(vm, -1);
+        seen = sq_gettype(vm, -1);
+        sq_pop(vm, 2);
+        return 1;
+    });
+    sq_arrayappend(vm, -2);
+    sq_weakref(vm, -1);
+    sq_resetobject(&weak);
+    sq_getstackobj(vm, -1, &weak);
+    sq_addref(vm, &weak);
+    sq_settop(vm, base); // frees the array, and with it the user data
+    EXPECT_EQ(seen, OT_NULL);
+    sq_release(vm, &weak);
+}
+
 TEST(Api, CompileErrorsReachTheHandler)
 {
     static std::string seen;
@@ -417,6 +449,93 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
     EXPECT_TRUE(SQ_FAILED(sq_readclosure(v, readBytes, &foreign)));
     EXPECT_EQ(errorText(v), "the data is not a compiled script of this machine");
     sq_settop(v, base);
+}
+
+// Compiles `source`, writes it out and reads it back; false when reading refuses it.
+bool roundTrip(HSQUIRRELVM v, const std::string& source, Bytes& bytes, bool (*change)(Bytes&) = nullptr)
+{
+    std::basic_string<SQChar> src = widen(source);
+    SQInteger base = sq_gettop(v);
+    bool ok = SQ_SUCCEEDED(sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("rt"), SQFalse)) &&
+              SQ_SUCCEEDED(sq_writeclosure(v, writeBytes, &bytes));
+    sq_settop(v, base);
+    if (ok && change)
+        ok = change(bytes);
+    return ok && SQ_SUCCEEDED(sq_readclosure(v, readBytes, &bytes));
+}
+
+// Code that uses the stack in every way the compiler does, read back from its compiled form:
+// accepted, and it prints what the source prints.
+TEST(Api, CompiledCodeOfEveryShapeIsAcceptedBack)
+{
+    const char* sources[] = {
+        "function g(n) { local a = [n, [n + 1, 3]]; yield a; foreach (x in a) yield x; return [n]; }"
+        "local it = g(1); local r = resume it; resume it; out(r.len(), r[1][1], (resume it)[0]);",
+        "for (local i = 0; i < 5; i++) { local k = i * 2; if (k == 2) continue; if (k > 6) break; out(k); }"
+        "local n = 0; while (true) { try { local z = n++; if (z > 2) throw z; } catch (e) { out(\"e\", e); break; } }",
+        "local fs = []; foreach (i, v in [1, 2, 3]) { local w = v; fs.append(@() w + i); } foreach (f in fs) out(f());"
+        "function gen() { for (local i = 0; i < 3; i++) yield i; } foreach (x in gen()) out(x);",
+        "local s = 0; foreach (v in [1, 2, 3, 4]) switch (v) { case 1: s += 10; case 2: s += 1; break; default: s += 100; }"
+        "out(s, true && (false || 3), null || \"d\", s > 3 ? \"big\" : \"small\");",
+        "class A </ tag = 1 /> { x = 1; static S = 2; function m(a, b = 3) { return x + a + b; } }"
+        "class B extends A { function m(a) { return base.m(a, 1) * 2; } } function va(...) { return vargv.len(); }"
+        "out(B().m(4), A.S, A.getattributes(null).tag, va(1, 2));"
+        "local t = { p = 1 }; t.q <- t.p++; t.p += 5; delete t.q; out(t.p, \"q\" in t, typeof t, -t.p, ~0, !t.p);",
+    };
+    for (const char* source : sources) {
+        Machine direct;
+        Result want = direct.run(source);
+        ASSERT_TRUE(want.ok) << source << ": " << want.error;
+        Machine m;
+        HSQUIRRELVM v = m.vm();
+        Bytes bytes;
+        SQInteger base = sq_gettop(v);
+        ASSERT_TRUE(roundTrip(v, source, bytes)) << source << ": " << errorText(v);
+        sq_pushroottable(v);
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse))) << source;
+        EXPECT_EQ(m.output, want.output) << source;
+        sq_settop(v, base);
+    }
+}
+
+// A crafted file whose code misuses the value stack is refused, not run: the instruction that
+// pushes 12345 in each source is replaced by another.
+TEST(Api, CompiledCodeThatMisusesTheStackIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        SqInstr with;
+    };
+    const Case cases[] = {
+        {"pops more than there is", "local x = 0; 12345;", {OP_POP, 0, 0, 5}},
+        {"appends to a table", "local t = {}; local u = 0; 12345;", {OP_APPEND, 0, 0, 0}},
+        {"reads a local not pushed", "local x = 12345; return x;", {OP_NOP, 0, 0, 0}},
+        {"paths meet at different depths", "local c = true; local y = c ? 12345 : 2; return y;", {OP_DUP2, 0, 0, 0}},
+        {"duplicates below the frame", "local x = 0; 12345;", {OP_DUP, 0, 0, 5}},
+        {"iterates slots not pushed", "local x = 0; 12345;", {OP_FOREACH, 0, 1, 0}},
+    };
+    static SqInstr replacement;
+    static bool replaced;
+    for (const Case& c : cases) {
+        Machine m;
+        HSQUIRRELVM v = m.vm();
+        replacement = c.with;
+        replaced = false;
+        Bytes bytes;
+        bool read = roundTrip(v, c.source, bytes, [](Bytes& b) {
+            const SqInstr push = {OP_PUSHINT, 0, 0, 12345};
+            size_t at = b.data.find(std::string(reinterpret_cast<const char*>(&push), sizeof push));
+            if (at != std::string::npos) {
+                b.data.replace(at, sizeof push, std::string(reinterpret_cast<const char*>(&replacement), sizeof replacement));
+                replaced = true;
+            }
+            return true;
+        });
+        ASSERT_TRUE(replaced) << c.name;
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_EQ(errorText(v), "the compiled script is damaged") << c.name;
+    }
 }
 
 TEST(Api, AllocationLimitEndsWithAReport)

@@ -111,6 +111,15 @@ const Case kLanguage[] = {
     {"GlobalsThroughTheRootTable", "g <- 1; g = g + 1; g++; ::g += 10; out(g, \" \", ::g)", "13 13"},
     // tables and arrays
     {"TableSlots", "local t = {a = 1, [2] = \"two\", \"k\": 3}; t.b <- 4; out(t.a, t[2], t.k, t.b, \" \", \"a\" in t, \"z\" in t, \" \", delete t.a, \" \", \"a\" in t)", "1two34 truefalse 1 false"},
+    // Keys that share chains, moved when the table grows and shrinks, removed and added again.
+    {"TableKeepsEveryKeyThroughGrowthAndRemoval",
+     "local t = {}; for (local i = 0; i < 3000; i++) { t[i * 64] <- i; t[\"k\" + i] <- -i; }"
+     "for (local i = 0; i < 3000; i += 2) { delete t[i * 64]; delete t[\"k\" + i]; }"
+     "local bad = 0; for (local i = 0; i < 3000; i++) { local has = (i * 64) in t;"
+     "  if (has != (i % 2 == 1) || has && (t[i * 64] != i || t[\"k\" + i] != -i)) bad++; }"
+     "for (local i = 0; i < 3000; i += 2) t[\"k\" + i] <- i; local n = 0; foreach (k, v in t) n++;"
+     "for (local i = 0; i < 2990; i++) delete t[\"k\" + i]; out(bad, \" \", n, \" \", t.len())",
+     "0 4500 1510"},
     {"TableIterationOrder", "local t = {b=1, a=2, c=3, d=4, e=5}; foreach (k, v in t) out(k, v, \" \")", "a2 c3 b1 e5 d4 "},
     {"ArraysAndForeach", "local a = [1, 2, 3]; a[1] = 20; foreach (i, v in a) out(i, \":\", v, \" \"); foreach (v in [7, 8]) out(v)", "0:1 1:20 2:3 78"},
     {"NestedLiterals", "local t = {list = [1, {x = [2, 3]}]}; out(t.list[1].x[1])", "3"},
@@ -224,6 +233,19 @@ const Case kDifferences[] = {
     {"MostNegativeIntegerByMinusOne", "local m = -9223372036854775807 - 1; out(m / -1, \" \", m % -1)", "-9223372036854775808 0"},
     {"StackOverflowIsCatchable", "function r(n) { return r(n + 1) + 1; } try { r(0); } catch (e) { out(e); }", "stack overflow"},
     {"NativeReentryOverflowIsCatchable", "local a = [1, 2]; function s(x, y) { a.sort(s); return 0; } try { a.sort(s); } catch (e) { out(e); }", "stack overflow"},
+    // The packaged machine reports an error a generator catches itself when `foreach` runs it,
+    // and reports an error again in every run it leaves; here a caught error is not reported and
+    // an uncaught one is reported once, where it happened.
+    {"ErrorCaughtInsideAGeneratorIsNotReported",
+     "seterrorhandler(function(e) { out(\"handler \", e, \";\"); });"
+     "function safe() { try { yield 1; throw \"inside\"; } catch (e) yield \"kept \" + e; }"
+     "foreach (v in safe()) out(v, \";\");",
+     "1;kept inside;"},
+    {"ErrorLeavingNestedRunsIsReportedOnce",
+     "seterrorhandler(function(e) { out(\"handler \", e, \";\"); });"
+     "function bad() { throw \"bad\"; } function twice() { bad.call(this); }"
+     "try { twice.call(this); } catch (e) out(\"caught \", e);",
+     "handler bad;caught bad"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, DeliberateDifferences, ::testing::ValuesIn(kDifferences), [](const auto& info) { return std::string(info.param.name); });
