@@ -171,7 +171,7 @@ public:
     {
         const SQInteger top = sq_gettop(m_vm);
         sq_pushroottable(m_vm);
-        sq_pushstring(m_vm, "loops", -1);
+        sq_pushstring(m_vm, _SC("loops"), -1);
         bool ok = SQ_SUCCEEDED(sq_get(m_vm, -2));
         if (ok) {
             sq_pushstring(m_vm, name, -1);

@@ -416,18 +416,16 @@ TEST_F(Binding, NativeExceptionsBecomeScriptErrors)
     expectCases(m_vm, {{u"try { T.exhaust(); } catch (e) {} return T.sum(1, 2);", u"3"}});
 }
 
-#ifdef QV_SQUIRREL_CODEBLOCKS
-// What script authors must know about this Squirrel build; the binding layer compares
-// instances by identity and does not depend on it.
-TEST_F(Binding, ThisBuildComparesInstancesThroughCmp)
+// What script authors must know about the machine the runtime runs on; the binding layer
+// compares instances by identity and does not depend on it.
+TEST_F(Binding, TheMachineComparesInstancesByIdentityAndCountsUtf16Units)
 {
     expectCases(m_vm, {
-        {u"class C { function _cmp(o) { return 0; } } return C() == C();", u"true"},
-        {u"class C { function _cmp(o) { return 0; } } return C() == null;", u"true"},
+        {u"class C { function _cmp(o) { return 0; } } return C() == C();", u"false"},
+        {u"class C { function _cmp(o) { return 0; } } return C() <= C();", u"true"},
         {u"return T.Thing(1) == T.Thing(1);", u"false"},
-        {u"return \"日本\".len();", u"6"},   // bytes of UTF-8
-        // Integer % 0 neither throws nor gives a defined value.
-        {u"local z = 0; try { local r = 7 % z; return \"no error\"; } catch (e) { return e; }", u"no error"},
+        {u"return \"日本\".len();", u"2"},
+        {u"return \"\U0001F600\".len();", u"2"},  // a surrogate pair
+        {u"local z = 0; try { local r = 7 % z; return \"no error\"; } catch (e) { return e; }", u"modulo by zero"},
     });
 }
-#endif

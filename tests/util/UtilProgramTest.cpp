@@ -58,17 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "nan: Util.serialize_: NaN cannot be written\n"
                     "old=true,4,1,true,1e+20,-0.5,inf,-inf\n"},
         ProgramCase{"save_hostile",
-                    "0 Util.deserialize_: not a serialized value at byte 0\n"
+                    "0 Util.deserialize_: not a serialized value at character 0\n"
                     "1 Util.Deserializer: no class named 'system(\"touch pwned\")'\n"
                     "2 Util.Deserializer: no class named 'Game.Item(); system(\"touch pwned\"); Game.Item'\n"
-                    "3 Util.deserialize_: not a serialized value at byte 1\n"
-                    "4 Util.deserialize_: not a serialized value at byte 5\n"
+                    "3 Util.deserialize_: not a serialized value at character 1\n"
+                    "4 Util.deserialize_: not a serialized value at character 5\n"
                     "5 Util.Deserializer: no class named 'print'\n"
                     "6 Util.Deserializer: no class named 'Game..Item'\n"
-                    "7 Util.deserialize_: not a serialized value at byte 4\n"
-                    "8 Util.deserialize_: not a serialized value at byte 7\n"
-                    "9 Util.deserialize_: not a serialized value at byte 2\n"
-                    "10 Util.deserialize_: not a serialized value at byte 2\n"
+                    "7 Util.deserialize_: not a serialized value at character 4\n"
+                    "8 Util.deserialize_: not a serialized value at character 7\n"
+                    "9 Util.deserialize_: not a serialized value at character 2\n"
+                    "10 Util.deserialize_: not a serialized value at character 2\n"
                     "pwned=false\n"
                     "dotted=true,key\n"},
         ProgramCase{"counters",
