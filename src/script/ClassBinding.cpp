@@ -1,6 +1,6 @@
 // Script classes for native wrappers. Properties go through `_get`/`_set`, which look the
-// name up in the class's `__getTable`/`__setTable` and throw null when it is absent, so the
-// machine reports its usual missing-index error.
+// name up in the class's `__getTable`/`__setTable` and raise the machine's usual missing-index
+// error when it is absent.
 #include "script/ClassBinding.h"
 
 #include "script/MachineState.h"
@@ -25,8 +25,10 @@ bool pushProperty(HSQUIRRELVM v, const SQChar* tableName, SQInteger nameIdx)
 
 SQInteger metaSet(HSQUIRRELVM v)
 {
-    if (sq_gettop(v) < 3 || !pushProperty(v, _SC("__setTable"), 2))
-        return throwNotFound(v);
+    if (sq_gettop(v) < 3)
+        return throwWrongParameters(v);
+    if (!pushProperty(v, _SC("__setTable"), 2))
+        return throwNotFound(v, 2);
     sq_push(v, 1);
     sq_push(v, 3);
     // Not raised here: the assignment's frame reports the error once.
@@ -37,8 +39,10 @@ SQInteger metaSet(HSQUIRRELVM v)
 
 SQInteger metaGet(HSQUIRRELVM v)
 {
-    if (sq_gettop(v) < 2 || !pushProperty(v, _SC("__getTable"), 2))
-        return throwNotFound(v);
+    if (sq_gettop(v) < 2)
+        return throwWrongParameters(v);
+    if (!pushProperty(v, _SC("__getTable"), 2))
+        return throwNotFound(v, 2);
     sq_push(v, 1);
     if (SQ_FAILED(sq_call(v, 1, SQTrue, SQFalse)))
         return SQ_ERROR;

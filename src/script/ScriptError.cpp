@@ -37,10 +37,9 @@ SQInteger throwError(HSQUIRRELVM v, const char* message)
     }
 }
 
-SQInteger throwNotFound(HSQUIRRELVM v)
+SQInteger throwNotFound(HSQUIRRELVM v, SQInteger keyIdx)
 {
-    sq_pushnull(v);
-    return sq_throwobject(v);
+    return throwError(v, u"the index '" + toText(v, keyIdx) + u"' does not exist");
 }
 
 } // namespace Quorvantis::Script

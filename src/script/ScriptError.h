@@ -19,7 +19,9 @@ SQInteger throwNoOverload(HSQUIRRELVM v);
 SQInteger throwError(HSQUIRRELVM v, std::u16string_view message);
 // A text fixed in the code (ASCII or UTF-8). Never throws a native exception.
 SQInteger throwError(HSQUIRRELVM v, const char* message);
-// Throws null: the machine then reports its own error for a missing index.
-SQInteger throwNotFound(HSQUIRRELVM v);
+// The machine's own error for a missing index, "the index 'KEY' does not exist", for the key
+// at keyIdx. Raised by name rather than by throwing null: the machine reads a null error from
+// a native function as "unknown error".
+SQInteger throwNotFound(HSQUIRRELVM v, SQInteger keyIdx);
 
 } // namespace Quorvantis::Script

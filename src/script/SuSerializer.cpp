@@ -55,16 +55,6 @@ bool isHexDigit(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-bool isHigh(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLow(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // A string literal: the characters as they are where that reads back and survives conversions
 // between UTF-16 and UTF-8, escapes everywhere else.
 void appendQuoted(std::u16string& out, std::u16string_view units)
@@ -84,11 +74,10 @@ void appendQuoted(std::u16string& out, std::u16string_view units)
             out += i + 1 < units.size() && isHexDigit(units[i + 1]) ? u"\\u00" : u"\\x";
             out += static_cast<char16_t>(hex[c >> 4]);
             out += static_cast<char16_t>(hex[c & 15]);
-        } else if (isHigh(c) && i + 1 < units.size() && isLow(units[i + 1])) {
-            out += c;
-            out += units[++i];
-        } else if (isHigh(c) || isLow(c)) {
-            // A surrogate on its own has no UTF-8 form; four digits keep it exactly.
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) {
+            // Surrogates, paired or not, as four digits each: a surrogate on its own has no
+            // UTF-8 form, and text writers encode a pair's halves one by one. So are U+FFFE and
+            // U+FFFF, which text readers take for the end of the text.
             out += u"\\u";
             for (int shift = 12; shift >= 0; shift -= 4)
                 out += static_cast<char16_t>(hex[(c >> shift) & 15]);

@@ -24,8 +24,8 @@ public:
     // infinities as 1e999 and -1e999) and strings are written as literals, arrays and tables
     // as constructors with a comma after every element; other types write nothing. Strings
     // and string keys are written unit for unit with the escapes \" \\ \n, \xHH for the
-    // other control characters and \uHHHH for surrogates that are not part of a pair, so the
-    // text is valid UTF-16 and survives any conversion to UTF-8 or back. Nesting is walked
+    // other control characters and \uHHHH for surrogates (paired or not) and U+FFFE, U+FFFF,
+    // so the text is valid UTF-16 and survives a text file in any Unicode encoding. Nesting is walked
     // without native recursion, so depth is bounded only by memory.
     Result write(HSQUIRRELVM v, SQInteger idx);
 

@@ -62,6 +62,22 @@ void replaceSetRootTable(HSQUIRRELVM v)
     sq_poptop(v);
 }
 
+// Scripts have always seen the base class of `file` and `blob` as the root's `stream` (for
+// `instanceof stream`); the io library keeps it in the registry only.
+void exposeStreamClass(HSQUIRRELVM v)
+{
+    const SQInteger top = sq_gettop(v);
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("stream"), -1);
+    sq_pushregistrytable(v);
+    sq_pushstring(v, _SC("std_stream"), -1);
+    if (SQ_SUCCEEDED(sq_rawget(v, -2)) && sq_gettype(v, -1) == OT_CLASS) {
+        sq_remove(v, -2);  // the registry
+        sq_newslot(v, -3, SQFalse);
+    }
+    sq_settop(v, top);
+}
+
 } // namespace
 
 HSQUIRRELVM openSetupMachine()
@@ -87,6 +103,7 @@ HSQUIRRELVM openMainMachine()
     sqstd_register_systemlib(v);
     sqstd_register_stringlib(v);
     sq_settop(v, top);
+    exposeStreamClass(v);
     replaceSetRootTable(v);
     return v;
 }

@@ -111,10 +111,12 @@ TEST(FontProgram, TypewriterSlicesShowWholeCharacters)
     ASSERT_TRUE(typed && whole);
     ASSERT_EQ(typed->getWidth(), whole->getWidth());
     ASSERT_EQ(typed->getHeight(), whole->getHeight());
+    ASSERT_EQ(typed->getBitsPerPixel(), whole->getBitsPerPixel());
+    const size_t pixelBytes = static_cast<size_t>(typed->getBitsPerPixel() / 8);
     long differing = 0;
     for (std::uint32_t y = 0; y < typed->getHeight(); ++y)
         for (std::uint32_t x = 0; x < typed->getWidth(); ++x)
-            differing += std::memcmp(typed->pixelAt(x, y), whole->pixelAt(x, y), 4) != 0;
+            differing += std::memcmp(typed->pixelAt(x, y), whole->pixelAt(x, y), pixelBytes) != 0;
     EXPECT_EQ(differing, 0);
     // Row n (32 pixels high) shows n characters: ink in each of its n cells, none after them.
     for (std::uint32_t n = 1; n <= 3; ++n) {

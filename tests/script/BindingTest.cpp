@@ -234,7 +234,8 @@ TEST_F(Binding, PlainFunctionsConvertArgumentsByNativeType)
         {u"return T.echo(12);", u"12"},               // any value in its text form
         {u"return T.echo(true) + T.echo(1.5);", u"true1.5"},
         {u"return T.echo(\"日本語\");", u"日本語"},
-        {u"return T.echo(\"\\xff\") == \"\\xef\\xbf\\xbd\";", u"true"},  // never invalid UTF-8
+        // Strings cross unit for unit: a surrogate on its own and a pair come back unchanged.
+        {u"local s = \"\\ud800x\\udfff\\U0001F600\\x00\"; local e = T.echo(s); return e == s && e.len() == 6;", u"true"},
         {u"return T.sum(1, 2, 3);", u"3"},            // extra arguments are ignored
         {u"return T.nothing() == null;", u"true"},
         {u"return T.Mode.B;", u"2"},

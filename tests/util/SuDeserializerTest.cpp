@@ -56,7 +56,8 @@ TEST_F(SuDeserializerTest, ReadsWhatTheSerializerWrites)
         {"1e-999", "0"},
         {"\"q\\\" n\\n b\\\\ \\x00\\xff\"", "\"q\\\" n\\n b\\\\ \\x00\xC3\xBF\""},  // \xff is U+00FF
         // \uHHHH is one 16-bit unit: a surrogate on its own stays one, a pair is a character.
-        {"\"\\ud800 \\u00e9 \\uD83D\\uDE00 \\u0001f\"", "\"\\ud800 \xC3\xA9 \xF0\x9F\x98\x80 \\u0001f\""},
+        {"\"\\ud800 \\u00e9 \\uD83D\\uDE00 \\u0001f\"", "\"\\ud800 \xC3\xA9 \\ud83d\\ude00 \\u0001f\""},
+        {"\"\xF0\x9F\x98\x80\"", "\"\\ud83d\\ude00\""},  // a pair as it is reads too
         {"\"\xE6\x97\xA5\"", "\"\xE6\x97\xA5\""},
         {"[]", "[]"},
         {"[1,2,]", "[1,2,]"},

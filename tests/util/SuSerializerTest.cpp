@@ -63,12 +63,13 @@ TEST_F(SuSerializerTest, WritesPrimitivesAndContainers)
         {"\"plain\"", "\"plain\""},
         {"\"q\\\" n\\n b\\\\\"", "\"q\\\" n\\n b\\\\\""},
         // Other control characters as \xHH (\u00HH before a hex digit, which \x would take in);
-        // every other character as it is, surrogate pairs included.
+        // surrogates, paired or not, as \uHHHH; every other character as it is.
         {"\"tab\\t cr\\r nul\\x00 del\\x7f\"", "\"tab\\x09 cr\\x0d nul\\x00 del\\x7f\""},
         {"\"\\u0001a \\u001fF9 \\x02g\"", "\"\\u0001a \\u001fF9 \\x02g\""},
-        {"\"\\xff\\xc3 \\x80\\x9f \\ufffe\\uffff\"", "\"\xC3\xBF\xC3\x83 \xC2\x80\xC2\x9F \xEF\xBF\xBE\xEF\xBF\xBF\""},
-        {"\"\\U0001F600\"", "\"\xF0\x9F\x98\x80\""},
-        // A surrogate on its own has no UTF-8 form: \uHHHH keeps it.
+        {"\"\\xff\\xc3 \\x80\\x9f \\ufffd\\ufeff\"", "\"\xC3\xBF\xC3\x83 \xC2\x80\xC2\x9F \xEF\xBF\xBD\xEF\xBB\xBF\""},
+        // Text readers end at U+FFFF: it and U+FFFE are escaped too.
+        {"\"\\ufffe\\uffff\"", "\"\\ufffe\\uffff\""},
+        {"\"\\U0001F600\"", "\"\\ud83d\\ude00\""},
         {"\"\\ud800 high, \\udfff low, \\udc00\\ud800 reversed\"", "\"\\ud800 high, \\udfff low, \\udc00\\ud800 reversed\""},
         // The infinities as literals that read back as them.
         {"1e39", "1e999"},

@@ -51,9 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "caught=Util.Serializer: table key cannot be written\n"
                     "caught=Util.serialize_: table key cannot be written\n"},
         ProgramCase{"save_roundtrip",
-                    "true true true true true true true true \n"
+                    "true true true true true true true true true true \n"
                     "list=1,-2.5,true,true,true\n"
-                    "lengths=3,256\n"
+                    "lengths=3,65536,8,2,2\n"
+                    "every unit=true\n"
                     "infinities=inf,-inf\n"
                     "nan: Util.serialize_: NaN cannot be written\n"
                     "old=true,4,1,true,1e+20,-0.5,inf,-inf\n"},
