@@ -1,4 +1,6 @@
-# Finds Squirrel 3 with its standard libraries and provides the imported target Squirrel::Squirrel.
+# Finds the packaged Squirrel 3 with its standard libraries and provides the imported target
+# Squirrel::Packaged. Only the differential tests and the machine benchmarks use it, to compare
+# our machine (src/squirrel) with a reference; the runtime never links it.
 #
 # A standalone Squirrel installation is preferred (squirrel.h + squirrel/sqstdlib, or the
 # squirrel3/sqstdlib3 names). Debian packages no standalone Squirrel 3, so the fallback is the
@@ -33,14 +35,14 @@ endif()
 
 find_package_handle_standard_args(Squirrel REQUIRED_VARS Squirrel_INCLUDE_DIR Squirrel_FLAVOUR)
 
-if(Squirrel_FOUND AND NOT TARGET Squirrel::Squirrel)
-  add_library(Squirrel::Squirrel INTERFACE IMPORTED)
-  set_target_properties(Squirrel::Squirrel PROPERTIES
+if(Squirrel_FOUND AND NOT TARGET Squirrel::Packaged)
+  add_library(Squirrel::Packaged INTERFACE IMPORTED)
+  set_target_properties(Squirrel::Packaged PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${Squirrel_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES "${_sq_libs}")
   if(Squirrel_FLAVOUR STREQUAL "codeblocks")
     # This build patches equality to call _cmp on instances; tests that show it key on this.
-    set_property(TARGET Squirrel::Squirrel APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS QV_SQUIRREL_CODEBLOCKS=1)
+    set_property(TARGET Squirrel::Packaged APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS QV_SQUIRREL_CODEBLOCKS=1)
   endif()
-  message(STATUS "Squirrel: ${Squirrel_FLAVOUR} (${Squirrel_INCLUDE_DIR})")
+  message(STATUS "Packaged Squirrel (test-only): ${Squirrel_FLAVOUR} (${Squirrel_INCLUDE_DIR})")
 endif()

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the headless runs need.
+# Installs the Debian packages that building and running the runtime need. With --tests it
+# also installs what only the tests, benchmarks and fuzzing use (scripts/test.sh passes it).
 # Idempotent: packages already present are skipped, so a second run is quick.
 set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev vorbis-tools python3
-  # Squirrel 3 (Code::Blocks ships the full 3.1 API and standard libraries)
-  codeblocks-dev libcodeblocks0
+  build-essential cmake ninja-build pkg-config
   # window, input, audio device, images, OpenGL
   libsdl2-dev libsdl2-image-dev libjpeg-dev libepoxy-dev libegl-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri libglx-mesa0
@@ -19,10 +16,25 @@ packages=(
   libogg-dev libvorbis-dev libsamplerate0-dev
   # video
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+)
+
+test_packages=(
+  # test and benchmark frameworks; clang for the fuzz targets
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # tools the tests run: encoders and makers of test media, scripts
+  vorbis-tools gstreamer1.0-tools python3
+  # the packaged Squirrel 3.1 (in Code::Blocks), the reference of the machine's differential tests
+  codeblocks-dev libcodeblocks0
   # real-window tests
   xvfb xauth xdotool
 )
+
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

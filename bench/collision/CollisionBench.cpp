@@ -12,6 +12,7 @@
 #include "script/Binding.h"
 #include "script/Output.h"
 #include "script/ScriptObject.h"
+#include "script/ScriptString.h"
 #include "script/TableBuilder.h"
 #include "script/Vm.h"
 
@@ -171,10 +172,10 @@ public:
     {
         const SQInteger top = sq_gettop(m_vm);
         sq_pushroottable(m_vm);
-        sq_pushstring(m_vm, "loops", -1);
+        sq_pushstring(m_vm, _SC("loops"), -1);
         bool ok = SQ_SUCCEEDED(sq_get(m_vm, -2));
         if (ok) {
-            sq_pushstring(m_vm, name, -1);
+            Quorvantis::Script::pushUtf8(m_vm, name);
             ok = SQ_SUCCEEDED(sq_get(m_vm, -2));
         }
         if (ok) {

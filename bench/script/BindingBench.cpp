@@ -54,7 +54,7 @@ public:
         table.addFunctions(kFunctions);
         table.storeInRoot("B");
         sq_pushroottable(m_vm);
-        sq_pushstring(m_vm, "bareInc", -1);
+        sq_pushstring(m_vm, _SC("bareInc"), -1);
         sq_newclosure(m_vm, bareIncrement, 0);
         sq_newslot(m_vm, -3, SQFalse);
         sq_poptop(m_vm);

@@ -19,10 +19,10 @@ QV_PLUGIN_EXPORT int32_t onSetup(const QvPluginSetup* setup, const QvPluginApi* 
     HSQUIRRELVM v = setup->vm;
     sq = api;
     sq->pushroottable(v);
-    sq->pushstring(v, "frames", -1);
+    sq->pushstring(v, _SC("frames"), -1); /* SQChar is 16-bit: _SC makes a u"" literal */
     sq->newclosure(v, frames, 0);
-    sq->setparamscheck(v, 1, "."); /* no arguments besides `this` */
-    sq->setnativeclosurename(v, -1, "frames");
+    sq->setparamscheck(v, 1, _SC(".")); /* no arguments besides `this` */
+    sq->setnativeclosurename(v, -1, _SC("frames"));
     sq->newslot(v, -3, SQFalse);
     sq->pop(v, 1);
     return 0; /* accept */

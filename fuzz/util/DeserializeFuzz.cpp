@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -17,6 +18,24 @@ HSQUIRRELVM machine()
 {
     static HSQUIRRELVM v = sq_open(1024);
     return v;
+}
+
+// Script strings are 16-bit: each byte is one unit, and 0xFF takes the next two bytes as one
+// unit (high byte first), so plain-text seeds read as they are and every unit, lone
+// surrogates included, can be reached.
+std::u16string units(const uint8_t* data, size_t size)
+{
+    std::u16string text;
+    text.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0xFF && i + 2 < size) {
+            text += static_cast<char16_t>(data[i + 1] << 8 | data[i + 2]);
+            i += 2;
+        } else {
+            text += static_cast<char16_t>(data[i]);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -28,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HSQUIRRELVM v = machine();
     const SQInteger top = sq_gettop(v);
     Quorvantis::SuDeserializer reader;
-    if (reader.read(v, std::string_view(reinterpret_cast<const char*>(data), size))) {
+    if (reader.read(v, units(data, size))) {
         Quorvantis::SuSerializer writer;
         const Quorvantis::SuSerializer::Result result = writer.write(v, -1);
         if (result == Quorvantis::SuSerializer::Result::Written) {

@@ -3,15 +3,30 @@
  * A plug-in is a shared object that a script loads with import("name") or that setup.nut lists
  * under `plugins`. It gets the main Squirrel machine, the window's native handle and a table of
  * the Squirrel API functions, and registers its own functions and classes through that table:
- * a plug-in needs the Squirrel headers of the host's build but links no Squirrel library.
- * Compile it with the host's Squirrel configuration (on Debian: 8-bit SQChar, 64-bit SQInteger,
- * 32-bit SQFloat). All calls happen on the host's one thread.
+ * a plug-in needs the host's squirrel.h (installed next to this header) but links no Squirrel
+ * library. The host runs the Quorvantis Squirrel machine in its 16-bit build: SQChar is
+ * char16_t and every string crossing the table is UTF-16 (lengths in 16-bit units; write
+ * literals as _SC("...") or u"..."), SQInteger is 64-bit and SQFloat 32-bit. This header selects
+ * that build (SQUNICODE) itself. All calls happen on the host's one thread.
  */
 #ifndef QUORVANTIS_PLUGIN_H
 #define QUORVANTIS_PLUGIN_H
 
+#ifndef SQUNICODE
+#define SQUNICODE 1
+#endif
+#ifndef __cplusplus
+#include <uchar.h> /* char16_t, which C declares only here */
+#endif
 #include <squirrel.h>
 #include <stdint.h>
+
+/* A squirrel.h read earlier without SQUNICODE would give 8-bit strings the host cannot read. */
+#ifdef __cplusplus
+static_assert(sizeof(SQChar) == 2, "Quorvantis plug-ins use the 16-bit SQChar: include plugin.h first");
+#else
+_Static_assert(sizeof(SQChar) == 2, "Quorvantis plug-ins use the 16-bit SQChar: include plugin.h first");
+#endif
 
 #ifdef __cplusplus
 extern "C" {

@@ -2,7 +2,6 @@
 #include "graphics/ScVideo.h"
 
 #include "graphics/Graphics.h"
-#include "io/Unicode.h"
 #include "script/Binding.h"
 
 namespace Quorvantis {
@@ -34,7 +33,7 @@ SQInteger construct(HSQUIRRELVM v, SQInteger)
     if (!video) {
         SQPRINTFUNCTION print = sq_getprintfunc(v);
         if (print && debugMode(v))
-            print(v, _SC("video '%s': %s\n"), QvIO::utf16ToUtf8(path).c_str(), QvIO::utf16ToUtf8(why).c_str());
+            print(v, _SC("video '%s': %s\n"), path.c_str(), why.c_str());
         return Script::throwError(v, u"動画ファイル '" + path + u"' の読み込みに失敗しました。");
     }
     Script::adoptInstance(v, 1, type, new ScVideo(std::move(video)));

@@ -20,9 +20,9 @@ bool pushNewActorInstance(HSQUIRRELVM v)
 {
     const SQInteger top = sq_gettop(v);
     sq_pushroottable(v);
-    sq_pushstring(v, "Graphics", -1);
+    sq_pushstring(v, _SC("Graphics"), -1);
     if (SQ_SUCCEEDED(sq_get(v, -2))) {
-        sq_pushstring(v, "Actor", -1);
+        sq_pushstring(v, _SC("Actor"), -1);
         if (SQ_SUCCEEDED(sq_get(v, -2))) {
             sq_pushroottable(v);
             if (SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQFalse))) {

@@ -28,7 +28,7 @@ bool readArgument16(HSQUIRRELVM v, SQInteger idx, uint16_t& out)
 }
 
 // Pushes table[key] (a raw get); false when the table has no such slot.
-bool pushSlot(HSQUIRRELVM v, SQInteger table, const char* key)
+bool pushSlot(HSQUIRRELVM v, SQInteger table, const SQChar* key)
 {
     sq_pushstring(v, key, -1);
     if (SQ_FAILED(sq_rawget(v, table)))
@@ -36,7 +36,7 @@ bool pushSlot(HSQUIRRELVM v, SQInteger table, const char* key)
     return true;
 }
 
-void newSlot(HSQUIRRELVM v, const char* key, SQInteger value)
+void newSlot(HSQUIRRELVM v, const SQChar* key, SQInteger value)
 {
     sq_pushstring(v, key, -1);
     sq_pushinteger(v, value);
@@ -64,10 +64,10 @@ SQInteger SuImage::getImageData(HSQUIRRELVM v)
         return 1;
     }
     sq_newtable(v);
-    newSlot(v, "length", SQInteger(block.bytes.size()));
-    newSlot(v, "width", block.width);
-    newSlot(v, "height", block.height);
-    sq_pushstring(v, "data", -1);
+    newSlot(v, _SC("length"), SQInteger(block.bytes.size()));
+    newSlot(v, _SC("width"), block.width);
+    newSlot(v, _SC("height"), block.height);
+    sq_pushstring(v, _SC("data"), -1);
     Script::pushArray(v, block.bytes);
     sq_newslot(v, -3, SQFalse);
     return 1;
@@ -89,8 +89,8 @@ SQInteger SuImage::setImageData(HSQUIRRELVM v)
         return refuse();
     uint16_t w = 0, h = 0;
     const SQInteger top = sq_gettop(v);
-    if (!pushSlot(v, 2, "width") || !readArgument16(v, -1, w) || !pushSlot(v, 2, "height") ||
-        !readArgument16(v, -1, h) || !pushSlot(v, 2, "data") || sq_gettype(v, -1) != OT_ARRAY) {
+    if (!pushSlot(v, 2, _SC("width")) || !readArgument16(v, -1, w) || !pushSlot(v, 2, _SC("height")) ||
+        !readArgument16(v, -1, h) || !pushSlot(v, 2, _SC("data")) || sq_gettype(v, -1) != OT_ARRAY) {
         sq_settop(v, top);
         return refuse();
     }

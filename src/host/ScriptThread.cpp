@@ -104,14 +104,14 @@ bool ScriptThread::exitRequested(int32_t& code)
     SQInteger top = sq_gettop(vm_);
     bool requested = false;
     sq_pushobject(vm_, root_);
-    sq_pushstring(vm_, "__exit_flag__", -1);
+    sq_pushstring(vm_, _SC("__exit_flag__"), -1);
     if (SQ_SUCCEEDED(sq_rawget(vm_, -2))) {
         SQBool flag = SQFalse;
         requested = sq_gettype(vm_, -1) == OT_BOOL && SQ_SUCCEEDED(sq_getbool(vm_, -1, &flag)) && flag;
         sq_pop(vm_, 1);
     }
     if (requested) {
-        sq_pushstring(vm_, "__exit_code__", -1);
+        sq_pushstring(vm_, _SC("__exit_code__"), -1);
         if (SQ_SUCCEEDED(sq_rawget(vm_, -2))) {
             SQInteger value = 0;
             if (sq_gettype(vm_, -1) == OT_INTEGER && SQ_SUCCEEDED(sq_getinteger(vm_, -1, &value)))

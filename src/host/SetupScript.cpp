@@ -16,7 +16,7 @@ namespace Quorvantis {
 namespace {
 
 // Adds root-table slot key with the value that push leaves on the stack (root table at -1).
-template <typename Push> void newSlot(HSQUIRRELVM vm, const char* key, Push push)
+template <typename Push> void newSlot(HSQUIRRELVM vm, const SQChar* key, Push push)
 {
     sq_pushstring(vm, key, -1);
     push();
@@ -24,7 +24,7 @@ template <typename Push> void newSlot(HSQUIRRELVM vm, const char* key, Push push
 }
 
 // Pushes the root table's slot; false (nothing pushed) when the script deleted it.
-bool pushSlot(HSQUIRRELVM vm, const char* key)
+bool pushSlot(HSQUIRRELVM vm, const SQChar* key)
 {
     sq_pushroottable(vm);
     sq_pushstring(vm, key, -1);
@@ -36,7 +36,7 @@ bool pushSlot(HSQUIRRELVM vm, const char* key)
     return true;
 }
 
-void readText(HSQUIRRELVM vm, const char* key, std::u16string& field)
+void readText(HSQUIRRELVM vm, const SQChar* key, std::u16string& field)
 {
     if (!pushSlot(vm, key))
         return;
@@ -46,7 +46,7 @@ void readText(HSQUIRRELVM vm, const char* key, std::u16string& field)
 
 // Integers wrap to 16 bits; floats are truncated first. A float outside the integer range
 // (or not a number) has no integer value, so the default stays.
-void readSize(HSQUIRRELVM vm, const char* key, uint16_t& field)
+void readSize(HSQUIRRELVM vm, const SQChar* key, uint16_t& field)
 {
     if (!pushSlot(vm, key))
         return;
@@ -62,7 +62,7 @@ void readSize(HSQUIRRELVM vm, const char* key, uint16_t& field)
     sq_pop(vm, 1);
 }
 
-void readFlag(HSQUIRRELVM vm, const char* key, bool& field)
+void readFlag(HSQUIRRELVM vm, const SQChar* key, bool& field)
 {
     if (!pushSlot(vm, key))
         return;
@@ -73,7 +73,7 @@ void readFlag(HSQUIRRELVM vm, const char* key, bool& field)
 }
 
 // Only an array counts; its string elements are appended in order, anything else is skipped.
-void readList(HSQUIRRELVM vm, const char* key, std::vector<std::u16string>& field)
+void readList(HSQUIRRELVM vm, const SQChar* key, std::vector<std::u16string>& field)
 {
     if (!pushSlot(vm, key))
         return;
@@ -101,7 +101,7 @@ void noteCompileError(HSQUIRRELVM vm, const SQChar* description, const SQChar*, 
     auto* error = static_cast<SetupError*>(sq_getforeignptr(vm));
     if (error && error->line == 0) {
         error->line = line;
-        error->message = description ? description : "";
+        error->message = description ? QvIO::utf16ToUtf8(description) : std::string();
     }
 }
 
@@ -137,14 +137,14 @@ std::string describe(const SetupError& error, const std::u16string& runError)
 void presetKeys(HSQUIRRELVM vm)
 {
     sq_pushroottable(vm);
-    newSlot(vm, "ID", [&] { sq_pushstring(vm, "Quorvantis", -1); });
-    newSlot(vm, "title", [&] { sq_pushstring(vm, "Quorvantis", -1); });
-    newSlot(vm, "width", [&] { sq_pushinteger(vm, 640); });
-    newSlot(vm, "height", [&] { sq_pushinteger(vm, 480); });
-    newSlot(vm, "single", [&] { sq_pushbool(vm, SQFalse); });
-    newSlot(vm, "debug", [&] { sq_pushbool(vm, SQFalse); });
-    newSlot(vm, "scripts", [&] { sq_pushinteger(vm, 0); });
-    newSlot(vm, "plugins", [&] { sq_pushinteger(vm, 0); });
+    newSlot(vm, _SC("ID"), [&] { sq_pushstring(vm, _SC("Quorvantis"), -1); });
+    newSlot(vm, _SC("title"), [&] { sq_pushstring(vm, _SC("Quorvantis"), -1); });
+    newSlot(vm, _SC("width"), [&] { sq_pushinteger(vm, 640); });
+    newSlot(vm, _SC("height"), [&] { sq_pushinteger(vm, 480); });
+    newSlot(vm, _SC("single"), [&] { sq_pushbool(vm, SQFalse); });
+    newSlot(vm, _SC("debug"), [&] { sq_pushbool(vm, SQFalse); });
+    newSlot(vm, _SC("scripts"), [&] { sq_pushinteger(vm, 0); });
+    newSlot(vm, _SC("plugins"), [&] { sq_pushinteger(vm, 0); });
     sq_pop(vm, 1);
 }
 
@@ -173,14 +173,14 @@ bool readSetup(SetupConfig& config, std::string* failure)
         *failure = describe(error, runError);
     if (ok) {
         SetupConfig read = config;
-        readText(vm, "ID", read.id);
-        readText(vm, "title", read.title);
-        readSize(vm, "width", read.width);
-        readSize(vm, "height", read.height);
-        readFlag(vm, "single", read.single);
-        readFlag(vm, "debug", read.debug);
-        readList(vm, "scripts", read.scripts);
-        readList(vm, "plugins", read.plugins);
+        readText(vm, _SC("ID"), read.id);
+        readText(vm, _SC("title"), read.title);
+        readSize(vm, _SC("width"), read.width);
+        readSize(vm, _SC("height"), read.height);
+        readFlag(vm, _SC("single"), read.single);
+        readFlag(vm, _SC("debug"), read.debug);
+        readList(vm, _SC("scripts"), read.scripts);
+        readList(vm, _SC("plugins"), read.plugins);
         config = std::move(read);
     }
     Script::closeMachine(vm);

@@ -50,9 +50,9 @@ bool prepareCall(HSQUIRRELVM v, const char* className)
 {
     const SQInteger top = sq_gettop(v);
     sq_pushroottable(v);
-    sq_pushstring(v, "IO", -1);
+    sq_pushstring(v, _SC("IO"), -1);
     if (SQ_SUCCEEDED(sq_get(v, -2))) {
-        sq_pushstring(v, className, -1);
+        Script::pushUtf8(v, className);
         if (SQ_SUCCEEDED(sq_get(v, -2))) {
             sq_remove(v, -2);  // the IO table
             sq_remove(v, -2);  // the root table

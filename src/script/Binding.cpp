@@ -3,6 +3,8 @@
 #include "script/Binding.h"
 
 #include "script/MachineState.h"
+#include "script/ScriptError.h"
+#include "script/ScriptString.h"
 
 #include <exception>
 #include <map>
@@ -48,24 +50,26 @@ SQInteger dispatch(HSQUIRRELVM v)
     try {
         return dispatchRows(v);
     } catch (const std::bad_alloc&) {
-        return sq_throwerror(v, "out of memory");
+        return sq_throwerror(v, _SC("out of memory"));
     } catch (const std::exception& e) {
-        return sq_throwerror(v, e.what());
+        return throwError(v, e.what());
     } catch (...) {
-        return sq_throwerror(v, "native error");
+        return sq_throwerror(v, _SC("native error"));
     }
 }
 
 // Forwarder of an overloaded name: calls "__sqrat_ol_ NAME_N" found in `this`.
 SQInteger forwardOverload(HSQUIRRELVM v)
 {
-    const SQChar* name = nullptr;
-    sq_getstring(v, -1, &name);
-    const std::string formName = "__sqrat_ol_ " + std::string(name) + "_" +
-                                 std::to_string(sq_gettop(v) - 2);
+    std::u16string formName = u"__sqrat_ol_ ";
+    std::u16string name;
+    getString(v, -1, name);
+    formName += name;
+    formName += u'_';
+    formName += widen(std::to_string(sq_gettop(v) - 2));
     sq_poptop(v);
     const SQInteger top = sq_gettop(v);
-    sq_pushstring(v, formName.c_str(), -1);
+    pushString(v, formName);
     if (SQ_FAILED(sq_rawget(v, 1))) {
         sq_settop(v, top);
         return throwNoOverload(v);
@@ -78,9 +82,9 @@ SQInteger forwardOverload(HSQUIRRELVM v)
     return 1;
 }
 
-void setSlot(HSQUIRRELVM v, SQInteger idx, const char* name, bool isStatic)
+void setSlot(HSQUIRRELVM v, SQInteger idx, const std::string& name, bool isStatic)
 {
-    sq_pushstring(v, name, -1);
+    pushUtf8(v, name);
     sq_push(v, -2);
     sq_remove(v, -3);
     sq_newslot(v, idx, isStatic ? SQTrue : SQFalse);
@@ -106,7 +110,7 @@ void pushEntryClosure(HSQUIRRELVM v, Entry entry)
     Entry& stored = state.entries.back();
     sq_pushuserpointer(v, &stored);
     sq_newclosure(v, dispatch, 1);
-    sq_setnativeclosurename(v, -1, stored.name.c_str());
+    sq_setnativeclosurename(v, -1, widen(stored.name).c_str());
 }
 
 bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool isClass,
@@ -126,7 +130,7 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
             Entry get{row.name, {row}};
             get.rows.front().setter = nullptr;
             sq_pushobject(v, *getTable);
-            sq_pushstring(v, row.name, -1);
+            pushUtf8(v, row.name);
             pushEntryClosure(v, std::move(get));
             sq_newslot(v, -3, SQFalse);
             sq_poptop(v);
@@ -135,7 +139,7 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
                 set.rows.front().invoke = row.setter;
                 set.rows.front().arity = 1;
                 sq_pushobject(v, *setTable);
-                sq_pushstring(v, row.name, -1);
+                pushUtf8(v, row.name);
                 pushEntryClosure(v, std::move(set));
                 sq_newslot(v, -3, SQFalse);
                 sq_poptop(v);
@@ -155,7 +159,7 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
             allPatterned = allPatterned && row.pattern != nullptr;
         if (group.size() == 1 || allPatterned) {
             pushEntryClosure(v, Entry{name, std::move(group)});
-            setSlot(v, idx, name.c_str(), false);
+            setSlot(v, idx, name, false);
             continue;
         }
         // Overloads by argument count.
@@ -170,12 +174,12 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
             seen.push_back(arity);
             const std::string form = "__sqrat_ol_ " + name + "_" + std::to_string(arity);
             pushEntryClosure(v, Entry{name, {row}});
-            setSlot(v, idx, form.c_str(), false);
+            setSlot(v, idx, form, false);
         }
-        sq_pushstring(v, name.c_str(), -1);
+        pushUtf8(v, name);
         sq_newclosure(v, forwardOverload, 1);
-        sq_setnativeclosurename(v, -1, name.c_str());
-        setSlot(v, idx, name.c_str(), false);
+        sq_setnativeclosurename(v, -1, widen(name).c_str());
+        setSlot(v, idx, name, false);
     }
     return true;
 }
@@ -291,17 +295,17 @@ bool pushInstance(HSQUIRRELVM v, const TypeInfo* type, void* object)
 SQInteger throwWrongArgument(HSQUIRRELVM v, SQInteger position)
 {
     const std::string text = "wrong type of parameter " + std::to_string(position);
-    return sq_throwerror(v, text.c_str());
+    return throwError(v, text.c_str());
 }
 
 SQInteger throwWrongThis(HSQUIRRELVM v)
 {
-    return sq_throwerror(v, "'this' is not an instance of the method's class");
+    return sq_throwerror(v, _SC("'this' is not an instance of the method's class"));
 }
 
 SQInteger throwUnregisteredClass(HSQUIRRELVM v)
 {
-    return sq_throwerror(v, "the result's class is not registered");
+    return sq_throwerror(v, _SC("the result's class is not registered"));
 }
 
 } // namespace Quorvantis::Script

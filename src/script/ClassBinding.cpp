@@ -1,6 +1,6 @@
 // Script classes for native wrappers. Properties go through `_get`/`_set`, which look the
-// name up in the class's `__getTable`/`__setTable` and throw null when it is absent, so the
-// machine reports its usual missing-index error.
+// name up in the class's `__getTable`/`__setTable` and raise the machine's usual missing-index
+// error when it is absent.
 #include "script/ClassBinding.h"
 
 #include "script/MachineState.h"
@@ -12,7 +12,7 @@ namespace Quorvantis::Script {
 namespace {
 
 // Pushes the property function for `name` (at idx) from the table `tableName` of `this`.
-bool pushProperty(HSQUIRRELVM v, const char* tableName, SQInteger nameIdx)
+bool pushProperty(HSQUIRRELVM v, const SQChar* tableName, SQInteger nameIdx)
 {
     sq_pushstring(v, tableName, -1);
     if (SQ_FAILED(sq_rawget(v, 1)))
@@ -25,8 +25,10 @@ bool pushProperty(HSQUIRRELVM v, const char* tableName, SQInteger nameIdx)
 
 SQInteger metaSet(HSQUIRRELVM v)
 {
-    if (sq_gettop(v) < 3 || !pushProperty(v, "__setTable", 2))
-        return throwNotFound(v);
+    if (sq_gettop(v) < 3)
+        return throwWrongParameters(v);
+    if (!pushProperty(v, _SC("__setTable"), 2))
+        return throwNotFound(v, 2);
     sq_push(v, 1);
     sq_push(v, 3);
     // Not raised here: the assignment's frame reports the error once.
@@ -37,8 +39,10 @@ SQInteger metaSet(HSQUIRRELVM v)
 
 SQInteger metaGet(HSQUIRRELVM v)
 {
-    if (sq_gettop(v) < 2 || !pushProperty(v, "__getTable", 2))
-        return throwNotFound(v);
+    if (sq_gettop(v) < 2)
+        return throwWrongParameters(v);
+    if (!pushProperty(v, _SC("__getTable"), 2))
+        return throwNotFound(v, 2);
     sq_push(v, 1);
     if (SQ_FAILED(sq_call(v, 1, SQTrue, SQFalse)))
         return SQ_ERROR;
@@ -56,7 +60,7 @@ SQInteger refuseConstruction(HSQUIRRELVM v)
     return throwFailedCreateInstance(v);
 }
 
-void newSlot(HSQUIRRELVM v, SQInteger cls, const char* name, bool isStatic)
+void newSlot(HSQUIRRELVM v, SQInteger cls, const SQChar* name, bool isStatic)
 {
     // Expects the value on top; leaves the stack as it was before the value.
     sq_pushstring(v, name, -1);
@@ -65,7 +69,7 @@ void newSlot(HSQUIRRELVM v, SQInteger cls, const char* name, bool isStatic)
     sq_newslot(v, cls, isStatic ? SQTrue : SQFalse);
 }
 
-void pushNative(HSQUIRRELVM v, SQFUNCTION f, const char* name)
+void pushNative(HSQUIRRELVM v, SQFUNCTION f, const SQChar* name)
 {
     sq_newclosure(v, f, 0);
     sq_setnativeclosurename(v, -1, name);
@@ -105,28 +109,28 @@ bool pushClass(HSQUIRRELVM v, const ClassSpec& spec)
                 return false;
             }
     if (constructors.empty())
-        pushNative(v, refuseConstruction, "constructor");
+        pushNative(v, refuseConstruction, _SC("constructor"));
     else
         Detail::pushEntryClosure(v, Detail::Entry{spec.name, std::move(constructors)});
-    newSlot(v, cls, "constructor", false);
+    newSlot(v, cls, _SC("constructor"), false);
 
     Detail::ClassRecord record;
     record.name = spec.name;
     sq_newtable(v);
     sq_getstackobj(v, -1, &record.setTable);
     sq_addref(v, &record.setTable);
-    newSlot(v, cls, "__setTable", true);
+    newSlot(v, cls, _SC("__setTable"), true);
     sq_newtable(v);
     sq_getstackobj(v, -1, &record.getTable);
     sq_addref(v, &record.getTable);
-    newSlot(v, cls, "__getTable", true);
+    newSlot(v, cls, _SC("__getTable"), true);
 
-    pushNative(v, metaSet, "_set");
-    newSlot(v, cls, "_set", false);
-    pushNative(v, metaGet, "_get");
-    newSlot(v, cls, "_get", false);
-    pushNative(v, weakref, "weakref");
-    newSlot(v, cls, "weakref", false);
+    pushNative(v, metaSet, _SC("_set"));
+    newSlot(v, cls, _SC("_set"), false);
+    pushNative(v, metaGet, _SC("_get"));
+    newSlot(v, cls, _SC("_get"), false);
+    pushNative(v, weakref, _SC("weakref"));
+    newSlot(v, cls, _SC("weakref"), false);
 
     if (!Detail::bindRows(v, cls, spec.members, true, &record.getTable, &record.setTable)) {
         // The tables stay referenced until the machine closes; the class is not recorded.

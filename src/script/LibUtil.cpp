@@ -31,8 +31,7 @@ SQInteger serialize(HSQUIRRELVM v)
     case SuSerializer::Result::NotANumber:
         return Script::throwError(v, "Util.serialize_: NaN cannot be written");
     }
-    const std::string& text = serializer.text();
-    sq_pushstring(v, text.data(), static_cast<SQInteger>(text.size()));
+    Script::pushString(v, serializer.text());
     return 1;
 }
 
@@ -42,10 +41,10 @@ SQInteger deserialize(HSQUIRRELVM v)
     if (sq_gettop(v) != 2 || sq_gettype(v, 2) != OT_STRING || SQ_FAILED(sq_getstring(v, 2, &chars)))
         return Script::throwWrongParameters(v);
     SuDeserializer deserializer;
-    if (deserializer.read(v, std::string_view(chars, static_cast<size_t>(sq_getsize(v, 2)))))
+    if (deserializer.read(v, std::u16string_view(chars, static_cast<size_t>(sq_getsize(v, 2)))))
         return 1;
     const std::string message =
-        "Util.deserialize_: not a serialized value at byte " + std::to_string(deserializer.errorOffset());
+        "Util.deserialize_: not a serialized value at character " + std::to_string(deserializer.errorOffset());
     return Script::throwError(v, message.c_str());
 }
 

@@ -1,4 +1,4 @@
-// Script error helpers: text goes through the string boundary, so it is always valid UTF-8.
+// Script error helpers: text goes through the string boundary (ScriptString.h).
 #include "script/ScriptError.h"
 
 #include "script/ScriptString.h"
@@ -29,13 +29,17 @@ SQInteger throwError(HSQUIRRELVM v, std::u16string_view message)
 
 SQInteger throwError(HSQUIRRELVM v, const char* message)
 {
-    return sq_throwerror(v, message);
+    // Called from catch handlers too, where nothing may be thrown.
+    try {
+        return sq_throwerror(v, widen(message ? message : "").c_str());
+    } catch (...) {
+        return sq_throwerror(v, _SC("out of memory"));
+    }
 }
 
-SQInteger throwNotFound(HSQUIRRELVM v)
+SQInteger throwNotFound(HSQUIRRELVM v, SQInteger keyIdx)
 {
-    sq_pushnull(v);
-    return sq_throwobject(v);
+    return throwError(v, u"the index '" + toText(v, keyIdx) + u"' does not exist");
 }
 
 } // namespace Quorvantis::Script

@@ -8,18 +8,20 @@
 
 namespace Quorvantis::Script {
 
-inline constexpr char kWrongParameters[] = "wrong number of parameters";
-inline constexpr char kFailedCreateInstance[] = "failed create instance";
-inline constexpr char kNoOverload[] = "No overload matching this argument list found";
+inline constexpr SQChar kWrongParameters[] = _SC("wrong number of parameters");
+inline constexpr SQChar kFailedCreateInstance[] = _SC("failed create instance");
+inline constexpr SQChar kNoOverload[] = _SC("No overload matching this argument list found");
 
 SQInteger throwWrongParameters(HSQUIRRELVM v);
 SQInteger throwFailedCreateInstance(HSQUIRRELVM v);
 SQInteger throwNoOverload(HSQUIRRELVM v);
 // A message in the runtime's text; the script sees a string exception.
 SQInteger throwError(HSQUIRRELVM v, std::u16string_view message);
-// A plain ASCII text fixed in the code.
+// A text fixed in the code (ASCII or UTF-8). Never throws a native exception.
 SQInteger throwError(HSQUIRRELVM v, const char* message);
-// Throws null: the machine then reports its own error for a missing index.
-SQInteger throwNotFound(HSQUIRRELVM v);
+// The machine's own error for a missing index, "the index 'KEY' does not exist", for the key
+// at keyIdx. Raised by name rather than by throwing null: the machine reads a null error from
+// a native function as "unknown error".
+SQInteger throwNotFound(HSQUIRRELVM v, SQInteger keyIdx);
 
 } // namespace Quorvantis::Script

@@ -1,4 +1,4 @@
-// UTF-8 <-> UTF-16 at the machine boundary, through the runtime's whole-string conversions.
+// Strings between the runtime and the machine: both are UTF-16, so these only copy.
 #include "script/ScriptString.h"
 
 #include "io/Unicode.h"
@@ -10,8 +10,8 @@ bool getString(HSQUIRRELVM v, SQInteger idx, std::u16string& out)
     const SQChar* s = nullptr;
     if (sq_gettype(v, idx) != OT_STRING || SQ_FAILED(sq_getstring(v, idx, &s)))
         return false;
-    // Script strings may hold NULs and bytes that are not UTF-8; the size is the real length.
-    out = QvIO::utf8ToUtf16(std::string_view(s, static_cast<size_t>(sq_getsize(v, idx))));
+    // Script strings may hold NULs: the size is the real length.
+    out.assign(s, static_cast<size_t>(sq_getsize(v, idx)));
     return true;
 }
 
@@ -27,8 +27,24 @@ std::u16string toText(HSQUIRRELVM v, SQInteger idx)
 
 void pushString(HSQUIRRELVM v, std::u16string_view text)
 {
-    const std::string bytes = QvIO::utf16ToUtf8(text);
-    sq_pushstring(v, bytes.data(), static_cast<SQInteger>(bytes.size()));
+    sq_pushstring(v, text.data(), static_cast<SQInteger>(text.size()));
+}
+
+std::u16string widen(std::string_view utf8)
+{
+    std::u16string text;
+    text.reserve(utf8.size());
+    for (char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QvIO::utf8ToUtf16(utf8);
+        text += static_cast<char16_t>(c);
+    }
+    return text;
+}
+
+void pushUtf8(HSQUIRRELVM v, std::string_view utf8)
+{
+    pushString(v, widen(utf8));
 }
 
 } // namespace Quorvantis::Script

@@ -1,6 +1,6 @@
-// The one place where text crosses between the runtime (UTF-16) and the 8-bit machine (UTF-8).
-// Every string the binding layer reads or pushes goes through these two functions, so the
-// machine is never handed invalid UTF-8.
+// The one place where text crosses between the runtime and the machine. Both hold UTF-16 (the
+// machine's SQChar is char16_t), so a string crosses as it is, unit for unit: lone surrogates
+// and NULs included.
 #pragma once
 
 #include <squirrel.h>
@@ -10,10 +10,17 @@
 
 namespace Quorvantis::Script {
 
-// The string at idx as UTF-16; false (and `out` untouched) if the value is not a string.
+static_assert(sizeof(SQChar) == sizeof(char16_t), "the runtime runs on the 16-bit machine");
+
+// The string at idx; false (and `out` untouched) if the value is not a string.
 bool getString(HSQUIRRELVM v, SQInteger idx, std::u16string& out);
 // The value at idx in its text form, as `tostring` would give it.
 std::u16string toText(HSQUIRRELVM v, SQInteger idx);
 void pushString(HSQUIRRELVM v, std::u16string_view text);
+
+// Names and messages fixed in the native code are plain ASCII (UTF-8 at most) char strings:
+// these widen them for the machine.
+std::u16string widen(std::string_view utf8);
+void pushUtf8(HSQUIRRELVM v, std::string_view utf8);
 
 } // namespace Quorvantis::Script

@@ -13,6 +13,17 @@ namespace Quorvantis {
 
 namespace {
 
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
 struct Container {
     HSQOBJECT object;
     bool isTable;
@@ -22,7 +33,7 @@ struct Container {
 
 class Parser {
 public:
-    Parser(HSQUIRRELVM v, std::string_view text) : m_v(v), m_text(text) {}
+    Parser(HSQUIRRELVM v, std::u16string_view text) : m_v(v), m_text(text) {}
     ~Parser()
     {
         for (Container& c : m_open) {
@@ -40,10 +51,10 @@ public:
 
 private:
     bool atEnd() const { return m_pos >= m_text.size(); }
-    char peek() const { return atEnd() ? '\0' : m_text[m_pos]; }
+    char16_t peek() const { return atEnd() ? u'\0' : m_text[m_pos]; }
     void skipBlanks();
-    bool take(char c);
-    bool word(std::string_view w);
+    bool take(char16_t c);
+    bool word(std::u16string_view w);
 
     // Pushes one scalar, or opens a container; false on a fault.
     bool value();
@@ -60,7 +71,7 @@ private:
     bool key();
 
     HSQUIRRELVM m_v;
-    std::string_view m_text;
+    std::u16string_view m_text;
     size_t m_pos = 0;
     std::vector<Container> m_open;
     bool m_done = false;
@@ -72,7 +83,7 @@ void Parser::skipBlanks()
         ++m_pos;
 }
 
-bool Parser::take(char c)
+bool Parser::take(char16_t c)
 {
     skipBlanks();
     if (peek() != c)
@@ -81,7 +92,7 @@ bool Parser::take(char c)
     return true;
 }
 
-bool Parser::word(std::string_view w)
+bool Parser::word(std::u16string_view w)
 {
     if (m_text.substr(m_pos, w.size()) != w)
         return false;
@@ -96,11 +107,11 @@ bool Parser::number()
         ++m_pos;
     // The forms %g writes for the infinities and NaN, which earlier versions wrote as they were.
     const bool negative = m_pos > start;
-    if (word("inf")) {
+    if (word(u"inf")) {
         sq_pushfloat(m_v, negative ? -std::numeric_limits<SQFloat>::infinity() : std::numeric_limits<SQFloat>::infinity());
         return true;
     }
-    if (word("nan")) {
+    if (word(u"nan")) {
         sq_pushfloat(m_v, std::numeric_limits<SQFloat>::quiet_NaN());
         return true;
     }
@@ -129,8 +140,12 @@ bool Parser::number()
         if (m_pos == exponent)
             return false;
     }
-    const char* first = m_text.data() + start;
-    const char* last = m_text.data() + m_pos;
+    // Everything from start to here is ASCII: digits, signs, '.', 'e'.
+    std::string ascii(m_pos - start, '\0');
+    for (size_t i = start; i < m_pos; ++i)
+        ascii[i - start] = static_cast<char>(m_text[i]);
+    const char* first = ascii.data();
+    const char* last = ascii.data() + ascii.size();
     if (!isFloat) {
         SQInteger i = 0;
         const auto [end, error] = std::from_chars(first, last, i);
@@ -150,7 +165,7 @@ bool Parser::number()
     // Out of range: too large reads as an infinity (1e999 is how they are written), too small
     // as zero, as the machine's own reading of such a literal gives.
     if (error == std::errc::result_out_of_range) {
-        const size_t e = std::string_view(first, m_pos - start).find_first_of("eE");
+        const size_t e = ascii.find_first_of("eE");
         const bool large = e != std::string_view::npos && first[e + 1] != '-';
         d = large ? std::numeric_limits<double>::infinity() : 0.0;
         if (*first == '-')
@@ -166,47 +181,53 @@ bool Parser::number()
 bool Parser::string()
 {
     ++m_pos;  // the opening quote
-    std::string bytes;
+    std::u16string units;
     for (;;) {
         if (atEnd())
             return false;
-        const char c = m_text[m_pos];
+        const char16_t c = m_text[m_pos];
         if (c == '"') {
             ++m_pos;
             break;
         }
-        if (c != '\\') {
-            bytes += c;
+        if (c != u'\\') {
+            units += c;
             ++m_pos;
             continue;
         }
-        const char escape = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0';
-        if (escape == '"' || escape == '\\') {
-            bytes += escape;
+        const char16_t escape = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : u'\0';
+        if (escape == u'"' || escape == u'\\') {
+            units += escape;
             m_pos += 2;
-        } else if (escape == 'n') {
-            bytes += '\n';
+        } else if (escape == u'n') {
+            units += u'\n';
             m_pos += 2;
-        } else if (escape == 'x' && m_pos + 4 <= m_text.size()) {
-            unsigned int byte = 0;
-            const char* digits = m_text.data() + m_pos + 2;
-            const auto [end, error] = std::from_chars(digits, digits + 2, byte, 16);
-            if (error != std::errc() || end != digits + 2)
+        } else if (escape == u'x' || escape == u'u') {
+            // \xHH or \uHHHH: exactly that many hex digits.
+            const size_t count = escape == u'x' ? 2 : 4;
+            if (m_pos + 2 + count > m_text.size())
                 return false;
-            bytes += static_cast<char>(byte);
-            m_pos += 4;
+            unsigned int unit = 0;
+            for (size_t i = 0; i < count; ++i) {
+                const int digit = hexDigit(m_text[m_pos + 2 + i]);
+                if (digit < 0)
+                    return false;
+                unit = unit * 16 + static_cast<unsigned int>(digit);
+            }
+            units += static_cast<char16_t>(unit);
+            m_pos += 2 + count;
         } else {
             return false;
         }
     }
-    sq_pushstring(m_v, bytes.data(), static_cast<SQInteger>(bytes.size()));
+    sq_pushstring(m_v, units.data(), static_cast<SQInteger>(units.size()));
     return true;
 }
 
 bool Parser::value()
 {
     skipBlanks();
-    const char c = peek();
+    const char16_t c = peek();
     if (c == '[' || c == '{') {
         ++m_pos;
         Container container{};
@@ -226,17 +247,17 @@ bool Parser::value()
     if (c == '"')
         return string();
     if (c == '-' || (c >= '0' && c <= '9') || c == 'i' || c == 'n') {
-        if (word("null")) {
+        if (word(u"null")) {
             sq_pushnull(m_v);
             return true;
         }
         return number();
     }
-    if (word("true")) {
+    if (word(u"true")) {
         sq_pushbool(m_v, SQTrue);
         return true;
     }
-    if (word("false")) {
+    if (word(u"false")) {
         sq_pushbool(m_v, SQFalse);
         return true;
     }
@@ -313,7 +334,7 @@ bool Parser::key()
 bool Parser::separator()
 {
     skipBlanks();
-    const char end = m_open.back().isTable ? '}' : ']';
+    const char16_t end = m_open.back().isTable ? u'}' : u']';
     if (take(','))
         return true;
     if (peek() == end)
@@ -327,7 +348,7 @@ bool Parser::parse()
     for (;;) {
         if (!m_open.empty()) {
             skipBlanks();
-            const char end = m_open.back().isTable ? '}' : ']';
+            const char16_t end = m_open.back().isTable ? u'}' : u']';
             if (peek() == end) {
                 ++m_pos;
                 close();
@@ -362,7 +383,7 @@ bool Parser::parse()
 
 } // namespace
 
-bool SuDeserializer::read(HSQUIRRELVM v, std::string_view text)
+bool SuDeserializer::read(HSQUIRRELVM v, std::u16string_view text)
 {
     const SQInteger top = sq_gettop(v);
     Parser parser(v, text);

@@ -24,103 +24,93 @@ const void* identity(const HSQOBJECT& object)
     return object._unVal.pRefCounted;
 }
 
-void appendInteger(std::string& out, SQInteger value)
+void appendAscii(std::u16string& out, const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        out += static_cast<char16_t>(text[i]);
+}
+
+void appendInteger(std::u16string& out, SQInteger value)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, static_cast<size_t>(end - buffer));
+    appendAscii(out, buffer, static_cast<size_t>(end - buffer));
 }
 
 // The machine's own float text: printf %g, six significant digits. The infinities have no
 // such text that reads back; 1e999 does, as the nearest float is infinite.
-void appendFloat(std::string& out, SQFloat value)
+void appendFloat(std::u16string& out, SQFloat value)
 {
     if (std::isinf(value)) {
-        out += value > 0 ? "1e999" : "-1e999";
+        out += value > 0 ? u"1e999" : u"-1e999";
         return;
     }
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-    out.append(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+    appendAscii(out, buffer, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-// Length of the valid UTF-8 sequence at the start of bytes, or 0 when there is none.
-size_t utf8Sequence(std::string_view bytes)
+bool isHexDigit(char16_t c)
 {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = b(0);
-    size_t length = 0;
-    unsigned int low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return 0;
-    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-    if (lead == 0xE0) low = 0xA0;
-    else if (lead == 0xED) high = 0x9F;
-    else if (lead == 0xF0) low = 0x90;
-    else if (lead == 0xF4) high = 0x8F;
-    if (bytes.size() < length || b(1) < low || b(1) > high) return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (b(i) < 0x80 || b(i) > 0xBF)
-            return 0;
-    return length;
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// A string literal: the bytes as they are where that reads back and survives conversions
-// between UTF-8 and UTF-16, escapes everywhere else.
-void appendQuoted(std::string& out, std::string_view bytes)
+// A string literal: the characters as they are where that reads back and survives conversions
+// between UTF-16 and UTF-8, escapes everywhere else.
+void appendQuoted(std::u16string& out, std::u16string_view units)
 {
     static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else if (const size_t n = c >= 0x80 ? utf8Sequence(bytes.substr(i)) : 0) {
-            out.append(bytes.substr(i, n));
-            i += n;
-            continue;
+    out += u'"';
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\n') {
+            out += u"\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            // The machine's own \x reads up to four digits: before a hex digit the text says
+            // \u00HH instead, so it stays the same Squirrel literal whatever follows.
+            out += i + 1 < units.size() && isHexDigit(units[i + 1]) ? u"\\u00" : u"\\x";
+            out += static_cast<char16_t>(hex[c >> 4]);
+            out += static_cast<char16_t>(hex[c & 15]);
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) {
+            // Surrogates, paired or not, as four digits each: a surrogate on its own has no
+            // UTF-8 form, and text writers encode a pair's halves one by one. So are U+FFFE and
+            // U+FFFF, which text readers take for the end of the text.
+            out += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += static_cast<char16_t>(hex[(c >> shift) & 15]);
         } else {
-            // Exactly two digits: the machine's own \x reads at most two, so this is also valid
-            // Squirrel whatever follows.
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += c;
         }
-        ++i;
     }
-    out += '"';
+    out += u'"';
 }
 
-std::string_view stringAt(HSQUIRRELVM v, SQInteger idx)
+std::u16string_view stringAt(HSQUIRRELVM v, SQInteger idx)
 {
     const SQChar* chars = nullptr;
     if (SQ_FAILED(sq_getstring(v, idx, &chars)))
         return {};
-    return std::string_view(chars, static_cast<size_t>(sq_getsize(v, idx)));
+    return std::u16string_view(chars, static_cast<size_t>(sq_getsize(v, idx)));
 }
 
 // Key text: "[n]=" for an integer, the quoted string and ":" for a string.
-bool appendKey(HSQUIRRELVM v, SQInteger idx, std::string& out)
+bool appendKey(HSQUIRRELVM v, SQInteger idx, std::u16string& out)
 {
     switch (sq_gettype(v, idx)) {
     case OT_INTEGER: {
         SQInteger key = 0;
         sq_getinteger(v, idx, &key);
-        out += '[';
+        out += u'[';
         appendInteger(out, key);
-        out += "]=";
+        out += u"]=";
         return true;
     }
     case OT_STRING:
         appendQuoted(out, stringAt(v, idx));
-        out += ':';
+        out += u':';
         return true;
     default:
         return false;
@@ -151,12 +141,12 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
         const SQObjectType type = sq_gettype(v, -1);
         switch (type) {
         case OT_NULL:
-            m_text += "null";
+            m_text += u"null";
             break;
         case OT_BOOL: {
             SQBool b = SQFalse;
             sq_getbool(v, -1, &b);
-            m_text += b ? "true" : "false";
+            m_text += b ? u"true" : u"false";
             break;
         }
         case OT_INTEGER: {
@@ -183,7 +173,7 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
             if (!openIds.insert(identity(object)).second)
                 return Result::ContainsItself;
             open.push_back({object, 0, type == OT_TABLE});
-            m_text += type == OT_TABLE ? '{' : '[';
+            m_text += type == OT_TABLE ? u'{' : u'[';
             return Result::Written;
         }
         default:
@@ -191,7 +181,7 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
             break;
         }
         if (!open.empty())
-            m_text += ',';
+            m_text += u',';
         return Result::Written;
     };
 
@@ -205,11 +195,11 @@ SuSerializer::Result SuSerializer::write(HSQUIRRELVM v, SQInteger idx)
         sq_pushinteger(v, current.iterator);
         if (SQ_FAILED(sq_next(v, -2))) {
             sq_settop(v, top);
-            m_text += current.isTable ? '}' : ']';
+            m_text += current.isTable ? u'}' : u']';
             openIds.erase(identity(current.object));
             open.pop_back();
             if (!open.empty())
-                m_text += ',';
+                m_text += u',';
             continue;
         }
         // Stack: container, iterator, key, value.

@@ -23,19 +23,19 @@ public:
     // Appends the text form of the value at idx. null, bools, integers, floats (%g; the
     // infinities as 1e999 and -1e999) and strings are written as literals, arrays and tables
     // as constructors with a comma after every element; other types write nothing. Strings
-    // and string keys are written byte for byte with the escapes \" \\ \n and \xHH for other
-    // control bytes and for bytes that are not UTF-8, so the text is valid UTF-8 and survives
-    // any conversion. Nesting is walked without native recursion, so depth is bounded only by
-    // memory.
+    // and string keys are written unit for unit with the escapes \" \\ \n, \xHH for the
+    // other control characters and \uHHHH for surrogates (paired or not) and U+FFFE, U+FFFF,
+    // so the text is valid UTF-16 and survives a text file in any Unicode encoding. Nesting is walked
+    // without native recursion, so depth is bounded only by memory.
     Result write(HSQUIRRELVM v, SQInteger idx);
 
-    // The text so far (UTF-8).
-    const std::string& text() const { return m_text; }
+    // The text so far.
+    const std::u16string& text() const { return m_text; }
 
 private:
     void writeString(HSQUIRRELVM v, SQInteger idx);
 
-    std::string m_text;
+    std::u16string m_text;
 };
 
 } // namespace Quorvantis

@@ -2,6 +2,7 @@
 #include "script/TableBuilder.h"
 
 #include "script/MachineState.h"
+#include "script/ScriptString.h"
 
 namespace Quorvantis::Script {
 
@@ -26,7 +27,7 @@ void TableBuilder::newSlot(const char* name)
 {
     // Expects the value on top of the stack; consumes it.
     m_table.push(m_vm);
-    sq_pushstring(m_vm, name, -1);
+    pushUtf8(m_vm, name);
     sq_push(m_vm, -3);
     sq_newslot(m_vm, -3, SQFalse);
     sq_pop(m_vm, 2);
@@ -53,7 +54,7 @@ void TableBuilder::addConstants(const char* name, std::span<const Constant> cons
 {
     sq_newtable(m_vm);
     for (const Constant& constant : constants) {
-        sq_pushstring(m_vm, constant.name, -1);
+        pushUtf8(m_vm, constant.name);
         sq_pushinteger(m_vm, constant.value);
         sq_newslot(m_vm, -3, SQFalse);
     }
@@ -75,7 +76,7 @@ void TableBuilder::addValue(const char* name, const Object& value)
 void TableBuilder::storeInRoot(const char* name)
 {
     sq_pushroottable(m_vm);
-    sq_pushstring(m_vm, name, -1);
+    pushUtf8(m_vm, name);
     m_table.push(m_vm);
     sq_newslot(m_vm, -3, SQFalse);
     sq_poptop(m_vm);

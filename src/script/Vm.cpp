@@ -30,23 +30,22 @@ void setError(std::u16string* error, HSQUIRRELVM v)
         *error = lastError(v);
 }
 
-// Opens a machine under the guard's limits (the call also links the guard into every program
-// that opens a machine).
+// Opens a machine under the guard's limits.
 HSQUIRRELVM openGuarded()
 {
-    machineGuardActive();
+    installMachineGuard();
     return sq_open(kInitialStack);
 }
 
-// The base library's setroottable also takes null, and this Squirrel build then crashes at
-// the next compile (every new closure refers to the root table). Only a table is taken, as
-// the language's manual describes; the previous root table is returned.
+// The base library's setroottable also takes null, after which every new closure would have
+// no root table. Only a table is taken, as the language's manual describes; the previous root
+// table is returned.
 SQInteger setRootTable(HSQUIRRELVM v)
 {
     if (sq_gettop(v) != 2)
-        return sq_throwerror(v, "wrong number of parameters");
+        return sq_throwerror(v, _SC("wrong number of parameters"));
     if (sq_gettype(v, 2) != OT_TABLE)
-        return sq_throwerror(v, "setroottable: the root table must be a table");
+        return sq_throwerror(v, _SC("setroottable: the root table must be a table"));
     sq_pushroottable(v);
     sq_push(v, 2);
     sq_setroottable(v);
@@ -56,11 +55,27 @@ SQInteger setRootTable(HSQUIRRELVM v)
 void replaceSetRootTable(HSQUIRRELVM v)
 {
     sq_pushroottable(v);
-    sq_pushstring(v, "setroottable", -1);
+    sq_pushstring(v, _SC("setroottable"), -1);
     sq_newclosure(v, setRootTable, 0);
-    sq_setnativeclosurename(v, -1, "setroottable");
+    sq_setnativeclosurename(v, -1, _SC("setroottable"));
     sq_newslot(v, -3, SQFalse);
     sq_poptop(v);
+}
+
+// Scripts have always seen the base class of `file` and `blob` as the root's `stream` (for
+// `instanceof stream`); the io library keeps it in the registry only.
+void exposeStreamClass(HSQUIRRELVM v)
+{
+    const SQInteger top = sq_gettop(v);
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("stream"), -1);
+    sq_pushregistrytable(v);
+    sq_pushstring(v, _SC("std_stream"), -1);
+    if (SQ_SUCCEEDED(sq_rawget(v, -2)) && sq_gettype(v, -1) == OT_CLASS) {
+        sq_remove(v, -2);  // the registry
+        sq_newslot(v, -3, SQFalse);
+    }
+    sq_settop(v, top);
 }
 
 } // namespace
@@ -88,6 +103,7 @@ HSQUIRRELVM openMainMachine()
     sqstd_register_systemlib(v);
     sqstd_register_stringlib(v);
     sq_settop(v, top);
+    exposeStreamClass(v);
     replaceSetRootTable(v);
     return v;
 }
@@ -115,7 +131,7 @@ bool runBootstrap(HSQUIRRELVM v, const Bootstrap& bootstrap)
     // The arguments go in as string values, never as source text.
     const SQInteger top = sq_gettop(v);
     sq_pushroottable(v);
-    sq_pushstring(v, "cmdline", -1);
+    sq_pushstring(v, _SC("cmdline"), -1);
     sq_newarray(v, 0);
     for (const std::u16string& argument : *bootstrap.cmdline) {
         pushString(v, argument);
@@ -137,11 +153,9 @@ std::vector<std::u16string> argumentsFromArgv(int argc, const char* const* argv)
 bool compileText(HSQUIRRELVM v, std::u16string_view text, std::u16string_view sourceName,
                  std::u16string* error)
 {
-    const std::string source = QvIO::utf16ToUtf8(text);
-    const std::string name = QvIO::utf16ToUtf8(sourceName);
+    const std::u16string name(sourceName);  // the machine takes a terminated name
     sq_reseterror(v);
-    if (SQ_FAILED(sq_compilebuffer(v, source.data(), static_cast<SQInteger>(source.size()),
-                                   name.c_str(), SQTrue))) {
+    if (SQ_FAILED(sq_compilebuffer(v, text.data(), static_cast<SQInteger>(text.size()), name.c_str(), SQTrue))) {
         setError(error, v);
         return false;
     }
@@ -169,10 +183,11 @@ FileCompile compileFile(HSQUIRRELVM v, std::u16string_view path, std::u16string_
 void reportUndecodable(HSQUIRRELVM v, const ScriptSource& source, std::u16string_view sourceName,
                        std::u16string* error)
 {
-    const std::string description = QvIO::utf16ToUtf8(UndecodableText);
+    const std::u16string description(UndecodableText);
+    const std::u16string name(sourceName);
     if (SQPRINTFUNCTION report = sq_geterrorfunc(v))
-        report(v, "%s line = (%d) column = (%d) : error %s\n", QvIO::utf16ToUtf8(sourceName).c_str(),
-               static_cast<int>(source.line), static_cast<int>(source.column), description.c_str());
+        report(v, _SC("%s line = (%d) column = (%d) : error %s\n"), name.c_str(), static_cast<int>(source.line),
+               static_cast<int>(source.column), description.c_str());
     sq_throwerror(v, description.c_str());
     if (error)
         *error = std::u16string(UndecodableText);

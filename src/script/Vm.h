@@ -1,6 +1,6 @@
 // The script machine: opening and equipping the setup and main machines, the bootstrap text,
 // and the one routine through which the host compiles and runs a text or a script file.
-// Texts cross into the machine here as UTF-16 and are handed over as valid UTF-8.
+// Texts cross into the machine here as the UTF-16 they are.
 #pragma once
 
 #include "script/ScriptFile.h"

@@ -87,6 +87,7 @@ struct SQVM : SQCollectable {
     bool _hooked = false;          // a debug hook is set: the loop reports lines
     SQInteger _lastHookLine = -1;
     bool _errorReported = false;    // the error unwinding now has been shown to the handler
+    SQInteger _depthRoom = 0;       // frames and re-entries the error handler may use past the limits
 
     explicit SQVM(SQSharedState* ss);
     ~SQVM() override;

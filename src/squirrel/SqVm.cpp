@@ -56,7 +56,12 @@ void SQVM::callErrorHandler(const SQObject& error)
     ObjPtr ignored;
     ObjPtr saved = _lasterror;
     _errorhandler.reset(); // no recursion if the handler itself fails
+    // A stack overflow is reported where it happened, at the depth limits: the handler gets
+    // a little room of its own past them.
+    const SQInteger room = _depthRoom;
+    _depthRoom = room + 16;
     callValue(handler, args, 2, ignored, false);
+    _depthRoom = room;
     _errorhandler = handler;
     _lasterror = saved;
 }
@@ -100,7 +105,7 @@ void SQVM::closeOuters(SQInteger fromIdx)
 bool SQVM::startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInteger target, bool entry)
 {
     SQFunctionProto* p = c->_proto;
-    if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth)
+    if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth + _depthRoom)
         return raiseText(_SC("stack overflow"));
     SQInteger base = func + 1;
     SQInteger nparams = p->_nparams;
@@ -182,7 +187,7 @@ static bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger func, SQIn
 bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQInteger target, bool& suspended)
 {
     suspended = false;
-    if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth)
+    if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth + _depthRoom)
         return raiseText(_SC("stack overflow"));
     if (!checkNativeParams(this, nc, func, nargs))
         return false;
@@ -243,7 +248,7 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
 {
     if (_nestedCalls == 0)
         _errorReported = false;
-    if (_nativeDepth >= kMaxNativeDepth)
+    if (_nativeDepth >= kMaxNativeDepth + _depthRoom)
         return raiseText(_SC("stack overflow"));
     SQObject fn = _stack[static_cast<size_t>(func)];
     switch (fn._type) {

@@ -48,8 +48,9 @@ bool endsWith(const std::string& text, const std::string& suffix)
 
 // The names a listing line stands for as a script author sees them: "X.__getTable.p" is the
 // property X.p; slots of the binding layer and of built-in scripts (a part beginning or ending
-// in two underscores), constructors, weakref and the m_ fields of script classes are nobody's
-// to call. Empty when the line names nothing an author uses.
+// in two underscores), constructors, weakref, metamethods (the machine lists a class's `_get`,
+// `_cloned`, ... with its members) and the m_ fields of script classes are nobody's to call.
+// Empty when the line names nothing an author uses.
 std::string authorName(const std::string& line)
 {
     if (line.find("__sqrat_ol_ ") != std::string::npos)
@@ -68,8 +69,12 @@ std::string authorName(const std::string& line)
             return "";
         result += (result.empty() ? "" : ".") + part;
     }
+    static const std::set<std::string> metamethods = {
+        "_set", "_get", "_newslot", "_delslot", "_add", "_sub", "_mul", "_div", "_modulo", "_unm",
+        "_typeof", "_cmp", "_call", "_cloned", "_nexti", "_tostring", "_inherited", "_newmember"};
     const std::string& last = parts.back();
-    if (last == "constructor" || last == "weakref" || (parts.size() > 1 && startsWith(last, "m_")))
+    if (last == "constructor" || last == "weakref" || (parts.size() > 1 && startsWith(last, "m_")) ||
+        (parts.size() > 1 && metamethods.count(last)))
         return "";
     return result;
 }

@@ -2,6 +2,8 @@
 // ones come back, untouched ones stay the same objects.
 #include "host/GlobalTablesSnapshot.h"
 
+#include "io/Unicode.h"
+#include "script/ScriptString.h"
 #include "script/Vm.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +30,10 @@ protected:
         if (!run(call.c_str()))
             return "error";
         sq_pushroottable(vm);
-        sq_pushstring(vm, "result", -1);
+        sq_pushstring(vm, _SC("result"), -1);
         sq_get(vm, -2);
-        sq_tostring(vm, -1);
-        const SQChar* value = "";
-        sq_getstring(vm, -1, &value);
-        std::string out = value;
-        sq_pop(vm, 3);
+        const std::string out = QvIO::utf16ToUtf8(Quorvantis::Script::toText(vm, -1));
+        sq_pop(vm, 2);
         return out;
     }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "host/IMessagePump.h"
+#include "io/Unicode.h"
 #include "script/Library.h"
+#include "script/ScriptString.h"
 
 #include <squirrel.h>
 
@@ -69,16 +71,16 @@ private:
 // mark(text): appends text to the event log.
 inline SQInteger markFunction(HSQUIRRELVM vm)
 {
-    const SQChar* text = nullptr;
-    if (SQ_SUCCEEDED(sq_getstring(vm, 2, &text)))
-        eventLog().push_back(text);
+    std::u16string text;
+    if (Quorvantis::Script::getString(vm, 2, text))
+        eventLog().push_back(QvIO::utf16ToUtf8(text));
     return 0;
 }
 
 inline void registerMark(HSQUIRRELVM vm)
 {
     sq_pushroottable(vm);
-    sq_pushstring(vm, "mark", -1);
+    sq_pushstring(vm, _SC("mark"), -1);
     sq_newclosure(vm, markFunction, 0);
     sq_newslot(vm, -3, SQFalse);
     sq_pop(vm, 1);

@@ -23,7 +23,7 @@ TEST(ScriptText, ProgramsInEitherEncodingRun)
     };
     const Case cases[] = {
         // A comment on the first line, a byte-order mark, include and exec: nothing is cut.
-        {"utf8-text", "tail → done\nこんにちは ★\n長さ 9\n"},
+        {"utf8-text", "tail → done\nこんにちは ★\n長さ 3\n"},
         {"shift-jis-text", "ゲーム開始\n"},
     };
     for (const Case& c : cases) {

@@ -90,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "2,true,keepers"},
         ScriptCase{"CountsAreScriptStringUnits",
                    u"local w = IO.StringWriter(); local text = \"日本語\";"
-                   u"return show(text.len(), w.write(text), w.write(text, 4), w.write(text, 1, 6), w.writeLine(\"é\"),"
-                   u"            w.getString(), IO.writeTextFile(\"jp.txt\", text), IO.readTextFile(\"jp.txt\"));",
-                   "9,9,3,3,3,日本語日本é\n,true,日本語"},
+                   u"return show(text.len(), w.write(text), w.write(text, 2), w.write(text, 1, 1), w.writeLine(\"é\"),"
+                   u"            w.getString(), IO.writeTextFile(\"jp.txt\", text), IO.readTextFile(\"jp.txt\"),"
+                   u"            w.write(\"😀\"));",
+                   "3,3,2,1,2,日本語日本本é\n,true,日本語,2"},
         ScriptCase{"StringReader",
                    u"local r = IO.StringReader(\"a\\r\\nb\\nc\");"
                    u"local line = r.readLine(); local c = r.read(); local lines = r.readLines();"

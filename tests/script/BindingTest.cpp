@@ -234,7 +234,8 @@ TEST_F(Binding, PlainFunctionsConvertArgumentsByNativeType)
         {u"return T.echo(12);", u"12"},               // any value in its text form
         {u"return T.echo(true) + T.echo(1.5);", u"true1.5"},
         {u"return T.echo(\"日本語\");", u"日本語"},
-        {u"return T.echo(\"\\xff\") == \"\\xef\\xbf\\xbd\";", u"true"},  // never invalid UTF-8
+        // Strings cross unit for unit: a surrogate on its own and a pair come back unchanged.
+        {u"local s = \"\\ud800x\\udfff\\U0001F600\\x00\"; local e = T.echo(s); return e == s && e.len() == 6;", u"true"},
         {u"return T.sum(1, 2, 3);", u"3"},            // extra arguments are ignored
         {u"return T.nothing() == null;", u"true"},
         {u"return T.Mode.B;", u"2"},
@@ -416,18 +417,16 @@ TEST_F(Binding, NativeExceptionsBecomeScriptErrors)
     expectCases(m_vm, {{u"try { T.exhaust(); } catch (e) {} return T.sum(1, 2);", u"3"}});
 }
 
-#ifdef QV_SQUIRREL_CODEBLOCKS
-// What script authors must know about this Squirrel build; the binding layer compares
-// instances by identity and does not depend on it.
-TEST_F(Binding, ThisBuildComparesInstancesThroughCmp)
+// What script authors must know about the machine the runtime runs on; the binding layer
+// compares instances by identity and does not depend on it.
+TEST_F(Binding, TheMachineComparesInstancesByIdentityAndCountsUtf16Units)
 {
     expectCases(m_vm, {
-        {u"class C { function _cmp(o) { return 0; } } return C() == C();", u"true"},
-        {u"class C { function _cmp(o) { return 0; } } return C() == null;", u"true"},
+        {u"class C { function _cmp(o) { return 0; } } return C() == C();", u"false"},
+        {u"class C { function _cmp(o) { return 0; } } return C() <= C();", u"true"},
         {u"return T.Thing(1) == T.Thing(1);", u"false"},
-        {u"return \"日本\".len();", u"6"},   // bytes of UTF-8
-        // Integer % 0 neither throws nor gives a defined value.
-        {u"local z = 0; try { local r = 7 % z; return \"no error\"; } catch (e) { return e; }", u"no error"},
+        {u"return \"日本\".len();", u"2"},
+        {u"return \"\U0001F600\".len();", u"2"},  // a surrogate pair
+        {u"local z = 0; try { local r = 7 % z; return \"no error\"; } catch (e) { return e; }", u"modulo by zero"},
     });
 }
-#endif

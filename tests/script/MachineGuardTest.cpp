@@ -1,6 +1,6 @@
 // The machine's limits: runaway recursion ends in an error the script can catch, far beyond
-// the depth of real programs, and a machine that runs out of memory ends the process with a
-// report instead of crashing.
+// the depth of real programs (20,000 script frames), and a machine that runs out of memory
+// ends the process with a report instead of crashing.
 #include "ScriptTestSupport.h"
 
 #include "script/MachineGuard.h"
@@ -11,26 +11,21 @@ namespace {
 
 using QvTest::MachineTest;
 
-class MachineGuard : public MachineTest {
-protected:
-    void SetUp() override
-    {
-        if (!Quorvantis::Script::machineGuardActive())
-            GTEST_SKIP() << "this Squirrel build is not guarded";
-        MachineTest::SetUp();
-    }
-};
+using MachineGuard = MachineTest;
 
 TEST_F(MachineGuard, RunawayRecursionIsACatchableError)
 {
     EXPECT_EQ(thrownBy(u"local f = null; f = function(n) { return 1 + f(n + 1); }; f(0)"), u"stack overflow");
-    // Each of these frames takes a few slots: the limit lies in the hundreds of thousands.
+    // The limit counts frames, not slots: just under 20,000 calls deep.
     EXPECT_EQ(eval(u"::reached <- 0; local f = null; f = function(n) { ::reached = n; return 1 + f(n + 1); };"
-                   u"try { f(0); } catch (e) {} return ::reached > 100000;"),
+                   u"try { f(0); } catch (e) {} return ::reached > 19900 && ::reached < 20000;"),
               u"true");
     // Deep but finite recursion runs, and the machine goes on after an overflow.
-    EXPECT_EQ(eval(u"local f = null; f = function(n) { return n == 0 ? 0 : 1 + f(n - 1); }; return f(50000);"),
-              u"50000");
+    EXPECT_EQ(eval(u"local f = null; f = function(n) { return n == 0 ? 0 : 1 + f(n - 1); }; return f(19000);"),
+              u"19000");
+    // Recursion through native code (sort's comparator calls back into the script) ends too.
+    EXPECT_EQ(thrownBy(u"local f = null; f = function(a, b) { [2, 1].sort(f); return 0; }; [2, 1].sort(f)"),
+              u"stack overflow");
     // Through a method and through a coroutine's own stack alike.
     EXPECT_EQ(thrownBy(u"class R { function go() { return go() + 1; } } R().go()"), u"stack overflow");
     EXPECT_EQ(thrownBy(u"local f = null; f = function() { return 1 + f(); }; ::newthread(f).call()"),

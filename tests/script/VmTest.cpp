@@ -19,7 +19,7 @@ std::vector<std::u16string> cmdlineOf(HSQUIRRELVM v)
     std::vector<std::u16string> result;
     const SQInteger top = sq_gettop(v);
     sq_pushroottable(v);
-    sq_pushstring(v, "cmdline", -1);
+    sq_pushstring(v, _SC("cmdline"), -1);
     if (SQ_SUCCEEDED(sq_get(v, -2)) && sq_gettype(v, -1) == OT_ARRAY) {
         for (SQInteger i = 0; i < sq_getsize(v, -1); ++i) {
             sq_pushinteger(v, i);
@@ -199,7 +199,7 @@ TEST_F(MachineTest, PrintWritesLongMessagesWhole)
         text += u"あ";  // 2100 bytes: far past any fixed buffer, 3-byte sequences throughout
     text += u"!";
     sq_pushroottable(m_vm);
-    sq_pushstring(m_vm, "big", -1);
+    sq_pushstring(m_vm, _SC("big"), -1);
     pushString(m_vm, text);
     sq_newslot(m_vm, -3, SQFalse);
     sq_poptop(m_vm);

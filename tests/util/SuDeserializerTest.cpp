@@ -1,10 +1,12 @@
 // Reading the text form back: everything the serializer writes (and wrote in earlier
-// versions) gives the same value, anything else is refused at the byte where it goes wrong,
+// versions) gives the same value, anything else is refused at the character where it goes wrong,
 // and nothing in the text is ever run.
 #include "script/SuDeserializer.h"
 #include "script/SuSerializer.h"
 
 #include "UtilTestSupport.h"
+
+#include "io/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,12 @@ namespace {
 
 class SuDeserializerTest : public QvTest::BareMachine {
 protected:
-    // The value read, written again; or "error at N".
+    // The value read from a UTF-8 text, written again (as UTF-8); or "error at N".
     std::string reread(std::string_view text)
     {
         const SQInteger top = sq_gettop(m_vm);
         SuDeserializer deserializer;
-        if (!deserializer.read(m_vm, text)) {
+        if (!deserializer.read(m_vm, QvIO::utf8ToUtf16(text))) {
             EXPECT_EQ(sq_gettop(m_vm), top);
             return "error at " + std::to_string(deserializer.errorOffset());
         }
@@ -29,7 +31,7 @@ protected:
         SuSerializer serializer;
         serializer.write(m_vm, -1);
         sq_settop(m_vm, top);
-        return serializer.text();
+        return QvIO::utf16ToUtf8(serializer.text());
     }
 };
 
@@ -52,7 +54,10 @@ TEST_F(SuDeserializerTest, ReadsWhatTheSerializerWrites)
         {"1e999", "1e999"},
         {"-1e999", "-1e999"},
         {"1e-999", "0"},
-        {"\"q\\\" n\\n b\\\\ \\x00\\xff\"", "\"q\\\" n\\n b\\\\ \\x00\\xff\""},
+        {"\"q\\\" n\\n b\\\\ \\x00\\xff\"", "\"q\\\" n\\n b\\\\ \\x00\xC3\xBF\""},  // \xff is U+00FF
+        // \uHHHH is one 16-bit unit: a surrogate on its own stays one, a pair is a character.
+        {"\"\\ud800 \\u00e9 \\uD83D\\uDE00 \\u0001f\"", "\"\\ud800 \xC3\xA9 \\ud83d\\ude00 \\u0001f\""},
+        {"\"\xF0\x9F\x98\x80\"", "\"\\ud83d\\ude00\""},  // a pair as it is reads too
         {"\"\xE6\x97\xA5\"", "\"\xE6\x97\xA5\""},
         {"[]", "[]"},
         {"[1,2,]", "[1,2,]"},
@@ -72,7 +77,7 @@ TEST_F(SuDeserializerTest, ReadsWhatTheSerializerWrites)
         EXPECT_EQ(reread(c.text), c.expected) << c.text;
     // NaN reads back as NaN, which has no text of its own.
     SuDeserializer deserializer;
-    ASSERT_TRUE(deserializer.read(m_vm, "-nan"));
+    ASSERT_TRUE(deserializer.read(m_vm, u"-nan"));
     SQFloat f = 0;
     sq_getfloat(m_vm, -1, &f);
     EXPECT_NE(f, f);
@@ -105,6 +110,8 @@ TEST_F(SuDeserializerTest, RefusesEverythingElseWhereItGoesWrong)
         {"\"bad \\q\"", "error at 5"},
         {"\"short \\x4\"", "error at 7"},
         {"\"\\x4", "error at 1"},
+        {"\"\\u12\"", "error at 1"},
+        {"\"\\u12g4\"", "error at 1"},
         {"(1)", "error at 0"},
         {"@\"verbatim\"", "error at 0"},
     };

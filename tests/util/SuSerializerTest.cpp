@@ -17,7 +17,7 @@ namespace {
 class SuSerializerTest : public QvTest::BareMachine {
 protected:
     // Writes the value of `expression` (evaluated in the root table after `statements`).
-    SuSerializer::Result write(const std::string& expression, std::string& text,
+    SuSerializer::Result write(const std::string& expression, std::u16string& text,
                                const std::string& statements = "")
     {
         const std::u16string body = QvIO::utf8ToUtf16(statements + "\nreturn " + expression + ";");
@@ -32,11 +32,13 @@ protected:
         text = serializer.text();
         return result;
     }
+    // The text as UTF-8, for the tables below; surrogates on their own are written as \u
+    // escapes, so the conversion keeps every text these cases make.
     std::string text(const std::string& expression, const std::string& statements = "")
     {
-        std::string out;
+        std::u16string out;
         EXPECT_EQ(write(expression, out, statements), SuSerializer::Result::Written) << expression;
-        return out;
+        return QvIO::utf16ToUtf8(out);
     }
 };
 
@@ -60,10 +62,15 @@ TEST_F(SuSerializerTest, WritesPrimitivesAndContainers)
         {"0.000001", "1e-06"},
         {"\"plain\"", "\"plain\""},
         {"\"q\\\" n\\n b\\\\\"", "\"q\\\" n\\n b\\\\\""},
-        // Other control bytes, and bytes that are not UTF-8, as \xHH; UTF-8 as it is.
+        // Other control characters as \xHH (\u00HH before a hex digit, which \x would take in);
+        // surrogates, paired or not, as \uHHHH; every other character as it is.
         {"\"tab\\t cr\\r nul\\x00 del\\x7f\"", "\"tab\\x09 cr\\x0d nul\\x00 del\\x7f\""},
-        {"\"bad\\xff\\xc3 cut\\xe6\\x97\"", "\"bad\\xff\\xc3 cut\\xe6\\x97\""},
-        {"\"\\xed\\xa0\\x80 surrogate, \\xc0\\x80 overlong\"", "\"\\xed\\xa0\\x80 surrogate, \\xc0\\x80 overlong\""},
+        {"\"\\u0001a \\u001fF9 \\x02g\"", "\"\\u0001a \\u001fF9 \\x02g\""},
+        {"\"\\xff\\xc3 \\x80\\x9f \\ufffd\\ufeff\"", "\"\xC3\xBF\xC3\x83 \xC2\x80\xC2\x9F \xEF\xBF\xBD\xEF\xBB\xBF\""},
+        // Text readers end at U+FFFF: it and U+FFFE are escaped too.
+        {"\"\\ufffe\\uffff\"", "\"\\ufffe\\uffff\""},
+        {"\"\\U0001F600\"", "\"\\ud83d\\ude00\""},
+        {"\"\\ud800 high, \\udfff low, \\udc00\\ud800 reversed\"", "\"\\ud800 high, \\udfff low, \\udc00\\ud800 reversed\""},
         // The infinities as literals that read back as them.
         {"1e39", "1e999"},
         {"-1e39", "-1e999"},
@@ -92,15 +99,26 @@ TEST_F(SuSerializerTest, TextReadsBackAsAnEqualValue)
         "\"q\\\" n\\n b\\\\ t\\t\"",
         "[1, -2, 2.5, null, true, \"s\", [], {}]",
         "{x = 1, [7] = [\"a\", {y = null}], [\"with space\"] = false, [\"k\\\"\\x01\"] = 2}",
-        "\"nul\\x00 bytes\\xff\\x80 \\xe6\\x97\\xa5\"",
+        "\"nul\\x00 units\\xff\\x80 \\u65e5 \\x01f \\ud800 \\udbff\\udfff \\udc00\"",
         "[1e39, -1e39]",
         "-9223372036854775807 - 1",
         "1.5e-7",
     };
+    // Deep equality; a table's slots may come in another order once rebuilt.
+    const std::string same =
+        "local function same(a, b) {"
+        "  if (typeof a != typeof b) return false;"
+        "  if (typeof a == \"table\" || typeof a == \"array\") {"
+        "    if (a.len() != b.len()) return false;"
+        "    foreach (k, v in a) if (!(k in b) || !same(v, b[k])) return false;"
+        "    return true;"
+        "  }"
+        "  return a == b;"
+        "}";
     for (const char* value : values) {
         const std::string first = text(value);
-        // Evaluated as an expression, the text gives a value with the same text form.
-        EXPECT_EQ(text("(" + first + ")"), first) << value;
+        // Evaluated as an expression, the text gives an equal value.
+        EXPECT_EQ(text("same(" + std::string(value) + ", (" + first + "))", same), "true") << value << " as " << first;
     }
 }
 
@@ -118,7 +136,7 @@ TEST_F(SuSerializerTest, RefusesKeysWithoutATextForm)
         "[0, {inner = {[{}] = 2}}]",
     };
     for (const char* value : values) {
-        std::string out;
+        std::u16string out;
         EXPECT_EQ(write(value, out), SuSerializer::Result::BadKey) << value;
     }
 }
@@ -127,7 +145,7 @@ TEST_F(SuSerializerTest, RefusesKeysWithoutATextForm)
 TEST_F(SuSerializerTest, RefusesNaN)
 {
     for (const char* value : {"0.0 / 0.0", "[1, {x = -(0.0 / 0.0)}]"}) {
-        std::string out;
+        std::u16string out;
         EXPECT_EQ(write(value, out), SuSerializer::Result::NotANumber) << value;
     }
 }
@@ -144,7 +162,7 @@ TEST_F(SuSerializerTest, RefusesValuesThatContainThemselves)
         {"local a = [1]; local t = {list = [a]}; a.append(t);", "{root = t}"},
     };
     for (const auto& c : cases) {
-        std::string out;
+        std::u16string out;
         EXPECT_EQ(write(c.expression, out, c.statements), SuSerializer::Result::ContainsItself)
             << c.statements;
     }

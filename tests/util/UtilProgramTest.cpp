@@ -51,24 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "caught=Util.Serializer: table key cannot be written\n"
                     "caught=Util.serialize_: table key cannot be written\n"},
         ProgramCase{"save_roundtrip",
-                    "true true true true true true true true \n"
+                    "true true true true true true true true true true \n"
                     "list=1,-2.5,true,true,true\n"
-                    "lengths=3,256\n"
+                    "lengths=3,65536,8,2,2\n"
+                    "every unit=true\n"
                     "infinities=inf,-inf\n"
                     "nan: Util.serialize_: NaN cannot be written\n"
                     "old=true,4,1,true,1e+20,-0.5,inf,-inf\n"},
         ProgramCase{"save_hostile",
-                    "0 Util.deserialize_: not a serialized value at byte 0\n"
+                    "0 Util.deserialize_: not a serialized value at character 0\n"
                     "1 Util.Deserializer: no class named 'system(\"touch pwned\")'\n"
                     "2 Util.Deserializer: no class named 'Game.Item(); system(\"touch pwned\"); Game.Item'\n"
-                    "3 Util.deserialize_: not a serialized value at byte 1\n"
-                    "4 Util.deserialize_: not a serialized value at byte 5\n"
+                    "3 Util.deserialize_: not a serialized value at character 1\n"
+                    "4 Util.deserialize_: not a serialized value at character 5\n"
                     "5 Util.Deserializer: no class named 'print'\n"
                     "6 Util.Deserializer: no class named 'Game..Item'\n"
-                    "7 Util.deserialize_: not a serialized value at byte 4\n"
-                    "8 Util.deserialize_: not a serialized value at byte 7\n"
-                    "9 Util.deserialize_: not a serialized value at byte 2\n"
-                    "10 Util.deserialize_: not a serialized value at byte 2\n"
+                    "7 Util.deserialize_: not a serialized value at character 4\n"
+                    "8 Util.deserialize_: not a serialized value at character 7\n"
+                    "9 Util.deserialize_: not a serialized value at character 2\n"
+                    "10 Util.deserialize_: not a serialized value at character 2\n"
                     "pwned=false\n"
                     "dotted=true,key\n"},
         ProgramCase{"counters",

@@ -106,7 +106,7 @@ TEST_F(UtilScript, SerializerAndDeserializerStepByStep)
         {"local s = Util.Serializer(); s.push(1); s.reset(); s.push(2); return s.serialize();", "[2,]"},
         {"local d = Util.Deserializer(\"[1,2,]\"); d.pop(); d.reset(\"[5,]\"); return d.pop();", "5"},
         {"return Util.deserialize_(\"{\\\"a\\\":[1,],}\").a[0];", "1"},
-        {"try { Util.deserialize_(\"[1,\"); } catch (e) { return e; }", "Util.deserialize_: not a serialized value at byte 3"},
+        {"try { Util.deserialize_(\"[1,\"); } catch (e) { return e; }", "Util.deserialize_: not a serialized value at character 3"},
         {"return Util.serialize(\"x\");", "[\"x\",]"},
     });
 }

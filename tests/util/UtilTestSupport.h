@@ -88,7 +88,7 @@ protected:
         if (!Quorvantis::Script::runText(m_vm, QvIO::utf8ToUtf16(text), &error))
             return "failed: " + QvIO::utf16ToUtf8(error);
         sq_pushroottable(m_vm);
-        sq_pushstring(m_vm, "result__", -1);
+        sq_pushstring(m_vm, _SC("result__"), -1);
         std::u16string value;
         if (SQ_SUCCEEDED(sq_get(m_vm, -2)))
             Quorvantis::Script::getString(m_vm, -1, value);

@@ -57,7 +57,7 @@ function acall(func, args)
 squirrel_default_print__ <- print;
 
 // ホストの出力バッファを超えないよう、文字列は 400 文字以下の断片に分けて書く。
-// 断片の境目は UTF-8 の文字の途中に来ないよう手前にずらす。
+// 断片の境目はサロゲートペアの途中に来ないよう手前にずらす。
 function print(value)
 {
 	if (typeof value != "string") {
@@ -70,14 +70,8 @@ function print(value)
 		local end = begin + 400;
 		if (end >= length) {
 			end = length;
-		} else {
-			local cut = end;
-			while (cut > begin && (value[cut] & 0xC0) == 0x80) {
-				--cut;
-			}
-			if (cut > begin) {
-				end = cut;
-			}
+		} else if (value[end] >= 0xDC00 && value[end] <= 0xDFFF && value[end - 1] >= 0xD800 && value[end - 1] <= 0xDBFF) {
+			--end;
 		}
 		::squirrel_default_print__(value.slice(begin, end));
 		begin = end;

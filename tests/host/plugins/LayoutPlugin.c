@@ -53,7 +53,7 @@ static SQInteger layoutLines(HSQUIRRELVM v)
     return 1;
 }
 
-static void define(HSQUIRRELVM v, const char* name, SQFUNCTION function)
+static void define(HSQUIRRELVM v, const SQChar* name, SQFUNCTION function)
 {
     sq->pushstring(v, name, -1);
     ENTRY(NewClosure, 32)(v, function, 0);
@@ -67,9 +67,9 @@ QV_PLUGIN_EXPORT int32_t onSetup(const QvPluginSetup* setup, const QvPluginApi* 
     entries = (void* const*)api;
     sq = api;
     sq->pushroottable(v);
-    define(v, "layoutVersion", layoutVersion);
-    define(v, "layoutTrace", layoutTrace);
-    define(v, "layoutLines", layoutLines);
+    define(v, _SC("layoutVersion"), layoutVersion);
+    define(v, _SC("layoutTrace"), layoutTrace);
+    define(v, _SC("layoutLines"), layoutLines);
     sq->pop(v, 1);
     return 0;
 }

@@ -72,13 +72,28 @@ __attribute__((destructor)) static void unmapped(void)
 #ifndef QV_TEST_NO_SETUP
 static const QvPluginApi* sq;
 
+/* The machine's strings are 16-bit; the names and texts of the tests are ASCII. */
+static void pushAscii(HSQUIRRELVM v, const char* text)
+{
+    SQChar units[256];
+    size_t length = 0;
+    for (; text[length] && length < sizeof units / sizeof units[0]; ++length)
+        units[length] = (SQChar)(unsigned char)text[length];
+    sq->pushstring(v, units, (SQInteger)length);
+}
+
 /* name(text): records "says text"; returns the name of the folder the module was loaded from. */
 static SQInteger say(HSQUIRRELVM v)
 {
-    const SQChar* text = "";
+    const SQChar* text = _SC("");
+    char ascii[256];
+    size_t length = 0;
     sq->getstring(v, 2, &text);
-    record("says", text);
-    sq->pushstring(v, folder, -1);
+    for (; text[length] && length + 1 < sizeof ascii; ++length)
+        ascii[length] = text[length] < 0x80 ? (char)text[length] : '?';
+    ascii[length] = '\0';
+    record("says", ascii);
+    pushAscii(v, folder);
     return 1;
 }
 
@@ -98,19 +113,19 @@ QV_PLUGIN_EXPORT int32_t onSetup(const QvPluginSetup* setup, const QvPluginApi* 
     sq = api;
     record("setup", NULL);
     sq->pushroottable(v);
-    sq->pushstring(v, name, -1);
+    pushAscii(v, name);
     sq->newclosure(v, say, 0);
-    sq->setparamscheck(v, 2, ".s");
+    sq->setparamscheck(v, 2, _SC(".s"));
     sq->newslot(v, -3, SQFalse);
     snprintf(slot, sizeof slot, "%s_data", name);
-    sq->pushstring(v, slot, -1);
+    pushAscii(v, slot);
     sq->newuserdata(v, 1);
     sq->setreleasehook(v, -1, dataReleased);
     sq->newslot(v, -3, SQFalse);
     sq->pop(v, 1);
     snprintf(slot, sizeof slot, "%s_const", name);
     sq->pushconsttable(v);
-    sq->pushstring(v, slot, -1);
+    pushAscii(v, slot);
     sq->pushinteger(v, 1);
     sq->newslot(v, -3, SQFalse);
     /* The constant table is left on the stack on purpose: the host drops what a plug-in leaves. */

@@ -38,7 +38,12 @@ static SQInteger windowTitle(HSQUIRRELVM v)
         }
         XSetErrorHandler(previous);
     }
-    sq->pushstring(v, title, -1);
+    /* The titles the tests set are ASCII; the machine's strings are 16-bit. */
+    SQChar text[256];
+    size_t length = 0;
+    for (; title[length] && length < sizeof text / sizeof text[0]; ++length)
+        text[length] = (unsigned char)title[length] < 0x80 ? (SQChar)title[length] : (SQChar)'?';
+    sq->pushstring(v, text, (SQInteger)length);
     return 1;
 }
 
@@ -48,7 +53,7 @@ QV_PLUGIN_EXPORT int32_t onSetup(const QvPluginSetup* setup, const QvPluginApi* 
     sq = api;
     window = setup->window;
     sq->pushroottable(v);
-    sq->pushstring(v, "windowTitle", -1);
+    sq->pushstring(v, _SC("windowTitle"), -1);
     sq->newclosure(v, windowTitle, 0);
     sq->newslot(v, -3, SQFalse);
     sq->pop(v, 1);

@@ -7,6 +7,8 @@
 #include "script/Output.h"
 #include "script/Vm.h"
 
+#include "script/ScriptString.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -73,7 +75,7 @@ TEST_F(BuiltinScriptRun, AFailingScriptFailsTheLibraryAndIsReported)
 
     // The script keeps the standard print; without one it fails at its first lines.
     sq_pushroottable(vm);
-    sq_pushstring(vm, "print", -1);
+    sq_pushstring(vm, _SC("print"), -1);
     ASSERT_TRUE(SQ_SUCCEEDED(sq_deleteslot(vm, -2, SQFalse)));
     sq_settop(vm, 0);
     EXPECT_FALSE(Quorvantis::createSystemLibrary()->onLoad(vm));
@@ -94,7 +96,7 @@ TEST_F(BuiltinScriptRun, SystemScriptDefinesTheRootFunctions)
                              "array4", "SystemEventHandlers__", "exit_handlers", "_on_exit_",
                              "__exit_flag__", "__exit_code__", "squirrel_default_print__"}) {
         sq_pushroottable(vm);
-        sq_pushstring(vm, name, -1);
+        Quorvantis::Script::pushUtf8(vm, name);
         EXPECT_TRUE(SQ_SUCCEEDED(sq_rawget(vm, -2))) << name;
         sq_settop(vm, 0);
     }

@@ -156,11 +156,15 @@ TEST_F(SystemScript, PrintPassesOtherValuesUnchanged)
 TEST_F(SystemScript, PrintPiecesNeverSplitACharacter)
 {
     load();
-    // Two ASCII bytes then three-byte characters: byte 400 falls inside a character.
-    run("local s = \"yy\"; for (local i = 0; i < 200; ++i) s += \"日\"; ::long <- s; print(s);");
+    // One unit then surrogate pairs (two units each): unit 400 is the second half of a pair.
+    run("local s = \"y\"; for (local i = 0; i < 200; ++i) s += \"😀\"; ::long <- s; print(s);");
     EXPECT_EQ(run("local n = []; foreach (p in ::__out) n.append(p.len()); return n[0] + \",\" + n[1];"),
-              "398,204");
+              "399,2");
     EXPECT_EQ(printed(), run("return ::long;"));
+    // Characters of one unit are cut at 400 exactly.
+    run("::__out.clear(); local s = \"yy\"; for (local i = 0; i < 400; ++i) s += \"日\"; print(s);");
+    EXPECT_EQ(run("local n = []; foreach (p in ::__out) n.append(p.len()); return n[0] + \",\" + n[1];"),
+              "400,2");
 }
 
 TEST_F(SystemScript, PrintlnAndPrintf)

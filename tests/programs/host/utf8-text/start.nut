@@ -2,5 +2,5 @@
 include("lib/greet.nut");   // begins with a byte-order mark
 exec("lib/tail.nut");
 print(greet("★") + "\n");
-print("長さ " + "日本語".len() + "\n");   // UTF-8 bytes, as the machine holds all text
+print("長さ " + "日本語".len() + "\n");   // UTF-16 units, as the machine holds all text
 return 0;

@@ -1,0 +1,3 @@
+title <- "typewriter";
+width <- 96;
+height <- 96;
