@@ -401,18 +401,22 @@ bool SQClass::newSlot(SQSharedState* ss, const SQObject& key, const SQObject& va
     SQObject h;
     bool exists = _members->get(key, h);
     bool fn = isFunction(val);
-    if (fn && key._type == OT_STRING) {
-        SQObject mmIdx;
-        if (ss->_metaIndex->get(key, mmIdx)) {
-            _metamethods[mmIdx._unVal.nInteger] = val;
-        }
-    }
     ObjPtr stored(val);
     if (val._type == OT_CLOSURE && !val._unVal.pClosure->_base) {
         // A method remembers its class, for `base`.
         SQClosure* c = val._unVal.pClosure;
         c->_base = this;
         ++_uiRef;
+    }
+    if (fn && key._type == OT_STRING) {
+        SQObject mmIdx;
+        if (ss->_metaIndex->get(key, mmIdx)) {
+            _metamethods[mmIdx._unVal.nInteger] = val;
+            // Metamethods are kept apart from the members: `in`, reads and iteration do not
+            // see them (a member of the same name, made earlier, stays one).
+            if (!exists)
+                return true;
+        }
     }
     if (exists) {
         SQInteger e = h._unVal.nInteger;
