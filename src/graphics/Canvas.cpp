@@ -106,7 +106,6 @@ bool Canvas::readsTarget(const Effect& effect) const {
 bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, const Rect& source,
                          const Rotation& rotation, const Effect& effect, int blend, Color color) {
     if (!drawing_ || !region.texture || readsTarget(effect)) return false;
-    const ITexture& texture = *region.texture;
     const float x1 = float(placement.x1) - kHalf, y1 = float(placement.y1) - kHalf;
     float x2, y2;
     if (placement.kind == Placement::STRETCH) {
@@ -116,16 +115,19 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
         x2 = x1 + float(std::llabs(std::int64_t(source.right) - source.left));
         y2 = y1 + float(std::llabs(std::int64_t(source.bottom) - source.top));
     }
-    const float ua = texture.toU(std::uint16_t(source.left)), va = texture.toV(std::uint16_t(source.top));
-    const float ub = texture.toU(std::uint16_t(source.right)), vb = texture.toV(std::uint16_t(source.bottom));
-    Vertex2d v[4] = {
-        {x1, y1, 0, color, ua, va}, {x2, y1, 0, color, ub, va}, {x2, y2, 0, color, ub, vb}, {x1, y2, 0, color, ua, vb},
-    };
+    const auto ua = std::uint16_t(source.left), va = std::uint16_t(source.top);
+    const auto ub = std::uint16_t(source.right), vb = std::uint16_t(source.bottom);
+    SpriteVertex2d* v = renderer_->beginQuad(blend, effect, region.texture);
+    v[0] = {x1, y1, color, ua, va};
+    v[1] = {x2, y1, color, ub, va};
+    v[2] = {x2, y2, color, ub, vb};
+    v[3] = {x1, y2, color, ua, vb};
     if (rotation.angle != 0.0f) {
         const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
-        for (auto& p : v) turn.apply(p.x, p.y);
+        for (int i = 0; i < 4; ++i) turn.apply(v[i].x, v[i].y);
     }
-    return renderer_->submitQuad(blend, effect, region.texture, v);
+    renderer_->endQuad();
+    return true;
 }
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rect& source, const Rotation& rotation,
@@ -162,14 +164,13 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
                 const float x1 = float(toPixel(placement.x1 + q.dx)) - kHalf;
                 const float y1 = float(toPixel(placement.y1 + q.dy)) - kHalf;
                 const float x2 = x1 + float(q.x2 - q.x1), y2 = y1 + float(q.y2 - q.y1);
-                const ITexture& texture = *q.texture;
-                const float ua = texture.toU(q.x1), va = texture.toV(q.y1);
-                const float ub = texture.toU(q.x2), vb = texture.toV(q.y2);
                 const Color c = q.second ? subColor : color;
-                const Vertex2d v[4] = {
-                    {x1, y1, 0, c, ua, va}, {x2, y1, 0, c, ub, va}, {x2, y2, 0, c, ub, vb}, {x1, y2, 0, c, ua, vb},
-                };
-                renderer_->submitQuad(blend, nullptr, q.texture, v);
+                SpriteVertex2d* v = renderer_->beginQuad(blend, nullptr, q.texture);
+                v[0] = {x1, y1, c, q.x1, q.y1};
+                v[1] = {x2, y1, c, q.x2, q.y1};
+                v[2] = {x2, y2, c, q.x2, q.y2};
+                v[3] = {x1, y2, c, q.x1, q.y2};
+                renderer_->endQuad();
             }
             return true;
         }

@@ -20,6 +20,7 @@ bool Effect2d::apply(IEngine& engine, IShader& shader, const Effect2dParameters&
     }
     shader.setInt(u"nTargetWidth", engine.getTargetWidth());
     shader.setInt(u"nTargetHeight", engine.getTargetHeight());
+    shader.setVector2(u"uTexCoordDivisor", Vector2{parameters.texCoordDivisor[0], parameters.texCoordDivisor[1]});
     return true;
 }
 

@@ -20,6 +20,7 @@ public:
         std::shared_ptr<ITarget> target;
         std::vector<std::uint8_t> vertices; // the vertex buffer's bytes at the time of the draw
         bool indexed;
+        int format; // the vertex buffer's format
     };
 
     // `language` is what the caps report as shader language; `paddedTextures` rounds texture
@@ -93,7 +94,7 @@ public:
     bool setFloatArray(Name name, const float*, std::uint32_t) override { return known(name); }
     bool setVector4(Name name, float, float, float, float) override { return known(name); }
     bool setVector3(Name name, const Vector3&) override { return known(name); }
-    bool setVector2(Name name, const Vector2&) override { return known(name); }
+    bool setVector2(Name name, const Vector2& v) override { vectors[key(name)] = v; return true; }
     bool setVector4Array(Name name, const Vector4*, std::uint32_t) override { return known(name); }
     bool setVector3Array(Name name, const Vector3*, std::uint32_t) override { return known(name); }
     bool setVector2Array(Name name, const Vector2*, std::uint32_t) override { return known(name); }
@@ -110,6 +111,7 @@ public:
     std::map<std::string, float> floats;
     std::map<std::string, Color> colors;
     std::map<std::string, Matrix4> matrices;
+    std::map<std::string, Vector2> vectors;
     std::map<std::string, std::shared_ptr<ITexture>> textures;
     int begun = 0;
 
