@@ -14,9 +14,9 @@ namespace QvGraphics {
 namespace {
 
 constexpr float kHalf = 0.5f;
-// Strings kept for a frame; more start a new frame's worth, so memory stays bounded even when
-// the canvas is never ended.
-constexpr std::size_t kMaxTextRuns = 4096;
+// Strings kept for this frame and the last; more drop those of the last, so memory stays
+// bounded even when the canvas is never ended.
+constexpr std::size_t kMaxTextRuns = 8192;
 
 // Turns (x, y) by `angle` about (px, py); y points down, so a positive angle is clockwise.
 struct Rotator {
@@ -59,9 +59,9 @@ bool Canvas::getRegion(ImageRegion& out) const {
 bool Canvas::begin() {
     if (drawing_) return false;
     drawing_ = true;
-    // Strings of the frame before last are dropped.
-    lastRuns_ = std::move(runs_);
-    runs_.clear();
+    // Strings not drawn in the frame before are dropped.
+    ++textFrame_;
+    std::erase_if(runs_, [&](const auto& entry) { return entry.second.frame + 1 < textFrame_; });
     return true;
 }
 
@@ -132,15 +132,26 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rect& source, const Rotation& rotation,
                        const Effect& effect, int blend, Color color) {
-    ImageRegion region;
-    if (!drawing_ || !image || !image->getRegion(region)) return false;
-    const Rect shifted{source.left + region.x, source.top + region.y, source.right + region.x,
-                       source.bottom + region.y};
-    return drawTexture(region, placement, shifted, rotation, effect, blend, color);
+    if (!drawing_ || !image) return false;
+    ImageRegion copy;
+    const ImageRegion* region = image->getFixedRegion();
+    if (!region) {
+        if (!image->getRegion(copy)) return false;
+        region = &copy;
+    }
+    const Rect shifted{source.left + region->x, source.top + region->y, source.right + region->x,
+                       source.bottom + region->y};
+    return drawTexture(*region, placement, shifted, rotation, effect, blend, color);
 }
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rotation& rotation,
                        const Effect& effect, int blend, Color color) {
+    if (!drawing_ || !image) return false;
+    // The whole of a fixed region is its own size: no need to ask the image for it.
+    if (const ImageRegion* region = image->getFixedRegion())
+        return drawTexture(*region, placement,
+                           Rect{region->x, region->y, region->x + region->width, region->y + region->height}, rotation,
+                           effect, blend, color);
     return drawImage(image, placement, wholeImage(image), rotation, effect, blend, color);
 }
 
@@ -211,18 +222,18 @@ const Canvas::TextRun* Canvas::textRun(IFont& font, std::u16string_view text) {
                run.italic == font.isItalic() && run.name == font.getName();
     };
     if (auto it = runs_.find(key); it != runs_.end()) {
-        if (matches(it->second)) return &it->second;
+        if (matches(it->second)) {
+            it->second.frame = textFrame_;
+            return &it->second;
+        }
         runs_.erase(it); // another font now lives at that address
     }
     if (runs_.size() >= kMaxTextRuns) {
-        lastRuns_ = std::move(runs_);
-        runs_.clear();
+        // Only this frame's strings stay; when they alone fill the table, none do.
+        std::erase_if(runs_, [&](const auto& entry) { return entry.second.frame != textFrame_; });
+        if (runs_.size() >= kMaxTextRuns) runs_.clear();
     }
-    if (auto it = lastRuns_.find(key); it != lastRuns_.end()) {
-        auto node = lastRuns_.extract(it);
-        if (matches(node.mapped())) return &runs_.insert(std::move(node)).position->second;
-    }
-    TextRun run{&typeid(font), font.getName(), font.getSize(), font.isBold(), font.isItalic(), {}};
+    TextRun run{&typeid(font), font.getName(), font.getSize(), font.isBold(), font.isItalic(), {}, textFrame_};
     // The pen as drawText moves it for an unscaled string; offsets from its start.
     std::int64_t px = 0, py = 0;
     GlyphSet& set = glyphs_;
