@@ -94,7 +94,7 @@ public:
     bool setFloatArray(Name name, const float*, std::uint32_t) override { return known(name); }
     bool setVector4(Name name, float, float, float, float) override { return known(name); }
     bool setVector3(Name name, const Vector3&) override { return known(name); }
-    bool setVector2(Name name, const Vector2& v) override { vectors[key(name)] = v; return true; }
+    bool setVector2(Name name, const Vector2&) override { return known(name); }
     bool setVector4Array(Name name, const Vector4*, std::uint32_t) override { return known(name); }
     bool setVector3Array(Name name, const Vector3*, std::uint32_t) override { return known(name); }
     bool setVector2Array(Name name, const Vector2*, std::uint32_t) override { return known(name); }
@@ -111,7 +111,6 @@ public:
     std::map<std::string, float> floats;
     std::map<std::string, Color> colors;
     std::map<std::string, Matrix4> matrices;
-    std::map<std::string, Vector2> vectors;
     std::map<std::string, std::shared_ptr<ITexture>> textures;
     int begun = 0;
 

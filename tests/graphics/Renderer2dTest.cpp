@@ -250,7 +250,7 @@ TEST_F(Renderer2dTest, QuadTexelsAreDividedByTheAllocatedSizeOnce) {
         ASSERT_GE(v.size(), 3u);
         EXPECT_FLOAT_EQ(v[2].u, c.u2);
         EXPECT_FLOAT_EQ(v[2].v, c.v2);
-        EXPECT_FLOAT_EQ(shader->vectors[std::string("uTexCoordDivisor")].x, c.divideU);
-        EXPECT_FLOAT_EQ(shader->vectors[std::string("uTexCoordDivisor")].y, c.divideV);
+        EXPECT_FLOAT_EQ(shader->floats[std::string("fTexDivisorU")], c.divideU);
+        EXPECT_FLOAT_EQ(shader->floats[std::string("fTexDivisorV")], c.divideV);
     }
 }

@@ -407,7 +407,9 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
         setLayout(vb->getFormat(), streamVertices_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
         deviceIndices->deviceBuffer();
-        glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
+        // The range is known (checked above), so the driver need not scan the indices for it.
+        glDrawRangeElements(mode, 0, vb->getCount() - 1, GLsizei(n), indexType,
+                            reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
     } else {
         setLayout(vb->getFormat(), streamVertices_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
