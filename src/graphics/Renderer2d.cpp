@@ -1,6 +1,7 @@
 // Merging 2D draw requests into batches and drawing each batch in one call. Strips and fans
 // are unrolled into lists so that any run of same-class requests can share one list; images
-// and glyphs are quads, four vertices each, drawn through one shared list of indices.
+// and glyphs are quads, four 16-byte corners each (texel numbers, divided by the program),
+// written once in place and drawn through one shared list of indices.
 #include "graphics/Renderer2d.h"
 
 #include "graphics/BasicEffect2d.h"
