@@ -1,13 +1,15 @@
 // Where the time of `screen.drawImage(img, [x, y])` goes, per sprite, on the main thread:
 // the script loop alone (positions and the array), the call of a native method with those
 // arguments, argument reading (drawImage on a canvas that is not drawing), the canvas and
-// renderer behind it (C++ on the null engine), and whole frames on OpenGL with nothing
-// rasterised (zero-size sprites). CPU time of this thread, so other load matters little.
+// renderer behind it (C++ on the null engine, and on OpenGL), and whole frames on OpenGL with
+// nothing rasterised (zero-size sprites). CPU time of this thread, so other load matters little.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "graphics/Canvas.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/ImagePixels.h"
 #include "graphics/LibGraphics.h"
 #include "graphics/NullEngine.h"
 #include "script/Library.h"
@@ -137,11 +139,41 @@ void BM_ArgumentReading(benchmark::State& state) {
 }
 BENCHMARK(BM_ArgumentReading)->Unit(benchmark::kMillisecond);
 
+// The same with the zero-size frame's loop and four-number destinations: the script side of
+// BM_ZeroSizeFrame, which the difference of the two leaves out.
+void BM_ArgumentReadingZeroSize(benchmark::State& state) {
+    run(state, [](Session& s) { s.call("drawSprites", "idle", true); });
+}
+BENCHMARK(BM_ArgumentReadingZeroSize)->Unit(benchmark::kMillisecond);
+
 // The whole frame of zero-size sprites on OpenGL, read back.
 void BM_ZeroSizeFrame(benchmark::State& state) {
     run(state, [](Session& s) { s.call("frameOf"); });
 }
 BENCHMARK(BM_ZeroSizeFrame)->Unit(benchmark::kMillisecond);
+
+// What the script's frame of zero-size sprites costs below the script: the canvas, the
+// renderer and OpenGL (vertex upload and the driver's vertex work; nothing is rasterised), the
+// same calls as the script makes after reading its arguments, the frame read back likewise.
+void BM_CanvasZeroSizeOpenGl(benchmark::State& state) {
+    run(state, [](Session&) {
+        static const auto screen = getScreenCanvas();
+        static Image sprite(screen->getRenderer().getEngine()->createTexture(32, 32, FORMAT_ARGB));
+        static int frame = 0;
+        ++frame;
+        const int dx = frame % 608, dy = (frame * 2) % 448;
+        screen->begin();
+        screen->clear(0xFF000000);
+        for (int i = 0; i < kSprites; ++i) {
+            const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
+            screen->drawImage(&sprite, {Placement::STRETCH, x, y, x, y}, Rotation{}, nullptr, NORMAL, 0xFFFFFFFF);
+        }
+        screen->end();
+        PixelBlock pixel;
+        readPixels(*screen, 0, 0, 1, 1, pixel);
+    });
+}
+BENCHMARK(BM_CanvasZeroSizeOpenGl)->Unit(benchmark::kMillisecond);
 
 // The canvas and renderer behind drawImage, from C++ on the null engine.
 void BM_CanvasDrawImage(benchmark::State& state) {

@@ -91,5 +91,8 @@ void BM_DrawTextFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawTextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same in CPU time of this thread, without the rasteriser's threads: what the frame costs
+// the caller (the canvas's text path, batching and the driver's vertex work).
+BENCHMARK(BM_DrawTextFrame)->Name("BM_DrawTextFrameCallerCpu")->Unit(benchmark::kMillisecond);
 
 } // namespace

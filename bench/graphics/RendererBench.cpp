@@ -22,18 +22,24 @@ using namespace QvGraphics;
 constexpr int kSprites = 10000;
 constexpr std::uint16_t kWidth = 640, kHeight = 480;
 
-// Submits one frame of sprites: as the canvas does for images (quads: four corners over
-// shared indices), or as four-vertex fans, which the renderer unrolls into a list.
+// Submits one frame of sprites: as the canvas does for images (quads: four corners in texels
+// over shared indices), or as four-vertex fans, which the renderer unrolls into a list.
 void submitFrame(Renderer2d& renderer, const std::shared_ptr<ITexture>& texture, float size = 32, bool quads = true) {
-    Vertex2d v[4];
     for (int i = 0; i < kSprites; ++i) {
         const float x = float((i * 37) % (kWidth - 32)) - 0.5f, y = float((i * 53) % (kHeight - 32)) - 0.5f;
-        v[0] = {x, y, 0, 0xFFFFFFFF, 0, 0};
-        v[1] = {x + size, y, 0, 0xFFFFFFFF, 1, 0};
-        v[2] = {x + size, y + size, 0, 0xFFFFFFFF, 1, 1};
-        v[3] = {x, y + size, 0, 0xFFFFFFFF, 0, 1};
-        if (quads) renderer.submitQuad(NORMAL, nullptr, texture, v);
-        else renderer.submit(TRIANGLE_FAN, NORMAL, nullptr, texture, v, sizeof(v));
+        if (quads) {
+            const SpriteVertex2d v[4] = {{x, y, 0xFFFFFFFF, 0, 0},
+                                         {x + size, y, 0xFFFFFFFF, 32, 0},
+                                         {x + size, y + size, 0xFFFFFFFF, 32, 32},
+                                         {x, y + size, 0xFFFFFFFF, 0, 32}};
+            renderer.submitQuad(NORMAL, nullptr, texture, v);
+        } else {
+            const Vertex2d v[4] = {{x, y, 0, 0xFFFFFFFF, 0, 0},
+                                   {x + size, y, 0, 0xFFFFFFFF, 1, 0},
+                                   {x + size, y + size, 0, 0xFFFFFFFF, 1, 1},
+                                   {x, y + size, 0, 0xFFFFFFFF, 0, 1}};
+            renderer.submit(TRIANGLE_FAN, NORMAL, nullptr, texture, v, sizeof(v));
+        }
     }
 }
 

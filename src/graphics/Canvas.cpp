@@ -14,9 +14,9 @@ namespace QvGraphics {
 namespace {
 
 constexpr float kHalf = 0.5f;
-// Strings kept for a frame; more start a new frame's worth, so memory stays bounded even when
-// the canvas is never ended.
-constexpr std::size_t kMaxTextRuns = 4096;
+// Strings kept for this frame and the last; more drop those of the last, so memory stays
+// bounded even when the canvas is never ended.
+constexpr std::size_t kMaxTextRuns = 8192;
 
 // Turns (x, y) by `angle` about (px, py); y points down, so a positive angle is clockwise.
 struct Rotator {
@@ -59,9 +59,9 @@ bool Canvas::getRegion(ImageRegion& out) const {
 bool Canvas::begin() {
     if (drawing_) return false;
     drawing_ = true;
-    // Strings of the frame before last are dropped.
-    lastRuns_ = std::move(runs_);
-    runs_.clear();
+    // Strings not drawn in the frame before are dropped.
+    ++textFrame_;
+    std::erase_if(runs_, [&](const auto& entry) { return entry.second.frame + 1 < textFrame_; });
     return true;
 }
 
@@ -106,7 +106,6 @@ bool Canvas::readsTarget(const Effect& effect) const {
 bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, const Rect& source,
                          const Rotation& rotation, const Effect& effect, int blend, Color color) {
     if (!drawing_ || !region.texture || readsTarget(effect)) return false;
-    const ITexture& texture = *region.texture;
     const float x1 = float(placement.x1) - kHalf, y1 = float(placement.y1) - kHalf;
     float x2, y2;
     if (placement.kind == Placement::STRETCH) {
@@ -116,29 +115,43 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
         x2 = x1 + float(std::llabs(std::int64_t(source.right) - source.left));
         y2 = y1 + float(std::llabs(std::int64_t(source.bottom) - source.top));
     }
-    const float ua = texture.toU(std::uint16_t(source.left)), va = texture.toV(std::uint16_t(source.top));
-    const float ub = texture.toU(std::uint16_t(source.right)), vb = texture.toV(std::uint16_t(source.bottom));
-    Vertex2d v[4] = {
-        {x1, y1, 0, color, ua, va}, {x2, y1, 0, color, ub, va}, {x2, y2, 0, color, ub, vb}, {x1, y2, 0, color, ua, vb},
-    };
+    const auto ua = std::uint16_t(source.left), va = std::uint16_t(source.top);
+    const auto ub = std::uint16_t(source.right), vb = std::uint16_t(source.bottom);
+    SpriteVertex2d* v = renderer_->beginQuad(blend, effect, region.texture);
+    v[0] = {x1, y1, color, ua, va};
+    v[1] = {x2, y1, color, ub, va};
+    v[2] = {x2, y2, color, ub, vb};
+    v[3] = {x1, y2, color, ua, vb};
     if (rotation.angle != 0.0f) {
         const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
-        for (auto& p : v) turn.apply(p.x, p.y);
+        for (int i = 0; i < 4; ++i) turn.apply(v[i].x, v[i].y);
     }
-    return renderer_->submitQuad(blend, effect, region.texture, v);
+    renderer_->endQuad();
+    return true;
 }
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rect& source, const Rotation& rotation,
                        const Effect& effect, int blend, Color color) {
-    ImageRegion region;
-    if (!drawing_ || !image || !image->getRegion(region)) return false;
-    const Rect shifted{source.left + region.x, source.top + region.y, source.right + region.x,
-                       source.bottom + region.y};
-    return drawTexture(region, placement, shifted, rotation, effect, blend, color);
+    if (!drawing_ || !image) return false;
+    ImageRegion copy;
+    const ImageRegion* region = image->getFixedRegion();
+    if (!region) {
+        if (!image->getRegion(copy)) return false;
+        region = &copy;
+    }
+    const Rect shifted{source.left + region->x, source.top + region->y, source.right + region->x,
+                       source.bottom + region->y};
+    return drawTexture(*region, placement, shifted, rotation, effect, blend, color);
 }
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rotation& rotation,
                        const Effect& effect, int blend, Color color) {
+    if (!drawing_ || !image) return false;
+    // The whole of a fixed region is its own size: no need to ask the image for it.
+    if (const ImageRegion* region = image->getFixedRegion())
+        return drawTexture(*region, placement,
+                           Rect{region->x, region->y, region->x + region->width, region->y + region->height}, rotation,
+                           effect, blend, color);
     return drawImage(image, placement, wholeImage(image), rotation, effect, blend, color);
 }
 
@@ -162,14 +175,13 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
                 const float x1 = float(toPixel(placement.x1 + q.dx)) - kHalf;
                 const float y1 = float(toPixel(placement.y1 + q.dy)) - kHalf;
                 const float x2 = x1 + float(q.x2 - q.x1), y2 = y1 + float(q.y2 - q.y1);
-                const ITexture& texture = *q.texture;
-                const float ua = texture.toU(q.x1), va = texture.toV(q.y1);
-                const float ub = texture.toU(q.x2), vb = texture.toV(q.y2);
                 const Color c = q.second ? subColor : color;
-                const Vertex2d v[4] = {
-                    {x1, y1, 0, c, ua, va}, {x2, y1, 0, c, ub, va}, {x2, y2, 0, c, ub, vb}, {x1, y2, 0, c, ua, vb},
-                };
-                renderer_->submitQuad(blend, nullptr, q.texture, v);
+                SpriteVertex2d* v = renderer_->beginQuad(blend, nullptr, q.texture);
+                v[0] = {x1, y1, c, q.x1, q.y1};
+                v[1] = {x2, y1, c, q.x2, q.y1};
+                v[2] = {x2, y2, c, q.x2, q.y2};
+                v[3] = {x1, y2, c, q.x1, q.y2};
+                renderer_->endQuad();
             }
             return true;
         }
@@ -210,18 +222,18 @@ const Canvas::TextRun* Canvas::textRun(IFont& font, std::u16string_view text) {
                run.italic == font.isItalic() && run.name == font.getName();
     };
     if (auto it = runs_.find(key); it != runs_.end()) {
-        if (matches(it->second)) return &it->second;
+        if (matches(it->second)) {
+            it->second.frame = textFrame_;
+            return &it->second;
+        }
         runs_.erase(it); // another font now lives at that address
     }
     if (runs_.size() >= kMaxTextRuns) {
-        lastRuns_ = std::move(runs_);
-        runs_.clear();
+        // Only this frame's strings stay; when they alone fill the table, none do.
+        std::erase_if(runs_, [&](const auto& entry) { return entry.second.frame != textFrame_; });
+        if (runs_.size() >= kMaxTextRuns) runs_.clear();
     }
-    if (auto it = lastRuns_.find(key); it != lastRuns_.end()) {
-        auto node = lastRuns_.extract(it);
-        if (matches(node.mapped())) return &runs_.insert(std::move(node)).position->second;
-    }
-    TextRun run{&typeid(font), font.getName(), font.getSize(), font.isBold(), font.isItalic(), {}};
+    TextRun run{&typeid(font), font.getName(), font.getSize(), font.isBold(), font.isItalic(), {}, textFrame_};
     // The pen as drawText moves it for an unscaled string; offsets from its start.
     std::int64_t px = 0, py = 0;
     GlyphSet& set = glyphs_;

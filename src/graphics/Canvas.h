@@ -75,7 +75,7 @@ private:
 
     // The inked glyph quads of a string drawn at its own size, relative to where the pen
     // starts, kept for the strings of this frame and the last: a string drawn again costs its
-    // quads and one lookup.
+    // quads and one lookup in one table.
     struct TextQuad {
         std::shared_ptr<ITexture> texture;
         std::int64_t dx, dy;          // the pen offset plus the ink's place in the glyph
@@ -88,6 +88,7 @@ private:
         std::uint16_t size;
         bool bold, italic;
         std::vector<TextQuad> quads;
+        std::uint64_t frame; // the last frame it was drawn in
     };
     struct TextKey {
         const IFont* font;
@@ -121,8 +122,8 @@ private:
     bool drawing_ = false;
     std::vector<Vertex2d> scratch_; // converted points, grown to the largest list seen
     GlyphSet glyphs_;               // reused by drawText so that pages are not re-shared per glyph
-    TextRuns runs_;                 // strings drawn this frame (since begin)
-    TextRuns lastRuns_;             // and in the frame before
+    TextRuns runs_;                 // strings drawn this frame (since begin) and in the one before
+    std::uint64_t textFrame_ = 0;   // frames begun
 };
 
 } // namespace QvGraphics

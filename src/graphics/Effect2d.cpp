@@ -20,6 +20,9 @@ bool Effect2d::apply(IEngine& engine, IShader& shader, const Effect2dParameters&
     }
     shader.setInt(u"nTargetWidth", engine.getTargetWidth());
     shader.setInt(u"nTargetHeight", engine.getTargetHeight());
+    // Scalars, which the device's programs take without allocating, once per batch.
+    shader.setFloat(u"fTexDivisorU", parameters.texCoordDivisor[0]);
+    shader.setFloat(u"fTexDivisorV", parameters.texCoordDivisor[1]);
     return true;
 }
 

@@ -13,11 +13,14 @@ const std::string& effect2dVertexStage() {
     static const std::string text = R"(
 #pragma qv_pass cull_none
 #ifdef QV_VERTEX_SHADER
-in vec3 aPosition;
+in vec2 aPosition;
 in vec4 aColor;
 in vec2 aTexCoord;
 uniform int nTargetWidth;
 uniform int nTargetHeight;
+// 1 for coordinates from 0 to 1; the texture's allocated size for texel numbers.
+uniform float fTexDivisorU;
+uniform float fTexDivisorV;
 out vec4 vColor;
 out vec2 vTexCoord;
 // Target pixels to clip space; y = -1 is the top row of every target.
@@ -26,7 +29,7 @@ float convertY(float y) { return ((y + 0.5) / float(nTargetHeight)) * 2.0 - 1.0;
 void main() {
     gl_Position = vec4(convertX(aPosition.x), convertY(aPosition.y), 0.0, 1.0);
     vColor = aColor;
-    vTexCoord = aTexCoord;
+    vTexCoord = aTexCoord / vec2(fTexDivisorU, fTexDivisorV);
 }
 #endif
 )";

@@ -10,11 +10,14 @@
 
 namespace QvGraphics {
 
-// What the renderer hands an effect for one batch: its blend mode and four texture slots,
-// the first holding the batch's texture (empty for untextured drawing).
+// What the renderer hands an effect for one batch: its blend mode, four texture slots, the
+// first holding the batch's texture (empty for untextured drawing), and what the vertices'
+// texture coordinates are divided by: 1 when they already run from 0 to 1, the texture's
+// allocated size when they are texel numbers (image corners).
 struct Effect2dParameters {
     int blendMode = NONE;
     std::array<std::shared_ptr<ITexture>, 4> textures;
+    float texCoordDivisor[2] = {1.0f, 1.0f};
 };
 
 class IEffect2d {

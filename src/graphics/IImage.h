@@ -18,6 +18,9 @@ public:
     virtual std::shared_ptr<ITexture> getTexture() const = 0;
     // Where the image lies in its texture; false when it has no texture to give.
     virtual bool getRegion(ImageRegion& out) const = 0;
+    // The same for an image whose region never changes, read in place rather than copied (a
+    // sprite drawn thousands of times a frame); null for the others.
+    virtual const ImageRegion* getFixedRegion() const { return nullptr; }
 };
 
 } // namespace QvGraphics

@@ -21,6 +21,9 @@ public:
     // Texel column / row divided by the allocated width / height.
     virtual float toU(std::uint16_t x) const = 0;
     virtual float toV(std::uint16_t y) const = 0;
+    // The size the device allocated (toU(x) is x divided by the width).
+    virtual std::uint32_t getAllocWidth() const = 0;
+    virtual std::uint32_t getAllocHeight() const = 0;
     // CPU access to level 0 (allocated size, top-down BGRA rows); empty on failure.
     virtual std::shared_ptr<ITextureBuffer> lock() = 0;
     // Writes the edits made through the locked buffer back to the texture.

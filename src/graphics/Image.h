@@ -7,18 +7,22 @@ namespace QvGraphics {
 
 class Image : public IImage {
 public:
-    explicit Image(std::shared_ptr<ITexture> texture) : texture_(std::move(texture)) {}
-
-    std::uint16_t getWidth() const override { return texture_ ? texture_->getWidth() : 0; }
-    std::uint16_t getHeight() const override { return texture_ ? texture_->getHeight() : 0; }
-    std::shared_ptr<ITexture> getTexture() const override { return texture_; }
-    bool getRegion(ImageRegion& out) const override {
-        out = ImageRegion{texture_, 0, 0, getWidth(), getHeight()};
-        return texture_ != nullptr;
+    explicit Image(std::shared_ptr<ITexture> texture) {
+        const std::uint16_t w = texture ? texture->getWidth() : 0, h = texture ? texture->getHeight() : 0;
+        region_ = ImageRegion{std::move(texture), 0, 0, w, h};
     }
 
+    std::uint16_t getWidth() const override { return region_.width; }
+    std::uint16_t getHeight() const override { return region_.height; }
+    std::shared_ptr<ITexture> getTexture() const override { return region_.texture; }
+    bool getRegion(ImageRegion& out) const override {
+        out = region_;
+        return region_.texture != nullptr;
+    }
+    const ImageRegion* getFixedRegion() const override { return region_.texture ? &region_ : nullptr; }
+
 private:
-    std::shared_ptr<ITexture> texture_;
+    ImageRegion region_; // the whole texture; a texture's size never changes
 };
 
 } // namespace QvGraphics

@@ -38,6 +38,8 @@ public:
     std::uint16_t getHeight() const override { return h_; }
     float toU(std::uint16_t x) const override { return float(x) / float(aw_); }
     float toV(std::uint16_t y) const override { return float(y) / float(ah_); }
+    std::uint32_t getAllocWidth() const override { return aw_; }
+    std::uint32_t getAllocHeight() const override { return ah_; }
     std::shared_ptr<ITextureBuffer> lock() override {
         return std::make_shared<TextureBuffer>(pixels_.data(), std::uint16_t(aw_), std::uint16_t(ah_), aw_ * 4, getFormat());
     }
@@ -158,7 +160,8 @@ bool NullEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint
     if (!vertices_) return false;
     const auto* bytes = vertices_->getSize() ? vertices_->vertexAt(0) : nullptr;
     draws.push_back({type, primitiveCount, startVertex, blend_, target_,
-                     std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), false});
+                     std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), false,
+                     vertices_->getFormat()});
     return true;
 }
 
@@ -166,7 +169,8 @@ bool NullEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, st
     if (!vertices_ || !indices_) return false;
     const auto* bytes = vertices_->getSize() ? vertices_->vertexAt(0) : nullptr;
     draws.push_back({type, primitiveCount, startIndex, blend_, target_,
-                     std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), true});
+                     std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), true,
+                     vertices_->getFormat()});
     return true;
 }
 

@@ -20,6 +20,7 @@ public:
         std::shared_ptr<ITarget> target;
         std::vector<std::uint8_t> vertices; // the vertex buffer's bytes at the time of the draw
         bool indexed;
+        int format; // the vertex buffer's format
     };
 
     // `language` is what the caps report as shader language; `paddedTextures` rounds texture

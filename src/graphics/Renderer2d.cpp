@@ -1,6 +1,7 @@
 // Merging 2D draw requests into batches and drawing each batch in one call. Strips and fans
 // are unrolled into lists so that any run of same-class requests can share one list; images
-// and glyphs are quads, four vertices each, drawn through one shared list of indices.
+// and glyphs are quads, four 16-byte corners each (texel numbers, divided by the program),
+// written once in place and drawn through one shared list of indices.
 #include "graphics/Renderer2d.h"
 
 #include "graphics/BasicEffect2d.h"
@@ -72,16 +73,18 @@ std::shared_ptr<IEffect2d> getDefaultEffect2d() {
 
 std::unique_ptr<Renderer2d> Renderer2d::create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target) {
     if (!engine) return nullptr;
-    auto buffer = engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT);
+    // Every engine keeps its vertices in the shared byte storage, which the batch writes into.
+    auto buffer = std::dynamic_pointer_cast<VertexBuffer>(engine->createVertexBuffer(PositionColorTexture, STORAGE_CLIENT));
+    auto sprites = std::dynamic_pointer_cast<VertexBuffer>(engine->createVertexBuffer(Sprite2d, STORAGE_CLIENT));
     auto quadIndices = makeQuadIndices(*engine);
-    if (!buffer || !quadIndices) return nullptr;
-    return std::unique_ptr<Renderer2d>(
-        new Renderer2d(std::move(engine), std::move(target), std::move(buffer), std::move(quadIndices)));
+    if (!buffer || !sprites || !quadIndices) return nullptr;
+    return std::unique_ptr<Renderer2d>(new Renderer2d(std::move(engine), std::move(target), std::move(buffer),
+                                                      std::move(sprites), std::move(quadIndices)));
 }
 
-Renderer2d::Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer,
-                       std::shared_ptr<IIndexBuffer> quadIndices)
-    : engine_(std::move(engine)), target_(std::move(target)), buffer_(std::move(buffer)),
+Renderer2d::Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<VertexBuffer> buffer,
+                       std::shared_ptr<VertexBuffer> sprites, std::shared_ptr<IIndexBuffer> quadIndices)
+    : engine_(std::move(engine)), target_(std::move(target)), buffer_(std::move(buffer)), sprites_(std::move(sprites)),
       quadIndices_(std::move(quadIndices)) {}
 
 bool Renderer2d::startBatch(int cls, int blend, const std::shared_ptr<IEffect2d>& effect,
@@ -93,8 +96,8 @@ bool Renderer2d::startBatch(int cls, int blend, const std::shared_ptr<IEffect2d>
     // A batch that could not be drawn is dropped rather than mixed with another state.
     if (primitives_ > 0) {
         primitives_ = 0;
-        quads_ = false;
         buffer_->clear();
+        sprites_->clear();
     }
     quads_ = false;
     blend_ = blend;
@@ -103,45 +106,48 @@ bool Renderer2d::startBatch(int cls, int blend, const std::shared_ptr<IEffect2d>
     return false;
 }
 
+Vertex2d Renderer2d::toListVertex(const SpriteVertex2d& c) const {
+    // The division the program makes for image corners, made here once.
+    const float u = texture_ ? texture_->toU(c.u) : 0.0f, v = texture_ ? texture_->toV(c.v) : 0.0f;
+    return {c.x, c.y, 0.0f, c.color, u, v};
+}
+
 void Renderer2d::unrollQuads() {
     if (!quads_) return;
-    const std::uint32_t count = buffer_->getCount();
-    if (count > 0) {
-        unrolled_.resize(std::size_t(count) / 4 * 6);
-        const auto* v = reinterpret_cast<const Vertex2d*>(buffer_->vertexAt(0));
-        for (std::uint32_t q = 0; q < count / 4; ++q) {
-            const Vertex2d* c = v + std::size_t(q) * 4;
-            Vertex2d* out = unrolled_.data() + std::size_t(q) * 6;
-            out[0] = c[0], out[1] = c[1], out[2] = c[2], out[3] = c[0], out[4] = c[2], out[5] = c[3];
-        }
-        buffer_->clear();
-        buffer_->append(unrolled_.data(), unrolled_.size() * kVertexSize);
+    const std::uint32_t quads = sprites_->getCount() / 4;
+    const auto* c = reinterpret_cast<const SpriteVertex2d*>(sprites_->bytes());
+    auto* out = reinterpret_cast<Vertex2d*>(buffer_->extend(std::size_t(quads) * 6 * kVertexSize));
+    for (std::uint32_t q = 0; q < quads; ++q, c += 4, out += 6) {
+        out[0] = toListVertex(c[0]), out[1] = toListVertex(c[1]), out[2] = toListVertex(c[2]);
+        out[3] = out[0], out[4] = out[2], out[5] = toListVertex(c[3]);
     }
+    sprites_->clear();
     quads_ = false;
     type_ = TRIANGLE_LIST;
 }
 
-bool Renderer2d::submitQuad(int blend, const std::shared_ptr<IEffect2d>& effect, const std::shared_ptr<ITexture>& texture,
-                            const Vertex2d (&corners)[4]) {
-    const bool joined = startBatch(2, blend, effect, texture);
-    if (!joined) {
+SpriteVertex2d* Renderer2d::openQuad(int blend, const std::shared_ptr<IEffect2d>& effect,
+                                     const std::shared_ptr<ITexture>& texture) {
+    if (!startBatch(2, blend, effect, texture)) {
         quads_ = true;
         type_ = TRIANGLE_LIST;
     }
-    if (quads_) {
-        buffer_->append(corners, sizeof(corners));
-    } else {
-        // A list of single triangles is open: the quad joins it as two of them.
-        const Vertex2d six[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-        buffer_->append(six, sizeof(six));
-    }
-    primitives_ += 2;
-    if (primitives_ >= MAX_BATCH_PRIMITIVES && !flush()) {
-        primitives_ = 0;
-        quads_ = false;
-        buffer_->clear();
-    }
-    return true;
+    if (quads_) return reinterpret_cast<SpriteVertex2d*>(sprites_->extend(sizeof(SpriteVertex2d) * 4));
+    return pending_; // a list of single triangles is open: the quad joins it at endQuad
+}
+
+void Renderer2d::joinAsTriangles() {
+    auto* out = reinterpret_cast<Vertex2d*>(buffer_->extend(6 * kVertexSize));
+    out[0] = toListVertex(pending_[0]), out[1] = toListVertex(pending_[1]), out[2] = toListVertex(pending_[2]);
+    out[3] = out[0], out[4] = out[2], out[5] = toListVertex(pending_[3]);
+}
+
+void Renderer2d::flushFull() {
+    if (flush()) return;
+    primitives_ = 0;
+    quads_ = false;
+    buffer_->clear();
+    sprites_->clear();
 }
 
 bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& effect,
@@ -197,13 +203,7 @@ bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& e
         type_ = TRIANGLE_LIST;
         break;
     }
-    // A full batch is drawn at once: its memory stays bounded, and the device can work on it
-    // while the rest of the frame is prepared.
-    if (primitives_ >= MAX_BATCH_PRIMITIVES && !flush()) {
-        primitives_ = 0; // undrawable: dropped rather than grown without end
-        quads_ = false;
-        buffer_->clear();
-    }
+    if (primitives_ >= MAX_BATCH_PRIMITIVES) flushFull();
     return true;
 }
 
@@ -220,12 +220,16 @@ bool Renderer2d::flush() {
     if (primitives_ == 0) return true;
     engine_->setTarget(target_);
     engine_->setBlendMode(blend_);
-    engine_->setVertexBuffer(buffer_);
+    engine_->setVertexBuffer(quads_ ? sprites_ : buffer_);
 
     IEffect2d& effect = effect_ ? *effect_ : *getDefaultEffect2d();
     auto shader = shaderFor(effect, texture_ != nullptr);
     parameters_.blendMode = blend_;
     parameters_.textures[0] = texture_;
+    // Image corners carry texel numbers, which the program divides by the allocated size.
+    const bool texels = quads_ && texture_;
+    parameters_.texCoordDivisor[0] = texels ? float(texture_->getAllocWidth()) : 1.0f;
+    parameters_.texCoordDivisor[1] = texels ? float(texture_->getAllocHeight()) : 1.0f;
     if (!shader || !effect.apply(*engine_, *shader, parameters_)) {
         parameters_.textures[0].reset();
         return false;
@@ -247,6 +251,7 @@ bool Renderer2d::flush() {
     texture_.reset();
     primitives_ = 0;
     buffer_->clear();
+    sprites_->clear();
     return true;
 }
 

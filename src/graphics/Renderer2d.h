@@ -8,6 +8,7 @@
 
 #include "graphics/IEffect2d.h"
 #include "graphics/IEngine.h"
+#include "graphics/VertexBuffer.h"
 
 namespace QvGraphics {
 
@@ -25,11 +26,31 @@ public:
     // Queues primitives; `bytes` holds 24-byte 2D vertices. False for an unknown type.
     bool submit(int type, int blend, const std::shared_ptr<IEffect2d>& effect,
                 const std::shared_ptr<ITexture>& texture, const void* vertices, std::size_t byteCount);
-    // Queues a quad, corners top left, top right, bottom right, bottom left: the two triangles
-    // (0, 1, 2) and (0, 2, 3) of the triangle class, kept as four vertices while its batch
-    // holds only quads.
+    // Queues a quad, corners top left, top right, bottom right, bottom left, texture
+    // coordinates in texels: the two triangles (0, 1, 2) and (0, 2, 3) of the triangle class,
+    // kept as four corners while its batch holds only quads.
     bool submitQuad(int blend, const std::shared_ptr<IEffect2d>& effect, const std::shared_ptr<ITexture>& texture,
-                    const Vertex2d (&corners)[4]);
+                    const SpriteVertex2d (&corners)[4]) {
+        SpriteVertex2d* at = beginQuad(blend, effect, texture);
+        for (int i = 0; i < 4; ++i) at[i] = corners[i];
+        endQuad();
+        return true;
+    }
+    // The same in two steps, so the caller writes the corners straight where they are drawn
+    // from: beginQuad returns room for the four corners, endQuad queues them. Nothing else may
+    // be submitted in between.
+    SpriteVertex2d* beginQuad(int blend, const std::shared_ptr<IEffect2d>& effect,
+                              const std::shared_ptr<ITexture>& texture) {
+        // The common case, one more quad of the open batch, stays inline.
+        if (quads_ && primitives_ > 0 && texture == texture_ && blend == blend_ && effect == effect_)
+            return reinterpret_cast<SpriteVertex2d*>(sprites_->extend(sizeof(SpriteVertex2d) * 4));
+        return openQuad(blend, effect, texture);
+    }
+    void endQuad() {
+        if (!quads_) joinAsTriangles();
+        primitives_ += 2;
+        if (primitives_ >= MAX_BATCH_PRIMITIVES) flushFull();
+    }
     // Draws the open batch; false (and the batch kept) when no program is available.
     bool flush();
 
@@ -40,8 +61,16 @@ public:
     std::uint32_t getBatchPrimitives() const { return primitives_; }
 
 private:
-    Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<IVertexBuffer> buffer,
-               std::shared_ptr<IIndexBuffer> quadIndices);
+    Renderer2d(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target, std::shared_ptr<VertexBuffer> buffer,
+               std::shared_ptr<VertexBuffer> sprites, std::shared_ptr<IIndexBuffer> quadIndices);
+    SpriteVertex2d* openQuad(int blend, const std::shared_ptr<IEffect2d>& effect, const std::shared_ptr<ITexture>& texture);
+    // The pending quad joins an open list of single triangles as two of them.
+    void joinAsTriangles();
+    // A full batch is drawn at once: its memory stays bounded, and the device can work on it
+    // while the rest of the frame is prepared. One that cannot be drawn is dropped.
+    void flushFull();
+    // A quad corner as a list vertex.
+    Vertex2d toListVertex(const SpriteVertex2d& c) const;
     std::shared_ptr<IShader> shaderFor(IEffect2d& effect, bool textured);
     // True when a request of primitive class `cls` joins the open batch; otherwise the batch is
     // drawn (or dropped) and a new one with this state begins.
@@ -55,10 +84,11 @@ private:
     int blend_ = NONE;
     std::shared_ptr<IEffect2d> effect_;
     std::shared_ptr<ITexture> texture_;
-    std::shared_ptr<IVertexBuffer> buffer_;
+    std::shared_ptr<VertexBuffer> buffer_;      // lists of Vertex2d
+    std::shared_ptr<VertexBuffer> sprites_;     // quads: four SpriteVertex2d corners each
     std::shared_ptr<IIndexBuffer> quadIndices_; // the six indices of every quad a batch can hold
-    bool quads_ = false;                        // the batch holds quads, four vertices each
-    std::vector<Vertex2d> unrolled_;
+    bool quads_ = false;                        // the batch holds quads (in sprites_)
+    SpriteVertex2d pending_[4] = {};            // a quad on its way into a list of triangles
     std::uint32_t primitives_ = 0;
     std::map<int, std::shared_ptr<IShader>> shaders_; // by effect type and textured or not
     Effect2dParameters parameters_;

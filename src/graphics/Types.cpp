@@ -16,6 +16,7 @@ VertexLayout vertexLayout(int format) {
     case SkinnedColor: l = {32, 0, -1, 28, -1, 12, 24}; break;
     case SkinnedNormalColor: l = {44, 0, 28, 40, -1, 12, 24}; break;
     case SkinnedNormalColorTexture: l = {52, 0, 28, 40, 44, 12, 24}; break;
+    case Sprite2d: l = {16, 0, -1, 8, 12, -1, -1, 2, true}; break;
     default: break;
     }
     return l;

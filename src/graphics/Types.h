@@ -72,6 +72,8 @@ enum VertexFormat : int {
     SkinnedColor = 8,
     SkinnedNormalColor = 9,
     SkinnedNormalColorTexture = 10,
+    // The 2D batch's image corners (SpriteVertex2d); made by the renderer only.
+    Sprite2d = 11,
 };
 
 enum IndexFormat : int {
@@ -93,6 +95,8 @@ struct VertexLayout {
     int texCoord = -1;
     int blendWeights = -1;
     int blendIndices = -1;
+    int positionSize = 3;       // float components of the position
+    bool texelCoords = false;   // texture coordinates as unsigned 16-bit texel numbers, not floats
 };
 
 // The layout of a vertex format; an unknown format has stride 0 and no fields.
@@ -110,5 +114,16 @@ struct Vertex2d {
     float u, v;
 };
 static_assert(sizeof(Vertex2d) == 24, "2D vertices are 24 bytes");
+
+// Vertex format 11, a corner of an image or glyph in the 2D batch: no depth, and the texel it
+// shows as whole texel numbers, which the program divides by the texture's allocated size
+// (exactly what ITexture::toU/toV give). Two thirds of a Vertex2d, and nothing per corner to
+// convert on the CPU.
+struct SpriteVertex2d {
+    float x, y;
+    Color color;
+    std::uint16_t u, v;
+};
+static_assert(sizeof(SpriteVertex2d) == 16, "2D image corners are 16 bytes");
 
 } // namespace QvGraphics

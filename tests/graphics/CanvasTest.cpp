@@ -1,6 +1,7 @@
 // The canvas: its drawing state, the exact geometry of the image core (read from the null
 // engine's recorded vertices) and the pixels every primitive leaves on an OpenGL target.
 #include "GlFixture.h"
+#include "RecordedDraws.h"
 
 #include <cmath>
 
@@ -19,10 +20,8 @@ constexpr Color kRed = 0xFFFF0000;
 constexpr Color kBlue = 0xFF0000FF;
 constexpr Color kClear = 0xFF102030;
 
-std::vector<Vertex2d> recorded(const NullEngine::Draw& draw) {
-    std::vector<Vertex2d> v(draw.vertices.size() / sizeof(Vertex2d));
-    std::memcpy(v.data(), draw.vertices.data(), v.size() * sizeof(Vertex2d));
-    return v;
+std::vector<Vertex2d> recorded(const NullEngine::Draw& draw, const ITexture* texture = nullptr) {
+    return recordedVertices(draw, texture);
 }
 
 // Geometry on the null engine: what the image core hands to the renderer.
@@ -35,7 +34,7 @@ protected:
         EXPECT_TRUE(canvas->drawImage(&image, placement, source, rotation, nullptr, NORMAL, kWhite));
         canvas->end();
         EXPECT_EQ(engine->draws.size(), 1u);
-        return engine->draws.empty() ? std::vector<Vertex2d>{} : recorded(engine->draws[0]);
+        return engine->draws.empty() ? std::vector<Vertex2d>{} : recorded(engine->draws[0], image.getTexture().get());
     }
 
     std::shared_ptr<NullEngine> engine = std::make_shared<NullEngine>(640, 480, "GLSL", true);
@@ -74,7 +73,10 @@ TEST_F(CanvasGeometry, StretchMirrorAndSourceRectangles) {
     canvas->begin();
     ASSERT_TRUE(canvas->drawImage(&small, {Placement::POSITION, 0, 0}, Rotation{}, nullptr, NORMAL, kWhite));
     canvas->end();
-    v = recorded(engine->draws.at(0));
+    EXPECT_EQ(engine->draws.at(0).format, Sprite2d);
+    // The corner carries the texel; the program divides it by the allocated size.
+    EXPECT_FLOAT_EQ(recorded(engine->draws.at(0))[2].u, 20.0f);
+    v = recorded(engine->draws.at(0), small.getTexture().get());
     EXPECT_FLOAT_EQ(v[2].u, 20.0f / 32.0f);
     EXPECT_FLOAT_EQ(v[2].v, 10.0f / 16.0f);
 }

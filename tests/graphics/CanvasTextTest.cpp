@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "FakeFontFace.h"
+#include "RecordedDraws.h"
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 #include "graphics/GradationFont.h"
@@ -28,8 +29,7 @@ struct Quad {
 std::vector<Quad> quads(const NullEngine& engine) {
     std::vector<Quad> out;
     for (const auto& draw : engine.draws) {
-        std::vector<Vertex2d> v(draw.vertices.size() / sizeof(Vertex2d));
-        std::memcpy(v.data(), draw.vertices.data(), v.size() * sizeof(Vertex2d));
+        const std::vector<Vertex2d> v = recordedVertices(draw);
         const std::size_t step = draw.indexed ? 4 : 6;
         for (std::size_t i = 0; i + step <= v.size(); i += step)
             out.push_back({v[i].x, v[i].y, v[i + 2].x, v[i + 2].y, v[i].color});

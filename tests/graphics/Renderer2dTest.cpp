@@ -7,6 +7,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/NullEngine.h"
 #include "graphics/Renderer2d.h"
+#include "RecordedDraws.h"
 
 using namespace QvGraphics;
 
@@ -18,6 +19,10 @@ std::vector<Vertex2d> vertices(int n) {
     return v;
 }
 
+// The corners of a quad where vertices(4) puts them.
+constexpr SpriteVertex2d kCorners[4] = {
+    {0, 0, 0xFFFFFFFF, 0, 0}, {1, 10, 0xFFFFFFFF, 0, 0}, {2, 20, 0xFFFFFFFF, 0, 0}, {3, 30, 0xFFFFFFFF, 0, 0}};
+
 class Renderer2dTest : public ::testing::Test {
 protected:
     bool submit(int type, int n, int blend = NORMAL, std::shared_ptr<IEffect2d> effect = nullptr,
@@ -28,11 +33,7 @@ protected:
     // The x of each vertex of a recorded draw, which identifies its source vertex.
     static std::vector<int> order(const NullEngine::Draw& d) {
         std::vector<int> xs;
-        for (std::size_t at = 0; at + sizeof(Vertex2d) <= d.vertices.size(); at += sizeof(Vertex2d)) {
-            Vertex2d v;
-            std::memcpy(&v, &d.vertices[at], sizeof(v));
-            xs.push_back(int(v.x));
-        }
+        for (const Vertex2d& v : QvGraphicsTest::recordedVertices(d)) xs.push_back(int(v.x));
         return xs;
     }
 
@@ -188,8 +189,7 @@ TEST_F(Renderer2dTest, QuadsKeepFourCornersUntilTrianglesJoin) {
         SCOPED_TRACE(c.name);
         engine->draws.clear();
         for (Step step : c.steps) {
-            const auto v = vertices(4);
-            const Vertex2d corners[4] = {v[0], v[1], v[2], v[3]};
+            const auto& corners = kCorners;
             switch (step) {
             case QUAD: ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, texture, corners)); break;
             case QUAD_OTHER_TEXTURE: ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, other, corners)); break;
@@ -210,11 +210,47 @@ TEST_F(Renderer2dTest, QuadsKeepFourCornersUntilTrianglesJoin) {
 
     // A batch of quads is full at the same number of triangles as any other.
     engine->draws.clear();
-    const auto v = vertices(4);
-    const Vertex2d corners[4] = {v[0], v[1], v[2], v[3]};
+    const auto& corners = kCorners;
     for (std::uint32_t i = 0; i < Renderer2d::MAX_BATCH_PRIMITIVES / 2; ++i)
         ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, texture, corners));
     ASSERT_EQ(engine->draws.size(), 1u);
     EXPECT_EQ(engine->draws[0].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
-    EXPECT_EQ(engine->draws[0].vertices.size(), std::size_t(Renderer2d::MAX_BATCH_PRIMITIVES) * 2 * sizeof(Vertex2d));
+    EXPECT_EQ(engine->draws[0].vertices.size(), std::size_t(Renderer2d::MAX_BATCH_PRIMITIVES) * 2 * sizeof(SpriteVertex2d));
+}
+
+// Image corners carry texel numbers, which the program divides by the texture's allocated size;
+// when triangles join them they become the coordinates toU/toV give, and nothing is divided.
+TEST_F(Renderer2dTest, QuadTexelsAreDividedByTheAllocatedSizeOnce) {
+    auto padded = std::make_shared<NullEngine>(640, 480, "GLSL", true);
+    auto paddedRenderer = Renderer2d::create(padded, padded->createTarget(32, 32, FORMAT_ARGB));
+    auto small = padded->createTexture(20, 10, FORMAT_ARGB); // allocated 32 x 16
+    auto shader = std::dynamic_pointer_cast<NullShader>(effectShader(padded, *getDefaultEffect2d(), true));
+    ASSERT_TRUE(paddedRenderer && shader);
+    const SpriteVertex2d corners[4] = {
+        {0, 0, 0xFFFFFFFF, 0, 0}, {20, 0, 0xFFFFFFFF, 20, 0}, {20, 10, 0xFFFFFFFF, 20, 10}, {0, 10, 0xFFFFFFFF, 0, 10}};
+    const auto fan = vertices(4);
+    const struct Case {
+        const char* name;
+        bool withFan;
+        int format;
+        float u2, v2, divideU, divideV;
+    } cases[] = {
+        {"quads", false, Sprite2d, 20, 10, 32, 16},
+        {"quads joined by a fan", true, PositionColorTexture, 20.0f / 32, 10.0f / 16, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        padded->draws.clear();
+        ASSERT_TRUE(paddedRenderer->submitQuad(NORMAL, nullptr, small, corners));
+        if (c.withFan) ASSERT_TRUE(paddedRenderer->submit(TRIANGLE_FAN, NORMAL, nullptr, small, fan.data(), 4 * sizeof(Vertex2d)));
+        ASSERT_TRUE(paddedRenderer->flush());
+        ASSERT_EQ(padded->draws.size(), 1u);
+        EXPECT_EQ(padded->draws[0].format, c.format);
+        const auto v = QvGraphicsTest::recordedVertices(padded->draws[0]);
+        ASSERT_GE(v.size(), 3u);
+        EXPECT_FLOAT_EQ(v[2].u, c.u2);
+        EXPECT_FLOAT_EQ(v[2].v, c.v2);
+        EXPECT_FLOAT_EQ(shader->floats[std::string("fTexDivisorU")], c.divideU);
+        EXPECT_FLOAT_EQ(shader->floats[std::string("fTexDivisorV")], c.divideV);
+    }
 }

@@ -339,11 +339,12 @@ void GlEngine::setLayout(int format, GLuint buffer) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, type, normalized, l.stride, reinterpret_cast<const void*>(std::uintptr_t(offset)));
     };
-    attribute(A_POSITION, l.position, 3, GL_FLOAT, GL_FALSE);
+    attribute(A_POSITION, l.position, l.positionSize, GL_FLOAT, GL_FALSE);
     attribute(A_NORMAL, l.normal, 3, GL_FLOAT, GL_FALSE);
     // Colours are stored blue, green, red, alpha; GL_BGRA reads them in that order.
     attribute(A_COLOR, l.color, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    attribute(A_TEXCOORD, l.texCoord, 2, GL_FLOAT, GL_FALSE);
+    // Texel numbers arrive as integers converted to float, exactly; the program scales them.
+    attribute(A_TEXCOORD, l.texCoord, 2, l.texelCoords ? GL_UNSIGNED_SHORT : GL_FLOAT, GL_FALSE);
     attribute(A_WEIGHTS, l.blendWeights, 3, GL_FLOAT, GL_FALSE);
     attribute(A_INDICES, l.blendIndices, 4, GL_UNSIGNED_BYTE, GL_FALSE);
     layoutFormat_ = format;
@@ -364,9 +365,9 @@ bool GlEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32
         glDrawArrays(mode, GLint(startVertex), GLsizei(n));
     } else {
         setLayout(vb->getFormat(), streamVertices_);
-        // Orphan the old storage so the driver need not wait for the previous draw.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * stride), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(n) * stride), vb->bytes() + std::size_t(startVertex) * stride);
+        // New storage with the bytes in one call, so the driver need not wait for the previous draw.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * stride), vb->bytes() + std::size_t(startVertex) * stride,
+                     GL_STREAM_DRAW);
         glDrawArrays(mode, 0, GLsizei(n));
     }
     // A large draw is sent on at once, so a software rasteriser works on it in its own threads
@@ -401,11 +402,14 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     } else if (deviceIndices && ib->getStorage() == STORAGE_DEVICE) {
         // Vertices made afresh for each draw over indices that stay (the 2D renderer's quads):
         // only the vertices travel.
+        // New storage with the bytes in one call: the driver need not wait for the previous
+        // draw, nor clear the storage before the copy.
         setLayout(vb->getFormat(), streamVertices_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vb->getSize()), vb->bytes());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
         deviceIndices->deviceBuffer();
-        glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
+        // The range is known (checked above), so the driver need not scan the indices for it.
+        glDrawRangeElements(mode, 0, vb->getCount() - 1, GLsizei(n), indexType,
+                            reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
     } else {
         setLayout(vb->getFormat(), streamVertices_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);

@@ -28,8 +28,8 @@ public:
                 const std::uint8_t* pixels, std::uint32_t pitch) override;
 
     GLuint getName() const { return name_; }
-    std::uint32_t getAllocWidth() const { return allocWidth_; }
-    std::uint32_t getAllocHeight() const { return allocHeight_; }
+    std::uint32_t getAllocWidth() const override { return allocWidth_; }
+    std::uint32_t getAllocHeight() const override { return allocHeight_; }
     // Level 0 as top-down BGRA rows of the allocated size.
     bool read(std::vector<std::uint8_t>& out) const;
     bool write(const std::vector<std::uint8_t>& pixels);
