@@ -11,6 +11,7 @@
 #include "graphics/LibGraphics.h"
 #include "graphics/NullEngine.h"
 #include "script/Library.h"
+#include "script/ScriptString.h"
 #include "script/Vm.h"
 
 namespace {
@@ -80,12 +81,12 @@ struct Session {
     // Calls the root function `name` with an integer (and optionally a canvas first).
     void call(const char* name, const char* canvas = nullptr, bool zero = false) {
         sq_pushroottable(vm);
-        sq_pushstring(vm, name, -1);
+        Quorvantis::Script::pushUtf8(vm, name);
         sq_get(vm, -2);
         sq_pushroottable(vm);
         int args = 2;
         if (canvas) {
-            sq_pushstring(vm, canvas, -1);
+            Quorvantis::Script::pushUtf8(vm, canvas);
             sq_get(vm, -2);
             ++args;
         }
