@@ -1,5 +1,5 @@
-// Direct reads for native functions (sqdirect.h): the running native call's slots and the
-// tagged user pointer of an instance, with no stack traffic and no error raised.
+// Direct reads for native functions (sqdirect.h): the running native call's slots, an array's
+// elements and the tagged user pointer of an instance, with no stack traffic and no error raised.
 #include "ApiCommon.h"
 
 #include "include/sqdirect.h"
@@ -22,6 +22,17 @@ SQUserPointer sq_directinstanceup(const SQObject* o, SQUserPointer typetag)
         if (c->_typetag == typetag)
             return inst->_userpointer;
     return nullptr;
+}
+
+SQInteger sq_directarray(const SQObject* o, const SQObject** values)
+{
+    *values = nullptr;
+    if (o->_type != OT_ARRAY)
+        return -1;
+    const SQArray* array = o->_unVal.pArray;
+    if (array->size() > 0)
+        *values = array->_values.data();
+    return array->size();
 }
 
 } // extern "C"

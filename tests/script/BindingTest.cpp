@@ -134,6 +134,19 @@ SQInteger throwsAnything(HSQUIRRELVM)
     throw 42;
 }
 
+// Reads an array argument in place: the sum of its integers, -1 when it is no array.
+SQInteger arraySum(HSQUIRRELVM v)
+{
+    const CallFrame frame(v);
+    const SQObject* elements = nullptr;
+    const SQInteger n = frame.top() >= 2 ? sq_directarray(&frame.at(2), &elements) : -1;
+    SQInteger sum = n < 0 ? -1 : 0;
+    for (SQInteger i = 0; i < n; ++i)
+        sum += elements[i]._type == OT_INTEGER ? sq_directinteger(&elements[i]) : 0;
+    sq_pushinteger(v, sum);
+    return 1;
+}
+
 SQInteger countArgs(HSQUIRRELVM v)
 {
     sq_pushinteger(v, sq_gettop(v) - 1);
@@ -189,6 +202,7 @@ const Member kFunctions[] = {
     function<&mixed>("mixed"),
     function<&narrowed>("narrowed"),
     function<&joined>("joined"),
+    function<&arraySum>("arraySum"),
     function<&exhaust>("exhaust"),
     function<&tooLong>("tooLong", "s"),
     function<&throwsAnything>("throwsAnything"),
@@ -442,6 +456,11 @@ TEST_F(Binding, ArgumentsReadInPlaceKeepTheirConversionsAndChecks)
         {u"return T.joined(1, 2, 3, 4, 5);", u"1,2,3,4"},
         {u"local t = T.Thing(1); t.value = 9.9; return t.value;", u"9"},
         {u"return T.Thing(2).times(3.5);", u"6"},
+        {u"return T.arraySum([1, 2, 39]);", u"42"},
+        {u"local a = [5]; a.resize(1000, 1); return T.arraySum(a);", u"1004"},
+        {u"return T.arraySum([]);", u"0"},
+        {u"return T.arraySum({});", u"-1"},
+        {u"return T.arraySum();", u"-1"},
     });
     expectThrows(m_vm, {
         {u"T.mixed(\"1\", 2, true, t1, t2, \"s\")", u"wrong type of parameter 1"},
