@@ -1,6 +1,7 @@
 // Cost of script-level calls into native code: one million calls of a trivial native
 // function from a script loop, through the binding layer and, for comparison, as a bare
-// native closure, plus a bound method and a property read. Figures are per million calls.
+// native closure, plus bound methods (typed, with a wrapper argument, raw) and a property
+// read. Figures are per million calls.
 #include "script/Binding.h"
 #include "script/ClassBinding.h"
 #include "script/TableBuilder.h"
@@ -28,6 +29,16 @@ class ScCounter {
 public:
     int64_t bump(int64_t x) { return x + m_step; }
     int64_t getStep() const { return m_step; }
+    // Shaped like a typed sprite draw: an instance, a float and an integer.
+    int64_t place(const ScCounter& other, double x, int64_t y) { return y + other.m_step + (x > 0 ? 1 : 0); }
+    // A raw method, as the drawing methods are: it reads its own arguments.
+    SQInteger rawBump(HSQUIRRELVM v)
+    {
+        SQInteger x = 0;
+        sq_getinteger(v, 2, &x);
+        sq_pushinteger(v, x + m_step);
+        return 1;
+    }
 
 private:
     int64_t m_step = 1;
@@ -36,6 +47,8 @@ private:
 const Member kCounterMembers[] = {
     constructor<ScCounter>(),
     method<&ScCounter::bump>("bump"),
+    method<&ScCounter::place>("place"),
+    method<&ScCounter::rawBump>("rawBump"),
     getter<&ScCounter::getStep>("step"),
 };
 
@@ -87,6 +100,14 @@ void BM_BoundMethod(benchmark::State& state)
 {
     runLoop(state, u"(function() { local c = B.Counter(); return function(x) { return c.bump(x); }; })()");
 }
+void BM_BoundMethodWrapperArgument(benchmark::State& state)
+{
+    runLoop(state, u"(function() { local c = B.Counter(); return function(x) { return c.place(c, 0.5, x); }; })()");
+}
+void BM_RawMethod(benchmark::State& state)
+{
+    runLoop(state, u"(function() { local c = B.Counter(); return function(x) { return c.rawBump(x); }; })()");
+}
 void BM_PropertyRead(benchmark::State& state)
 {
     runLoop(state, u"(function() { local c = B.Counter(); return function(x) { return x + c.step; }; })()");
@@ -99,4 +120,6 @@ BENCHMARK(BM_PatternCheckedFunction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareNativeClosure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptFunction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundMethod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundMethodWrapperArgument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawMethod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PropertyRead)->Unit(benchmark::kMillisecond);

@@ -26,19 +26,23 @@ SQInteger releaseState(SQUserPointer p, SQInteger)
 
 SQInteger dispatchRows(HSQUIRRELVM v)
 {
-    SQUserPointer up = nullptr;
-    sq_getuserpointer(v, -1, &up);
+    // The entry is the closure's free variable, just above the arguments.
+    const SQObject* values = nullptr;
+    const SQInteger top = sq_directframe(v, &values);
+    if (top < 2 || values[top - 1]._type != OT_USERPOINTER)
+        return sq_throwerror(v, _SC("native error"));
+    const Entry& entry = *static_cast<const Entry*>(values[top - 1]._unVal.pUserPointer);
     sq_poptop(v);  // raw functions then see only `this` and their arguments
-    const Entry& entry = *static_cast<const Entry*>(up);
-    const SQInteger nargs = sq_gettop(v) - 1;
+    const SQInteger nargs = top - 2;
     if (entry.rows.size() == 1) {
         const Member& row = entry.rows.front();
-        if (row.pattern && !matchesPattern(v, nargs, row.pattern))
+        if (row.pattern && !matchesPattern(CallFrame(v), nargs, row.pattern))
             return throwWrongParameters(v);
         return row.invoke(v, nargs);
     }
+    const CallFrame frame(v);
     for (const Member& row : entry.rows)
-        if (matchesPattern(v, nargs, row.pattern))
+        if (matchesPattern(frame, nargs, row.pattern))
             return row.invoke(v, nargs);
     return throwWrongParameters(v);
 }
@@ -49,12 +53,8 @@ SQInteger dispatch(HSQUIRRELVM v)
 {
     try {
         return dispatchRows(v);
-    } catch (const std::bad_alloc&) {
-        return sq_throwerror(v, _SC("out of memory"));
-    } catch (const std::exception& e) {
-        return throwError(v, e.what());
     } catch (...) {
-        return sq_throwerror(v, _SC("native error"));
+        return throwNativeFailure(v);
     }
 }
 
@@ -88,6 +88,18 @@ void setSlot(HSQUIRRELVM v, SQInteger idx, const std::string& name, bool isStati
     sq_push(v, -2);
     sq_remove(v, -3);
     sq_newslot(v, idx, isStatic ? SQTrue : SQFalse);
+}
+
+// One row for a name: its own native closure when it has one and needs no pattern check,
+// else a closure dispatching through the row table.
+void pushRowClosure(HSQUIRRELVM v, const std::string& name, const Member& row)
+{
+    if (!row.native || row.pattern) {
+        pushEntryClosure(v, Entry{name, {row}});
+        return;
+    }
+    sq_newclosure(v, row.native, 0);
+    sq_setnativeclosurename(v, -1, widen(name).c_str());
 }
 
 } // namespace
@@ -127,20 +139,22 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
         if (row.kind == Member::Kind::Property) {
             if (!isClass)
                 return false;
-            Entry get{row.name, {row}};
-            get.rows.front().setter = nullptr;
+            Member get = row;
+            get.setter = nullptr;
+            get.nativeSetter = nullptr;
             sq_pushobject(v, *getTable);
             pushUtf8(v, row.name);
-            pushEntryClosure(v, std::move(get));
+            pushRowClosure(v, row.name, get);
             sq_newslot(v, -3, SQFalse);
             sq_poptop(v);
             if (row.setter) {
-                Entry set{row.name, {row}};
-                set.rows.front().invoke = row.setter;
-                set.rows.front().arity = 1;
+                Member set = row;
+                set.invoke = row.setter;
+                set.native = row.nativeSetter;
+                set.arity = 1;
                 sq_pushobject(v, *setTable);
                 pushUtf8(v, row.name);
-                pushEntryClosure(v, std::move(set));
+                pushRowClosure(v, row.name, set);
                 sq_newslot(v, -3, SQFalse);
                 sq_poptop(v);
             }
@@ -157,7 +171,12 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
         bool allPatterned = true;
         for (const Member& row : group)
             allPatterned = allPatterned && row.pattern != nullptr;
-        if (group.size() == 1 || allPatterned) {
+        if (group.size() == 1) {
+            pushRowClosure(v, name, group.front());
+            setSlot(v, idx, name, false);
+            continue;
+        }
+        if (allPatterned) {
             pushEntryClosure(v, Entry{name, std::move(group)});
             setSlot(v, idx, name, false);
             continue;
@@ -173,7 +192,7 @@ bool bindRows(HSQUIRRELVM v, SQInteger idx, std::span<const Member> rows, bool i
                     return false;
             seen.push_back(arity);
             const std::string form = "__sqrat_ol_ " + name + "_" + std::to_string(arity);
-            pushEntryClosure(v, Entry{name, {row}});
+            pushRowClosure(v, name, row);
             setSlot(v, idx, form, false);
         }
         pushUtf8(v, name);
@@ -197,13 +216,18 @@ SQInteger patternLength(const char* pattern)
 
 bool matchesPattern(HSQUIRRELVM v, SQInteger nargs, const char* pattern)
 {
+    return matchesPattern(CallFrame(v), nargs, pattern);
+}
+
+bool matchesPattern(const CallFrame& frame, SQInteger nargs, const char* pattern)
+{
     SQInteger idx = 2;
     for (const char* p = pattern; *p; ++p) {
         if (*p == ' ')
             continue;
-        if (idx > nargs + 1)
+        if (idx > nargs + 1 || idx > frame.top())
             return false;
-        const SQObjectType type = sq_gettype(v, idx++);
+        const SQObjectType type = frame.at(idx++)._type;
         bool ok = false;
         switch (*p) {
         case 'a': ok = type == OT_ARRAY; break;
@@ -306,6 +330,19 @@ SQInteger throwWrongThis(HSQUIRRELVM v)
 SQInteger throwUnregisteredClass(HSQUIRRELVM v)
 {
     return sq_throwerror(v, _SC("the result's class is not registered"));
+}
+
+SQInteger throwNativeFailure(HSQUIRRELVM v)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return sq_throwerror(v, _SC("out of memory"));
+    } catch (const std::exception& e) {
+        return throwError(v, e.what());
+    } catch (...) {
+        return sq_throwerror(v, _SC("native error"));
+    }
 }
 
 } // namespace Quorvantis::Script

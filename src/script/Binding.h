@@ -15,6 +15,8 @@
 // the value; a wrapper T by value (or T*) as a new instance of T's class around a copy.
 // A function `SQInteger f(HSQUIRRELVM)` (or such a member) is raw: it reads its own arguments.
 // A wrapper that declares `using ScriptBase = SuBase;` is also accepted where SuBase& is asked.
+// Arguments and `this` are read where they lie on the machine's stack (CallFrame); a row with
+// one form and no pattern is its own native closure, with no dispatch through a row table.
 #pragma once
 
 #include "script/ScriptError.h"
@@ -36,12 +38,15 @@ namespace Quorvantis::Script {
 
 // Checks the arguments after `this` (at 2 .. nargs + 1) against a type pattern.
 bool matchesPattern(HSQUIRRELVM v, SQInteger nargs, const char* pattern);
+bool matchesPattern(const CallFrame& frame, SQInteger nargs, const char* pattern);
 // Number of letters in a pattern (blanks ignored).
 SQInteger patternLength(const char* pattern);
 
 SQInteger throwWrongArgument(HSQUIRRELVM v, SQInteger position);
 SQInteger throwWrongThis(HSQUIRRELVM v);
 SQInteger throwUnregisteredClass(HSQUIRRELVM v);
+// Turns the exception being handled into a script error (to be called from a catch block).
+SQInteger throwNativeFailure(HSQUIRRELVM v);
 
 // ---------------------------------------------------------------------------------------
 // Parameters: how a declared parameter type is stored while the call is prepared.
@@ -52,7 +57,7 @@ template<class P>
 struct Param {
     using Bare = std::remove_cvref_t<P>;
     using Storage = typename Value<Bare>::Storage;
-    static bool get(HSQUIRRELVM v, SQInteger idx, Storage& out) { return Value<Bare>::get(v, idx, out); }
+    static bool get(CallFrame& frame, SQInteger idx, Storage& out) { return readAt<Bare>(frame, idx, out); }
     static P pass(Storage& s)
     {
         if constexpr (std::is_rvalue_reference_v<P>)
@@ -68,9 +73,9 @@ template<class P>
 struct Param<P> {
     using Bare = std::remove_cvref_t<P>;
     using Storage = Bare*;
-    static bool get(HSQUIRRELVM v, SQInteger idx, Storage& out)
+    static bool get(CallFrame& frame, SQInteger idx, Storage& out)
     {
-        out = instanceAs<Bare>(v, idx);
+        out = instanceAt<Bare>(frame, idx);
         return out != nullptr;
     }
     static P pass(Storage& s) { return *s; }
@@ -83,21 +88,21 @@ struct ParamList {
 
     // Reads the arguments starting at stack index `first`; raises the error on failure.
     template<size_t... I>
-    static SQInteger read(HSQUIRRELVM v, SQInteger first, SQInteger nargs, Storage& out,
+    static SQInteger read(CallFrame& frame, SQInteger first, SQInteger nargs, Storage& out,
                           std::index_sequence<I...>)
     {
         if (nargs < count)
-            return throwWrongParameters(v);
+            return throwWrongParameters(frame.vm());
         SQInteger failed = 0;
-        ((failed == 0 && !Param<A>::get(v, first + SQInteger(I), std::get<I>(out))
+        ((failed == 0 && !Param<A>::get(frame, first + SQInteger(I), std::get<I>(out))
               ? failed = SQInteger(I) + 1
               : 0),
          ...);
-        return failed ? throwWrongArgument(v, failed) : 0;
+        return failed ? throwWrongArgument(frame.vm(), failed) : 0;
     }
-    static SQInteger read(HSQUIRRELVM v, SQInteger first, SQInteger nargs, Storage& out)
+    static SQInteger read(CallFrame& frame, SQInteger first, SQInteger nargs, Storage& out)
     {
-        return read(v, first, nargs, out, std::index_sequence_for<A...>{});
+        return read(frame, first, nargs, out, std::index_sequence_for<A...>{});
     }
 };
 
@@ -183,10 +188,11 @@ template<class C>
 constexpr bool isRawMember<SQInteger (C::*)(HSQUIRRELVM)> = true;
 
 template<class... A, class F>
-SQInteger invokeWith(HSQUIRRELVM v, SQInteger first, SQInteger nargs, ParamList<A...>*, F&& f)
+SQInteger invokeWith(CallFrame& frame, SQInteger first, SQInteger nargs, ParamList<A...>*, F&& f)
 {
+    HSQUIRRELVM v = frame.vm();
     typename ParamList<A...>::Storage args;
-    if (const SQInteger error = ParamList<A...>::read(v, first, nargs, args); error < 0)
+    if (const SQInteger error = ParamList<A...>::read(frame, first, nargs, args); error < 0)
         return error;
     using R = decltype(f(std::declval<A>()...));
     return callAndPush<R, A...>(v, args, std::forward<F>(f));
@@ -201,7 +207,8 @@ SQInteger invokeFunction(HSQUIRRELVM v, SQInteger nargs)
         return F(v);
     } else {
         using Drop = DropVm<typename T::Args>;
-        return invokeWith(v, 2, nargs, static_cast<typename Drop::type*>(nullptr),
+        CallFrame frame(v);
+        return invokeWith(frame, 2, nargs, static_cast<typename Drop::type*>(nullptr),
                           [v](auto&&... a) -> decltype(auto) {
                               if constexpr (Drop::takesVm)
                                   return F(v, std::forward<decltype(a)>(a)...);
@@ -233,7 +240,8 @@ SQInteger invokeMethod(HSQUIRRELVM v, SQInteger nargs)
 {
     using T = Traits<decltype(F)>;
     using C = typename MethodClass<F>::type;
-    C* self = instanceAs<C>(v, 1);
+    CallFrame frame(v);
+    C* self = frame.top() > 0 ? instanceAt<C>(frame, 1) : nullptr;
     if (!self)
         return throwWrongThis(v);
     if constexpr (isRawMember<decltype(F)>) {
@@ -241,7 +249,7 @@ SQInteger invokeMethod(HSQUIRRELVM v, SQInteger nargs)
     } else if constexpr (std::is_void_v<typename T::Class>) {
         using Rest = typename DropSelf<typename T::Args>::type;
         using Self = typename DropSelf<typename T::Args>::Self;
-        return invokeWith(v, 2, nargs, static_cast<Rest*>(nullptr),
+        return invokeWith(frame, 2, nargs, static_cast<Rest*>(nullptr),
                           [self](auto&&... a) -> decltype(auto) {
                               if constexpr (std::is_pointer_v<Self>)
                                   return F(self, std::forward<decltype(a)>(a)...);
@@ -250,7 +258,7 @@ SQInteger invokeMethod(HSQUIRRELVM v, SQInteger nargs)
                           });
     } else {
         using Drop = DropVm<typename T::Args>;
-        return invokeWith(v, 2, nargs, static_cast<typename Drop::type*>(nullptr),
+        return invokeWith(frame, 2, nargs, static_cast<typename Drop::type*>(nullptr),
                           [=](auto&&... a) -> decltype(auto) {
                               if constexpr (Drop::takesVm)
                                   return (self->*F)(v, std::forward<decltype(a)>(a)...);
@@ -277,7 +285,8 @@ SQInteger invokeFactory(HSQUIRRELVM v, SQInteger nargs)
         return throwFailedCreateInstance(v);
     using Drop = DropVm<typename T::Args>;
     typename Drop::type::Storage args;
-    if (const SQInteger error = Drop::type::read(v, 2, nargs, args); error < 0)
+    CallFrame frame(v);
+    if (const SQInteger error = Drop::type::read(frame, 2, nargs, args); error < 0)
         return error;
     std::unique_ptr<C> object = std::apply(
         [v](auto&... a) {
@@ -324,6 +333,22 @@ constexpr SQInteger arityOf()
 
 using Invoke = SQInteger (*)(HSQUIRRELVM v, SQInteger nargs);
 
+namespace Detail {
+
+// A row's own native closure function. The script library is C code to us: no exception may
+// unwind through it, so one that escapes the native becomes a script error.
+template<Invoke I>
+SQInteger nativeEntry(HSQUIRRELVM v)
+{
+    try {
+        return I(v, sq_gettop(v) - 1);
+    } catch (...) {
+        return throwNativeFailure(v);
+    }
+}
+
+} // namespace Detail
+
 struct Member {
     enum class Kind { Function, Constructor, Property };
     Kind kind;
@@ -333,6 +358,10 @@ struct Member {
     const char* pattern;    // type pattern checked before the call; null for none
     SQInteger arity;        // arguments after `this`, for overloads; -1 for raw functions
     const TypeInfo* owner;  // class whose instances `this` must be; null for table functions
+    // `invoke` and `setter` as native closure functions of their own, used when the name has
+    // this one row and no pattern; null sends the call through the row table.
+    SQFUNCTION native = nullptr;
+    SQFUNCTION nativeSetter = nullptr;
 };
 
 // A function in a table (`this` is the table and is ignored).
@@ -340,7 +369,8 @@ template<auto F>
 constexpr Member function(const char* name, const char* pattern = nullptr)
 {
     return {Member::Kind::Function, name, &Detail::invokeFunction<F>, nullptr, pattern,
-            Detail::arityOf<decltype(F), false>(), nullptr};
+            Detail::arityOf<decltype(F), false>(), nullptr,
+            &Detail::nativeEntry<&Detail::invokeFunction<F>>};
 }
 
 // A method: a member function, or a free function whose first parameter is the instance.
@@ -348,7 +378,8 @@ template<auto F>
 constexpr Member method(const char* name, const char* pattern = nullptr)
 {
     return {Member::Kind::Function, name, &Detail::invokeMethod<F>, nullptr, pattern,
-            Detail::arityOf<decltype(F), true>(), typeOf<typename Detail::MethodClass<F>::type>()};
+            Detail::arityOf<decltype(F), true>(), typeOf<typename Detail::MethodClass<F>::type>(),
+            &Detail::nativeEntry<&Detail::invokeMethod<F>>};
 }
 
 // A property read through `__getTable` / written through `__setTable`.
@@ -356,14 +387,17 @@ template<auto Get, auto Set>
 constexpr Member property(const char* name)
 {
     return {Member::Kind::Property, name, &Detail::invokeMethod<Get>, &Detail::invokeMethod<Set>,
-            nullptr, 0, typeOf<typename Detail::MethodClass<Get>::type>()};
+            nullptr, 0, typeOf<typename Detail::MethodClass<Get>::type>(),
+            &Detail::nativeEntry<&Detail::invokeMethod<Get>>,
+            &Detail::nativeEntry<&Detail::invokeMethod<Set>>};
 }
 // A property that can only be read; assigning to it is the machine's missing-index error.
 template<auto Get>
 constexpr Member getter(const char* name)
 {
     return {Member::Kind::Property, name, &Detail::invokeMethod<Get>, nullptr, nullptr, 0,
-            typeOf<typename Detail::MethodClass<Get>::type>()};
+            typeOf<typename Detail::MethodClass<Get>::type>(),
+            &Detail::nativeEntry<&Detail::invokeMethod<Get>>};
 }
 
 // Checking allocator: `F` returns std::unique_ptr<T>, empty for "failed create instance".
@@ -374,14 +408,15 @@ constexpr Member constructor(const char* pattern = nullptr)
     using C = typename Detail::FactoryResult<
         std::remove_cvref_t<typename Detail::Traits<decltype(F)>::Result>>::type;
     return {Member::Kind::Constructor, "constructor", &Detail::invokeFactory<F>, nullptr,
-            pattern, Detail::arityOf<decltype(F), false>(), typeOf<C>()};
+            pattern, Detail::arityOf<decltype(F), false>(), typeOf<C>(),
+            &Detail::nativeEntry<&Detail::invokeFactory<F>>};
 }
 // Default allocator: a default-made T; takes no arguments and checks none.
 template<class T>
 constexpr Member constructor()
 {
     return {Member::Kind::Constructor, "constructor", &Detail::invokeDefault<T>, nullptr, nullptr,
-            -1, typeOf<T>()};
+            -1, typeOf<T>(), &Detail::nativeEntry<&Detail::invokeDefault<T>>};
 }
 
 // A named integer constant of a constant table.

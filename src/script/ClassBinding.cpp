@@ -4,6 +4,7 @@
 #include "script/ClassBinding.h"
 
 #include "script/MachineState.h"
+#include "script/ScriptString.h"
 
 #include <vector>
 
@@ -108,10 +109,14 @@ bool pushClass(HSQUIRRELVM v, const ClassSpec& spec)
                 sq_settop(v, top);
                 return false;
             }
-    if (constructors.empty())
+    if (constructors.empty()) {
         pushNative(v, refuseConstruction, _SC("constructor"));
-    else
+    } else if (constructors.size() == 1 && constructors.front().native && !constructors.front().pattern) {
+        sq_newclosure(v, constructors.front().native, 0);
+        sq_setnativeclosurename(v, -1, widen(spec.name).c_str());
+    } else {
         Detail::pushEntryClosure(v, Detail::Entry{spec.name, std::move(constructors)});
+    }
     newSlot(v, cls, _SC("constructor"), false);
 
     Detail::ClassRecord record;

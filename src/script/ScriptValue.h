@@ -1,10 +1,12 @@
 // Native values in the machine: the identity of wrapper classes (type tags), and reading and
-// pushing values by native type with the binding layer's conversion table (see Binding.h).
+// pushing values by native type with the binding layer's conversion table (see Binding.h),
+// either by stack index through the API or, for the binding's own calls, where they lie.
 #pragma once
 
 #include "script/ScriptObject.h"
 #include "script/ScriptString.h"
 
+#include <sqdirect.h>
 #include <squirrel.h>
 
 #include <cmath>
@@ -76,6 +78,23 @@ constexpr const TypeInfo* typeOf()
     return &Detail::TypeHolder<std::remove_cv_t<T>>::info;
 }
 
+// The running native call's stack slots, read in place: at(idx) is stack index idx (1 is
+// `this`). Valid until the stack changes; a reader that may push, call or run script code
+// refreshes it afterwards.
+class CallFrame {
+public:
+    explicit CallFrame(HSQUIRRELVM v) : m_vm(v) { refresh(); }
+    void refresh() { m_count = sq_directframe(m_vm, &m_values); }
+    HSQUIRRELVM vm() const { return m_vm; }
+    SQInteger top() const { return m_count; }
+    const SQObject& at(SQInteger idx) const { return m_values[idx - 1]; }
+
+private:
+    HSQUIRRELVM m_vm;
+    const SQObject* m_values = nullptr;
+    SQInteger m_count = 0;
+};
+
 // The wrapper of type `type` behind the instance at idx, or null when the value is not such
 // an instance (another class, a plain script instance, an instance not yet constructed).
 void* instanceObject(HSQUIRRELVM v, SQInteger idx, const TypeInfo* type);
@@ -83,6 +102,21 @@ template<class T>
 T* instanceAs(HSQUIRRELVM v, SQInteger idx)
 {
     return static_cast<T*>(instanceObject(v, idx, typeOf<T>()));
+}
+// The same for a slot of the running call: an instance of T's class (or of a script class
+// derived from it) is read in place; anything else goes through instanceObject, for the
+// native classes derived from T, and the frame is refreshed after it.
+template<class T>
+T* instanceAt(CallFrame& frame, SQInteger idx)
+{
+    const SQObject& o = frame.at(idx);
+    if (o._type != OT_INSTANCE)
+        return nullptr;
+    if (void* up = sq_directinstanceup(&o, const_cast<TypeInfo*>(typeOf<T>())))
+        return static_cast<T*>(up);
+    void* up = instanceObject(frame.vm(), idx, typeOf<T>());
+    frame.refresh();
+    return static_cast<T*>(up);
 }
 // Pushes a new instance of the class registered for `type` in this machine, owning `object`.
 // If no such class is registered, deletes `object` and pushes nothing.
@@ -109,6 +143,14 @@ struct Value<bool> {
         out = b != SQFalse;
         return true;
     }
+    static bool read(CallFrame& f, SQInteger idx, Storage& out)
+    {
+        const SQObject& o = f.at(idx);
+        if (o._type != OT_BOOL)
+            return false;
+        out = sq_directbool(&o) != SQFalse;
+        return true;
+    }
     static void push(HSQUIRRELVM v, bool b) { sq_pushbool(v, b ? SQTrue : SQFalse); }
 };
 
@@ -129,6 +171,21 @@ inline SQInteger truncateFloat(SQFloat f)
 template<class T>
 struct Value<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     using Storage = T;
+    // A float saturated to the parameter's range, so a huge float never wraps around.
+    static T fromFloat(SQFloat f)
+    {
+        const SQInteger i = truncateFloat(f);
+        if constexpr (sizeof(T) < sizeof(SQInteger) || std::is_unsigned_v<T>) {
+            using L = std::numeric_limits<T>;
+            if (i <= 0 && std::is_unsigned_v<T>)
+                return 0;
+            if (std::is_signed_v<T> && i < static_cast<SQInteger>(L::min()))
+                return L::min();
+            if (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max()))
+                return L::max();
+        }
+        return static_cast<T>(i);
+    }
     static bool get(HSQUIRRELVM v, SQInteger idx, Storage& out)
     {
         switch (sq_gettype(v, idx)) {
@@ -141,26 +198,25 @@ struct Value<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         case OT_FLOAT: {
             SQFloat f = 0;
             sq_getfloat(v, idx, &f);
-            // Saturated to the parameter's range, so a huge float never wraps around.
-            const SQInteger i = truncateFloat(f);
-            if constexpr (sizeof(T) < sizeof(SQInteger) || std::is_unsigned_v<T>) {
-                using L = std::numeric_limits<T>;
-                if (i <= 0 && std::is_unsigned_v<T>)
-                    out = 0;
-                else if (std::is_signed_v<T> && i < static_cast<SQInteger>(L::min()))
-                    out = L::min();
-                else if (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max()))
-                    out = L::max();
-                else
-                    out = static_cast<T>(i);
-            } else {
-                out = static_cast<T>(i);
-            }
+            out = fromFloat(f);
             return true;
         }
         default:
             return false;
         }
+    }
+    static bool read(CallFrame& frame, SQInteger idx, Storage& out)
+    {
+        const SQObject& o = frame.at(idx);
+        if (o._type == OT_INTEGER) {
+            out = static_cast<T>(sq_directinteger(&o));
+            return true;
+        }
+        if (o._type == OT_FLOAT) {
+            out = fromFloat(sq_directfloat(&o));
+            return true;
+        }
+        return false;
     }
     static void push(HSQUIRRELVM v, T i) { sq_pushinteger(v, static_cast<SQInteger>(i)); }
 };
@@ -186,6 +242,19 @@ struct Value<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         default:
             return false;
         }
+    }
+    static bool read(CallFrame& frame, SQInteger idx, Storage& out)
+    {
+        const SQObject& o = frame.at(idx);
+        if (o._type == OT_FLOAT) {
+            out = static_cast<T>(sq_directfloat(&o));
+            return true;
+        }
+        if (o._type == OT_INTEGER) {
+            out = static_cast<T>(sq_directinteger(&o));
+            return true;
+        }
+        return false;
     }
     static void push(HSQUIRRELVM v, T f) { sq_pushfloat(v, static_cast<SQFloat>(f)); }
 };
@@ -246,6 +315,15 @@ struct Value<T*> {
         out = instanceAs<std::remove_cv_t<T>>(v, idx);
         return out != nullptr;
     }
+    static bool read(CallFrame& frame, SQInteger idx, Storage& out)
+    {
+        if (frame.at(idx)._type == OT_NULL) {
+            out = nullptr;
+            return true;
+        }
+        out = instanceAt<std::remove_cv_t<T>>(frame, idx);
+        return out != nullptr;
+    }
     static void push(HSQUIRRELVM v, T* object)
     {
         if (object)
@@ -254,6 +332,20 @@ struct Value<T*> {
             sq_pushnull(v);
     }
 };
+
+// Reads a slot of the running call as a native type: in place where the type allows it, else
+// through the API (strings, held objects), refreshing the frame after it.
+template<class T>
+bool readAt(CallFrame& frame, SQInteger idx, typename Value<T>::Storage& out)
+{
+    if constexpr (requires { Value<T>::read(frame, idx, out); }) {
+        return Value<T>::read(frame, idx, out);
+    } else {
+        const bool ok = Value<T>::get(frame.vm(), idx, out);
+        frame.refresh();
+        return ok;
+    }
+}
 
 // For raw functions: reads the value at idx as a native type, with the conversions above.
 template<class T>
@@ -295,6 +387,13 @@ enum class Int32 : int32_t {};
 template<>
 struct Value<Int32> {
     using Storage = Int32;
+    static bool fits(SQInteger i, Storage& out)
+    {
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+            return false;
+        out = static_cast<Int32>(i);
+        return true;
+    }
     static bool get(HSQUIRRELVM v, SQInteger idx, Storage& out)
     {
         SQInteger i = 0;
@@ -311,10 +410,16 @@ struct Value<Int32> {
         default:
             return false;
         }
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-            return false;
-        out = static_cast<Int32>(i);
-        return true;
+        return fits(i, out);
+    }
+    static bool read(CallFrame& frame, SQInteger idx, Storage& out)
+    {
+        const SQObject& o = frame.at(idx);
+        if (o._type == OT_INTEGER)
+            return fits(sq_directinteger(&o), out);
+        if (o._type == OT_FLOAT)
+            return fits(truncateFloat(sq_directfloat(&o)), out);
+        return false;
     }
     static void push(HSQUIRRELVM v, Int32 i) { sq_pushinteger(v, static_cast<int32_t>(i)); }
 };

@@ -90,6 +90,24 @@ int32_t times(const ScThing& self, int32_t k) { return self.getValue() * k; }
 int64_t withVm(HSQUIRRELVM v, int64_t x) { return v ? x + 1 : 0; }
 int64_t viewLength(std::u16string_view s) { return static_cast<int64_t>(s.size()); }
 
+std::u16string text(int64_t i) { return widen(std::to_string(i)); }
+// One parameter of each kind the binding reads in place, to find the one it refuses.
+std::u16string mixed(int32_t a, double b, bool c, const ScThing& t, ScThing* p, std::u16string s)
+{
+    return text(a) + u"," + text(int64_t(b * 10)) + u"," + (c ? u"t" : u"f") + u"," + text(t.getValue()) +
+           u"," + (p ? text(p->getValue()) : u"null") + u"," + s;
+}
+// Floats into narrow and unsigned integers saturate; Int32 refuses what does not fit.
+std::u16string narrowed(uint8_t a, int16_t b, uint32_t c, Int32 d)
+{
+    return text(a) + u"," + text(b) + u"," + text(c) + u"," + text(int32_t(d));
+}
+// Text conversions may run script code between in-place reads of the numbers around them.
+std::u16string joined(std::u16string a, int32_t b, std::u16string c, double d)
+{
+    return a + u"," + text(b) + u"," + c + u"," + text(int64_t(d));
+}
+
 SQInteger formOne(HSQUIRRELVM v)
 {
     std::u16string s;
@@ -114,6 +132,19 @@ void tooLong(const std::u16string& text)
 SQInteger throwsAnything(HSQUIRRELVM)
 {
     throw 42;
+}
+
+// Reads an array argument in place: the sum of its integers, -1 when it is no array.
+SQInteger arraySum(HSQUIRRELVM v)
+{
+    const CallFrame frame(v);
+    const SQObject* elements = nullptr;
+    const SQInteger n = frame.top() >= 2 ? sq_directarray(&frame.at(2), &elements) : -1;
+    SQInteger sum = n < 0 ? -1 : 0;
+    for (SQInteger i = 0; i < n; ++i)
+        sum += elements[i]._type == OT_INTEGER ? sq_directinteger(&elements[i]) : 0;
+    sq_pushinteger(v, sum);
+    return 1;
 }
 
 SQInteger countArgs(HSQUIRRELVM v)
@@ -168,6 +199,10 @@ const Member kFunctions[] = {
     function<&nothing>("nothing"),
     function<&withVm>("withVm"),
     function<&viewLength>("viewLength"),
+    function<&mixed>("mixed"),
+    function<&narrowed>("narrowed"),
+    function<&joined>("joined"),
+    function<&arraySum>("arraySum"),
     function<&exhaust>("exhaust"),
     function<&tooLong>("tooLong", "s"),
     function<&throwsAnything>("throwsAnything"),
@@ -403,6 +438,50 @@ TEST_F(Binding, MalformedRowsAreRefused)
     EXPECT_FALSE(table.addFunctions(rawWithoutPattern));
     EXPECT_FALSE(table.addFunctions(propertyInTable));
     EXPECT_EQ(sq_gettop(m_vm), 0);
+}
+
+TEST_F(Binding, ArgumentsReadInPlaceKeepTheirConversionsAndChecks)
+{
+    ASSERT_TRUE(runText(m_vm, u"t1 <- T.Thing(1); t2 <- T.Thing(2); sub <- Sub(3);"
+                              u"function deep(n) { local a = n, b = n, c = n, d = n; return n ? deep(n - 1) : 0; }"
+                              u"class Loud { function _tostring() { deep(1000); return \"loud\"; } }"));
+    expectCases(m_vm, {
+        {u"return T.mixed(1, 2.5, true, t1, t2, \"s\");", u"1,25,t,1,2,s"},
+        {u"return T.mixed(1.9, 2, false, sub, null, 7);", u"1,20,f,3,null,7"},  // script subclass as T&
+        {u"return T.mixed(-1e30, -0.5, true, t1, sub, null);", u"-2147483648,-5,t,1,3,null"},
+        {u"return T.narrowed(300.7, -40000.5, -1.5, 12.9);", u"255,-32768,0,12"},
+        {u"return T.narrowed(1e30, 1e30, 1e30, -2147483648);", u"255,32767,4294967295,-2147483648"},
+        {u"return T.narrowed(7, -7, 7, -7.9);", u"7,-7,7,-7"},
+        // The stack grows under a _tostring between the reads: later numbers are still right.
+        {u"return T.joined(Loud(), 5.5, Loud(), 6);", u"loud,5,loud,6"},
+        {u"return T.joined(1, 2, 3, 4, 5);", u"1,2,3,4"},
+        {u"local t = T.Thing(1); t.value = 9.9; return t.value;", u"9"},
+        {u"return T.Thing(2).times(3.5);", u"6"},
+        {u"return T.arraySum([1, 2, 39]);", u"42"},
+        {u"local a = [5]; a.resize(1000, 1); return T.arraySum(a);", u"1004"},
+        {u"return T.arraySum([]);", u"0"},
+        {u"return T.arraySum({});", u"-1"},
+        {u"return T.arraySum();", u"-1"},
+    });
+    expectThrows(m_vm, {
+        {u"T.mixed(\"1\", 2, true, t1, t2, \"s\")", u"wrong type of parameter 1"},
+        {u"T.mixed(1, null, true, t1, t2, \"s\")", u"wrong type of parameter 2"},
+        {u"T.mixed(1, 2, 1, t1, t2, \"s\")", u"wrong type of parameter 3"},
+        {u"T.mixed(1, 2, true, null, t2, \"s\")", u"wrong type of parameter 4"},
+        {u"T.mixed(1, 2, true, T.Other(), t2, \"s\")", u"wrong type of parameter 4"},
+        {u"T.mixed(1, 2, true, Unbuilt(), t2, \"s\")", u"wrong type of parameter 4"},
+        {u"T.mixed(1, 2, true, t1, Plain(), \"s\")", u"wrong type of parameter 5"},
+        {u"T.mixed(1, 2, true, t1, T.Thing, \"s\")", u"wrong type of parameter 5"},
+        {u"T.mixed(1, 2, true, t1, t2)", u"wrong number of parameters"},
+        {u"T.narrowed(1, 2, 3, 2147483648)", u"wrong type of parameter 4"},
+        {u"T.narrowed(1, 2, 3, -2147483649.0 * 2)", u"wrong type of parameter 4"},
+        {u"T.joined(Loud(), \"x\", 1, 2)", u"wrong type of parameter 2"},
+        {u"T.joined(Loud(), 1, Loud(), true)", u"wrong type of parameter 4"},
+        {u"T.Thing(2).times()", u"wrong number of parameters"},
+        {u"T.Thing(2).times(null)", u"wrong type of parameter 1"},
+        {u"T.Other.constructor.call({})", u"failed create instance"},
+        {u"T.Other.constructor.call(T.Other())", u"failed create instance"},
+    });
 }
 
 // No C++ exception crosses into the machine: each becomes a script error the caller catches,
