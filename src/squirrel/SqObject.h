@@ -279,6 +279,7 @@ public:
     size_t capacity() const { return static_cast<size_t>(_capEnd - _begin); }
     bool empty() const { return _end == _begin; }
     SQObject* data() { return _begin; }
+    const SQObject* data() const { return _begin; }
     SQObject* begin() { return _begin; }
     SQObject* end() { return _end; }
     const SQObject* begin() const { return _begin; }
