@@ -1,11 +1,14 @@
-// Readers of the drawing methods' script values. Array elements are read one at a time with
-// rawget, so no reader calls back into scripts (no metamethods, no delegates).
+// Readers of the drawing methods' script values. Array elements are read raw (where they lie,
+// or one at a time with rawget), so no reader calls back into scripts (no metamethods, no
+// delegates).
 #include "graphics/SuGraphicsValues.h"
 
 #include "graphics/ScCanvas.h"
 #include "graphics/ScImage.h"
 #include "graphics/SuEffect2d.h"
 #include "script/ScriptValue.h"
+
+#include <sqdirect.h>
 
 namespace Quorvantis {
 
@@ -68,15 +71,28 @@ HSQOBJECT pushed(HSQUIRRELVM v, SQInteger count, SQInteger i)
     return o;
 }
 
+// The first `count` elements of the array at idx where they lie (valid until the stack
+// changes); null when the value is not an array of at least `count` elements. A draw call
+// reads several small arrays, so their elements are not pushed one by one.
+const SQObject* elementsAt(HSQUIRRELVM v, SQInteger idx, SQInteger count)
+{
+    HSQOBJECT o;
+    const SQObject* values = nullptr;
+    if (SQ_FAILED(sq_getstackobj(v, idx, &o)) || sq_directarray(&o, &values) < count)
+        return nullptr;
+    return values;
+}
+
 // Reads `count` integers from the array at idx into out.
 bool integersAt(HSQUIRRELVM v, SQInteger idx, SQInteger count, int64_t* out)
 {
-    pushElements(v, idx, 0, count);
-    bool ok = true;
-    for (SQInteger i = 0; i < count && ok; ++i)
-        ok = integerOf(pushed(v, count, i), out[i]);
-    sq_pop(v, count);
-    return ok;
+    const SQObject* e = elementsAt(v, idx, count);
+    if (!e)
+        return false;
+    for (SQInteger i = 0; i < count; ++i)
+        if (!integerOf(e[i], out[i]))
+            return false;
+    return true;
 }
 
 int32_t narrow(int64_t value)
@@ -116,11 +132,9 @@ bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
 {
     if (arraySize(v, idx) != 3)
         return false;
-    pushElements(v, idx, 0, 3);
+    const SQObject* e = elementsAt(v, idx, 3);
     QvGraphics::Vector3 value{};
-    const bool ok = floatOf(pushed(v, 3, 0), value.x) && floatOf(pushed(v, 3, 1), value.y) &&
-                    floatOf(pushed(v, 3, 2), value.z);
-    sq_pop(v, 3);
+    const bool ok = e && floatOf(e[0], value.x) && floatOf(e[1], value.y) && floatOf(e[2], value.z);
     if (ok)
         out = value;
     return ok;
@@ -197,11 +211,10 @@ bool readRotation(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rotation& out)
         return false;
     float angle = 0;
     int64_t pivot[2] = {0, 0};
-    pushElements(v, idx, 0, n);
-    bool ok = floatOf(pushed(v, n, 0), angle);
+    const SQObject* e = elementsAt(v, idx, n);
+    bool ok = e && floatOf(e[0], angle);
     for (SQInteger i = 1; i < n && ok; ++i)
-        ok = integerOf(pushed(v, n, i), pivot[i - 1]);
-    sq_pop(v, n);
+        ok = integerOf(e[i], pivot[i - 1]);
     out = {angle, narrow(pivot[0]), narrow(pivot[1])};
     return ok;
 }

@@ -1125,8 +1125,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     THROW_ERR();
                 continue;
             }
+            // A constructor or a _call metamethod runs nested but belongs to this run: a try
+            // here that catches its error keeps it from being reported.
             ++_nativeDepth;
-            bool ok = call(func, nargs, raiseerror);
+            bool ok = call(func, nargs, raiseerror && !trappedIn(_traps, stopFrame));
             --_nativeDepth;
             LOAD_FRAME();
             if (!ok)
