@@ -12,11 +12,13 @@ public:
     virtual ~IBatchDecoder() = default;
     // Decodes units from the front of source, each one exactly as a one-unit decode of the
     // shortest prefix giving a unit would, and stops before the first place where that would not
-    // give one unit from the bytes at hand (invalid, incomplete, two units, or a state change).
-    // Sets consumed to the bytes the units came from; never changes the decoder's state.
+    // give a character from the bytes at hand (invalid, incomplete, or a state change); a
+    // character outside the basic plane gives both halves of its pair. Sets consumed to the
+    // bytes the units came from; never changes the decoder's state.
     virtual uint32_t decodeUnits(char16_t* units, uint32_t maxUnits, const uint8_t* source, uint32_t sourceBytes,
                                  uint32_t& consumed) = 0;
-    // The bytes that the first count units decodeUnits gives for source came from.
+    // The bytes that the first count units decodeUnits gives for source came from; a count that
+    // ends inside a pair decoded from one sequence leaves that sequence out.
     virtual uint32_t unitBytes(const uint8_t* source, uint32_t sourceBytes, uint32_t count) = 0;
     // A value that changes whenever the decoder's state would change what it decodes.
     virtual uint32_t decodeState() = 0;

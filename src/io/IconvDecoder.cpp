@@ -28,16 +28,18 @@ const Descriptor& descriptor(IconvDecoder::Source source) {
     return source == IconvDecoder::Source::Cp932 ? cp932 : utf8;
 }
 
-// Bytes of the character that starts with lead in a valid sequence; 0 where the character
-// needs two UTF-16 units.
+// Bytes of the character that starts with lead in a valid sequence.
 uint32_t characterBytes(IconvDecoder::Source source, uint8_t lead) {
     if (source == IconvDecoder::Source::Cp932)
         return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
     if (lead < 0x80) return 1;
     if (lead < 0xE0) return 2;
     if (lead < 0xF0) return 3;
-    return 0;
+    return 4;
 }
+
+// UTF-16 units the character gives: a four-byte UTF-8 one lies outside the basic plane.
+uint32_t characterUnits(uint32_t bytes) { return bytes == 4 ? 2 : 1; }
 
 // Converts as much as fits; returns the bytes written and sets ok when the whole source converted.
 size_t convert(iconv_t cd, const void* source, size_t sourceBytes, void* destination, size_t destinationBytes,
@@ -75,24 +77,18 @@ uint32_t IconvDecoder::decodeUnits(char16_t* units, uint32_t maxUnits, const uin
     bool ok = false;
     size_t written = convert(cd.get(), source, sourceBytes, units, size_t(maxUnits) * 2, left, ok);
     auto count = static_cast<uint32_t>(written / 2);
+    // iconv writes a surrogate pair whole or not at all, so the units end on a character.
     consumed = sourceBytes - static_cast<uint32_t>(left);
-    if (source_ == Source::Utf8) {
-        // A character that needed a surrogate pair cannot be one unit: stop before it.
-        uint32_t whole = 0;
-        while (whole < count && (units[whole] & 0xFC00) != 0xD800) ++whole;
-        if (whole < count) {
-            count = whole;
-            consumed = unitBytes(source, sourceBytes, whole);
-        }
-    }
     return count;
 }
 
 uint32_t IconvDecoder::unitBytes(const uint8_t* source, uint32_t sourceBytes, uint32_t count) {
+    // A count that ends between the two halves of a pair stops before that character.
     uint32_t position = 0;
-    for (uint32_t i = 0; i < count && position < sourceBytes; ++i) {
-        uint32_t bytes = characterBytes(source_, source[position]);
-        if (bytes == 0) break;
+    for (uint32_t units = 0; position < sourceBytes;) {
+        const uint32_t bytes = characterBytes(source_, source[position]);
+        units += characterUnits(bytes);
+        if (units > count) break;
         position += bytes;
     }
     return position < sourceBytes ? position : sourceBytes;

@@ -1,5 +1,6 @@
-// Stream reader. The observable contract is one decoder call per unit on 1 to 4 collected
-// bytes; the bulk path (IBatchDecoder) only runs over bytes already in the buffer and stops
+// Stream reader. The observable contract is one decoder call per character on 1 to 4 collected
+// bytes (a character outside the basic plane gives its two units, the low one held for the next
+// read); the bulk path (IBatchDecoder) only runs over bytes already in the buffer and stops
 // wherever that contract could give something else, so refills, failures and the end of the
 // text always go through the byte-by-byte step.
 #include "io/StreamReader.h"
@@ -10,6 +11,9 @@ namespace QvIO::Core {
 namespace {
 constexpr char16_t kCr = 13;
 constexpr char16_t kLf = 10;
+
+bool isHighSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xD800; }
+bool isLowSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xDC00; }
 } // namespace
 
 StreamReader::StreamReader(std::shared_ptr<IInputStream> stream, std::shared_ptr<IDecoder> decoder)
@@ -21,15 +25,27 @@ void StreamReader::close() {
     dropDecodedAhead();
     index_ = filled_ = 0;
     hasLookAhead_ = false;
+    hasPendingLow_ = false;
 }
 
 bool StreamReader::isClosed() { return stream_->isClosed(); }
 
-bool StreamReader::isReadable() { return stream_->hasRemaining() || filled_ > 0; }
+bool StreamReader::isReadable() { return stream_->hasRemaining() || filled_ > 0 || hasPendingLow_; }
 
 void StreamReader::dropDecodedAhead() {
-    if (unitIndex_ < unitCount_)
-        index_ = decodedFrom_ + batch_->unitBytes(buffer_.data() + decodedFrom_, filled_ - decodedFrom_, unitIndex_);
+    if (unitIndex_ < unitCount_) {
+        const uint8_t* from = buffer_.data() + decodedFrom_;
+        const uint32_t bytes = filled_ - decodedFrom_;
+        uint32_t taken = unitIndex_;
+        // The low half of a pair that came from one byte sequence has no bytes of its own:
+        // it stays pending, as after a one-character decode.
+        if (taken > 0 && isHighSurrogate(units_[taken - 1]) && isLowSurrogate(units_[taken]) &&
+            batch_->unitBytes(from, bytes, taken) == batch_->unitBytes(from, bytes, taken - 1)) {
+            hasPendingLow_ = true;
+            pendingLow_ = units_[taken++];
+        }
+        index_ = decodedFrom_ + batch_->unitBytes(from, bytes, taken);
+    }
     unitIndex_ = unitCount_ = 0;
 }
 
@@ -48,14 +64,24 @@ char16_t StreamReader::decodeUnitByBytes() {
             if (filled_ == 0) return kEndOfText;
         }
         bytes[n] = buffer_[index_++];
-        char16_t unit = 0;
-        if (decoder_->decode(&unit, sizeof(unit), bytes, n + 1) >= sizeof(unit)) return unit;
+        // Room for a surrogate pair: a UTF-8 character outside the basic plane is one sequence.
+        char16_t units[2] = {0, 0};
+        const uint32_t decoded = decoder_->decode(units, sizeof(units), bytes, n + 1);
+        if (decoded >= 2 * sizeof(char16_t)) {
+            hasPendingLow_ = true;
+            pendingLow_ = units[1];
+        }
+        if (decoded >= sizeof(char16_t)) return units[0];
     }
     // Four bytes and still no unit: the text ends here; the next call starts after them.
     return kEndOfText;
 }
 
 char16_t StreamReader::decodeUnit() {
+    if (hasPendingLow_) {
+        hasPendingLow_ = false;
+        return pendingLow_;
+    }
     if (unitIndex_ < unitCount_) return units_[unitIndex_++];
     if (batch_ && index_ < filled_) {
         uint32_t consumed = 0;
@@ -108,7 +134,7 @@ std::u16string StreamReader::read(uint32_t count) {
 
 bool StreamReader::takeDecodedAhead(std::u16string& out, bool toLineEnd) {
     // The same rules as nextChar, applied to a run of units at a time.
-    while (!hasLookAhead_ && unitIndex_ < unitCount_) {
+    while (!hasLookAhead_ && !hasPendingLow_ && unitIndex_ < unitCount_) {
         const char16_t* begin = units_.data();
         const char16_t* p = begin + unitIndex_;
         const char16_t* end = begin + unitCount_;

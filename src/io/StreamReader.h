@@ -47,6 +47,9 @@ private:
     uint32_t filled_ = 0;  // bytes the last refill brought
     bool hasLookAhead_ = false;
     char16_t lookAhead_ = 0;
+    // The low half of a pair whose high half the last one-character decode returned.
+    bool hasPendingLow_ = false;
+    char16_t pendingLow_ = 0;
 
     // Units decoded ahead from buffer_[decodedFrom_, index_), not yet returned from unitIndex_ on.
     std::array<char16_t, kBufferSize> units_{};

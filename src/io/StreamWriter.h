@@ -1,5 +1,6 @@
-// Text writer over a byte stream: each UTF-16 unit is encoded by itself and written at once,
-// and every LF goes out as CR LF. The stream's own buffering keeps this efficient.
+// Text writer over a byte stream: each character is encoded and written at once, and every LF
+// goes out as CR LF. The stream's own buffering keeps this efficient. A high surrogate waits in
+// the writer for its low half, which may come in a later call.
 #pragma once
 
 #include "io/IOutputStream.h"
@@ -12,6 +13,7 @@ namespace QvIO::Core {
 class StreamWriter : public IStreamWriter {
 public:
     StreamWriter(std::shared_ptr<IOutputStream> stream, std::shared_ptr<IEncoder> encoder);
+    ~StreamWriter() override;
 
     void close() override;
     bool isClosed() override;
@@ -28,8 +30,15 @@ public:
     std::shared_ptr<IEncoder> getEncoder() override;
 
 private:
+    // Encodes count units (1 or 2) as one character and writes them; false if encoding failed.
+    bool put(const char16_t* units, uint32_t count);
+    // Writes a waiting high surrogate as a lone one; false if encoding failed.
+    bool putPendingHigh();
+
     std::shared_ptr<IOutputStream> stream_;
     std::shared_ptr<IEncoder> encoder_;
+    bool hasPendingHigh_ = false;
+    char16_t pendingHigh_ = 0;
 };
 
 } // namespace QvIO::Core

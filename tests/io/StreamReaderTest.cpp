@@ -1,5 +1,6 @@
 // Stream reader: the end mark, the CR LF rule, byte-order marks per unit, where invalid bytes
-// stop a read, and that the bulk decoding path gives exactly what one-unit decoding gives.
+// stop a read, characters outside the basic plane, and that the bulk decoding path gives
+// exactly what one-character decoding gives.
 #include "io/Encoding.h"
 #include "io/StreamReader.h"
 #include "io/TextFactory.h"
@@ -25,12 +26,13 @@ std::string repeat(const std::string& s, size_t times) {
     return out;
 }
 
-// The reader as the contract states it: one decoder call per collected byte, nothing ahead.
+// The reader as the contract states it: one decoder call per collected byte, nothing ahead but
+// the low half of a pair that one byte sequence gave.
 class ReferenceReader {
 public:
     ReferenceReader(std::shared_ptr<IInputStream> stream, std::shared_ptr<IDecoder> decoder)
         : stream_(std::move(stream)), decoder_(std::move(decoder)) {}
-    bool isReadable() { return stream_->hasRemaining() || filled_ > 0; }
+    bool isReadable() { return stream_->hasRemaining() || filled_ > 0 || low_; }
     char16_t readChar() {
         char16_t unit = look_ ? (look_ = false, lookUnit_) : decodeOne();
         if (unit != 13) return unit;
@@ -49,6 +51,7 @@ public:
 
 private:
     char16_t decodeOne() {
+        if (low_) return low_ = false, lowUnit_;
         if (!isReadable()) return kEndOfText;
         uint8_t bytes[4];
         for (uint32_t n = 0; n < 4; ++n) {
@@ -58,8 +61,10 @@ private:
                 if (filled_ == 0) return kEndOfText;
             }
             bytes[n] = buffer_[index_++];
-            char16_t u;
-            if (decoder_->decode(&u, 2, bytes, n + 1) == 2) return u;
+            char16_t u[2];
+            uint32_t size = decoder_->decode(u, 4, bytes, n + 1);
+            if (size == 4) low_ = true, lowUnit_ = u[1];
+            if (size >= 2) return u[0];
         }
         return kEndOfText;
     }
@@ -67,8 +72,8 @@ private:
     std::shared_ptr<IDecoder> decoder_;
     uint8_t buffer_[4096];
     uint32_t index_ = 0, filled_ = 0;
-    bool look_ = false;
-    char16_t lookUnit_ = 0;
+    bool look_ = false, low_ = false;
+    char16_t lookUnit_ = 0, lowUnit_ = 0;
 };
 
 } // namespace
@@ -82,7 +87,8 @@ TEST(StreamReader, ReadAllTable) {
         {Encoding::SJIS, "a\x80" "bcdef", u"a", u"ef"},               // invalid byte and three more consumed
         {Encoding::UTF8, "\xEF\xBB\xBF" "a", u"\uFEFFa", u""},
         {Encoding::UTF8, "ab\xFF" "cdefg", u"ab", u"fg"},
-        {Encoding::UTF8, "a\xF0\x9F\x98\x80" "b", u"a", u"b"},         // needs two units: ends the read
+        {Encoding::UTF8, "a\xF0\x9F\x98\x80" "b", u"a\U0001F600b", u""},  // one sequence, two units
+        {Encoding::UTF8, "a\xF0\x9F\x98" "bcd", u"a", u"cd"},       // truncated pair: four bytes consumed
         {Encoding::UTF8, "a\xE3\x81", u"a", u""},                     // truncated at the end
         {Encoding::UTF8, "a\xEF\xBF\xBF" "b", u"a", u"b"},            // a real U+FFFF reads as the end
         {Encoding::UTF16, std::string("\0a\0b", 4), u"ab", u""},       // big-endian without a mark
@@ -98,6 +104,8 @@ TEST(StreamReader, ReadAllTable) {
         {Encoding::SJIS, repeat("a", 4095) + "\x82\xA0", std::u16string(4095, u'a') + u"\u3042", u""},
         {Encoding::SJIS, repeat("a", 4095) + "\r\n", std::u16string(4095, u'a') + u"\n", u""},
         {Encoding::UTF8, repeat("a", 4094) + "\xE3\x81\x82" "b", std::u16string(4094, u'a') + u"\u3042b", u""},
+        {Encoding::UTF8, repeat("a", 4093) + "\xF0\x9F\x98\x80" "b", std::u16string(4093, u'a') + u"\U0001F600b", u""},
+        {Encoding::UTF16LE, repeat(std::string("a\0", 2), 2047) + std::string("\x3D\xD8\x00\xDE", 4), std::u16string(2047, u'a') + u"\U0001F600", u""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -107,6 +115,50 @@ TEST(StreamReader, ReadAllTable) {
         EXPECT_EQ(reader->readAll(), c.second);
         EXPECT_EQ(reader->readChar(), kEndOfText);
     }
+}
+
+TEST(StreamReader, PairsReadAsTwoUnitsInEveryWay) {
+    // "a😀b" CR LF "𠮷" CR LF, as the stream writer writes it.
+    const std::u16string text = u"a\U0001F600b\n\U00020BB7\n";
+    struct Case { int encoding; std::string bytes; };
+    const Case cases[] = {
+        {Encoding::UTF8, "a\xF0\x9F\x98\x80" "b\r\n\xF0\xA0\xAE\xB7\r\n"},
+        {Encoding::UTF16LE, std::string("a\0\x3D\xD8\x00\xDE" "b\0\r\0\n\0\x42\xD8\xB7\xDF\r\0\n\0", 20)},
+        {Encoding::UTF16, std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00\0b\0\r\0\n\xD8\x42\xDF\xB7\0\r\0\n", 22)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(readerOver(c.bytes, c.encoding)->readAll(), text);
+        EXPECT_EQ(readerOver(c.bytes, c.encoding)->readLines(),
+                  (std::vector<std::u16string>{u"a\U0001F600b", u"\U00020BB7", u""}));
+
+        auto chars = readerOver(c.bytes, c.encoding);
+        std::u16string units;
+        for (char16_t unit; (unit = chars->readChar()) != kEndOfText;) units.push_back(unit);
+        EXPECT_EQ(units, text);
+
+        // Reads that stop between the halves go on with the low one.
+        auto mixed = readerOver(c.bytes, c.encoding);
+        EXPECT_EQ(mixed->read(2), u"a\xD83D");
+        EXPECT_EQ(mixed->readChar(), u'\xDE00');
+        EXPECT_EQ(mixed->readLine(), u"b");
+        EXPECT_EQ(mixed->readChar(), u'\xD842');
+        EXPECT_TRUE(mixed->isReadable());
+        EXPECT_EQ(mixed->readLine(), u"\xDFB7");
+    }
+}
+
+TEST(StreamReader, LowHalfHeldOverADecoderChangeAndDroppedAtClose) {
+    auto reader = readerOver(std::string("\xF0\x9F\x98\x80" "A\0", 6), Encoding::UTF8);
+    EXPECT_EQ(reader->readChar(), u'\xD83D');
+    EXPECT_TRUE(reader->setDecoder(createDecoder(Encoding::UTF16LE)));
+    EXPECT_EQ(reader->readAll(), u"\xDE00" "A");
+
+    auto closed = readerOver("\xF0\x9F\x98\x80", Encoding::UTF8);
+    EXPECT_EQ(closed->readChar(), u'\xD83D');
+    closed->close();
+    EXPECT_FALSE(closed->isReadable());
+    EXPECT_EQ(closed->readChar(), kEndOfText);
 }
 
 TEST(StreamReader, LinesSplitAtLfAndCrLfButNotAtALoneCr) {

@@ -16,14 +16,19 @@ public:
         if (room > bytes_.size()) bytes_.resize(room);
         open(bytes_.data(), static_cast<uint32_t>(bytes_.size()));
     }
-    // What has been written so far, from the start up to the position.
+    // What has been written so far, from the start up to the position (at close, once closed).
     std::string written() {
-        int32_t end = tell();
+        int32_t end = isClosed() ? closedAt_ : tell();
         return end > 0 ? bytes_.substr(0, static_cast<size_t>(end)) : std::string();
+    }
+    bool close() override {
+        if (!isClosed()) closedAt_ = tell();
+        return QvIO::Core::MemoryStream::close();
     }
 
 private:
     std::string bytes_;
+    int32_t closedAt_ = 0;
 };
 
 inline std::shared_ptr<OwningMemoryStream> bytesStream(std::string bytes) {

@@ -91,6 +91,28 @@ TEST(IOProgram, FilesBytesAndDiskFunctions)
     EXPECT_FALSE(program.exists("error.txt")) << program.read("error.txt");
 }
 
+// An emoji and a rare kanji (surrogate pairs in script strings) through TextWriter and
+// TextReader in UTF-8 and UTF-16, one pair split over two writes and a high half left at close.
+TEST(IOProgram, PairsSurviveTextFiles)
+{
+    QvTest::ProgramDir program(caseFolder("pairs"));
+    const QvTest::ProgramResult result = QvTest::runProgram(program.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << program.read("error.txt");
+    std::string expected;
+    for (const char* file : {"u8.txt", "u16.txt"})
+        expected += std::string(file) + " counts=5,2,4,2\n"
+                    "line=61 D83D DE00 62 \n"
+                    "chars=78 D83D DE00 \n"
+                    "rest=D842 DFB7 A 79 " + (file[1] == '8' ? "FFFD" : "D83D") + " \n"
+                    "lines=3 second=78 D83D DE00 D842 DFB7 \n"
+                    "same=true last=" + (file[1] == '8' ? "FFFD" : "D83D") + " \n";
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(program.read("u8.txt"), "a\xF0\x9F\x98\x80" "b\r\nx\xF0\x9F\x98\x80\xF0\xA0\xAE\xB7\r\ny\xEF\xBF\xBD");
+    EXPECT_EQ(program.read("u16.txt"), std::string("\0a\xD8\x3D\xDE\x00\0b\0\r\0\n\0x\xD8\x3D\xDE\x00\xD8\x42\xDF\xB7"
+                                                   "\0\r\0\n\0y\xD8\x3D", 30));
+}
+
 // Packs the case's packed/ folder into data.qva beside the program and runs it from there.
 QvTest::ProgramResult runPacked(const QvTest::ProgramDir& program)
 {
