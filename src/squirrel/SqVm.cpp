@@ -499,6 +499,19 @@ inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject
 }
 } // namespace
 
+// The fused local comparisons on two integers: 0 <, 1 >, 2 <=, 3 >=, 5 ==, anything else !=.
+static inline bool integerTest(uint8_t op, SQInteger a, SQInteger b)
+{
+    switch (op) {
+    case 0: return a < b;
+    case 1: return a > b;
+    case 2: return a <= b;
+    case 3: return a >= b;
+    case 5: return a == b;
+    default: return a != b;
+    }
+}
+
 // Whether a try of the run that started at frame `stopFrame` is active. A generator resumed
 // by that run belongs to it: its errors are reported only when no such try catches them.
 static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
@@ -677,16 +690,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
             if (x._type != OT_INTEGER || y._type != OT_INTEGER)
                 goto getlocal;
-            SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
-            bool t;
-            switch (i.a) {
-            case 0: t = a < b; break;
-            case 1: t = a > b; break;
-            case 2: t = a <= b; break;
-            case 3: t = a >= b; break;
-            case 5: t = a == b; break;
-            default: t = a != b; break;
-            }
+            bool t = integerTest(i.a, x._unVal.nInteger, y._unVal.nInteger);
             ip += 3;
             if (!t)
                 ip += ip[-1].arg;
@@ -699,16 +703,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (x._type != OT_INTEGER || y._type != OT_INTEGER)
                 goto getlocal;
             SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
-            SQObject r;
-            switch (i.a) {
-            case 0: r = sqBool(a < b); break;
-            case 1: r = sqBool(a > b); break;
-            case 2: r = sqBool(a <= b); break;
-            case 3: r = sqBool(a >= b); break;
-            case 4: r = sqInt(a < b ? -1 : (a > b ? 1 : 0)); break;
-            case 5: r = sqBool(a == b); break;
-            default: r = sqBool(a != b); break;
-            }
+            SQObject r = i.a == 4 ? sqInt(a < b ? -1 : (a > b ? 1 : 0)) : sqBool(integerTest(i.a, a, b));
             ensureStack(1);
             _stack.data()[_top++] = r;
             ip += 2;
@@ -1140,7 +1135,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_ADD:
         case OP_SUB:
         case OP_ARITH: {
-            uint8_t op = i.op == OP_ADD ? AR_ADD : (i.op == OP_SUB ? AR_SUB : i.a);
+            uint8_t op = i.op == OP_ADD ? uint8_t(AR_ADD) : (i.op == OP_SUB ? uint8_t(AR_SUB) : i.a);
             SQObject& a = AT(_top - 2);
             SQObject& b = AT(_top - 1);
             SQObject r;
