@@ -6,6 +6,8 @@
 
 #include "io/Unicode.h"
 
+#include <sqformat.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,120 +29,11 @@ std::filesystem::path g_reportDirectory;
 // The report's path as a plain string, kept ready for endWithFatalError.
 char g_reportPath[PATH_MAX] = "error.txt";
 
-// One printf conversion with a narrow spec, for the numbers: the C library formats them.
-template <typename Value>
-void appendNumber(std::string& out, const std::string& spec, Value value)
-{
-    char buffer[128];
-    const int needed = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-    if (needed < 0)
-        return;
-    if (static_cast<size_t>(needed) < sizeof buffer) {
-        out.append(buffer, static_cast<size_t>(needed));
-        return;
-    }
-    std::string wide(static_cast<size_t>(needed) + 1, '\0');
-    std::snprintf(wide.data(), wide.size(), spec.c_str(), value);
-    out.append(wide.data(), static_cast<size_t>(needed));
-}
-
-// The machine's messages come as printf formats in its own 16-bit characters, with %s and %c
-// arguments in them too. The text parts are kept as UTF-16 and converted once, so the message
-// reads as the machine's 8-bit build wrote it; widths and precisions count 16-bit units.
+// The machine's messages come as printf formats in its own 16-bit characters; they are
+// formatted as UTF-16 and converted once, so the message reads as the 8-bit build wrote it.
 std::string formatMessage(const SQChar* format, va_list args)
 {
-    std::u16string text;
-    std::string narrow;
-    const auto flushNarrow = [&] {
-        for (char c : narrow)
-            text += static_cast<char16_t>(static_cast<unsigned char>(c));
-        narrow.clear();
-    };
-    for (const SQChar* p = format; *p;) {
-        if (*p != u'%') {
-            text += *p++;
-            continue;
-        }
-        ++p;
-        std::string spec = "%";
-        const auto count = [&] {
-            if (*p == u'*') {
-                spec += std::to_string(va_arg(args, int));
-                ++p;
-            }
-            while (*p >= u'0' && *p <= u'9')
-                spec += static_cast<char>(*p++);
-        };
-        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
-            spec += static_cast<char>(*p++);
-        const size_t flagsEnd = spec.size();
-        count();
-        const int width = spec.size() > flagsEnd ? std::atoi(spec.c_str() + flagsEnd) : 0;
-        int precision = -1;
-        if (*p == u'.') {
-            spec += static_cast<char>(*p++);
-            const size_t at = spec.size();
-            count();
-            precision = at < spec.size() ? std::atoi(spec.c_str() + at) : 0;
-        }
-        std::string length;
-        while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'q' || *p == u'j' || *p == u'z' || *p == u't')
-            length += static_cast<char>(*p++);
-        const char16_t conversion = *p ? *p++ : u'%';
-        switch (conversion) {
-        case u's':
-        case u'c': {
-            std::u16string piece;
-            if (conversion == u'c') {
-                piece.assign(1, static_cast<char16_t>(va_arg(args, int)));
-            } else {
-                const SQChar* s = va_arg(args, const SQChar*);
-                piece = s ? std::u16string(s) : std::u16string(u"(null)");
-                if (precision >= 0 && static_cast<size_t>(precision) < piece.size())
-                    piece.resize(static_cast<size_t>(precision));
-            }
-            const bool left = spec.find('-') != std::string::npos;
-            const size_t pad = width > 0 && static_cast<size_t>(width) > piece.size() ? width - piece.size() : 0;
-            if (!left)
-                text.append(pad, u' ');
-            text += piece;
-            if (left)
-                text.append(pad, u' ');
-            continue;
-        }
-        case u'd':
-        case u'i':
-        case u'u':
-        case u'x':
-        case u'X':
-        case u'o':
-            if (length == "ll" || length == "q" || length == "j")
-                appendNumber(narrow, spec + "ll" + static_cast<char>(conversion), va_arg(args, long long));
-            else if (length == "l" || length == "z" || length == "t")
-                appendNumber(narrow, spec + "l" + static_cast<char>(conversion), va_arg(args, long));
-            else
-                appendNumber(narrow, spec + static_cast<char>(conversion), va_arg(args, int));
-            break;
-        case u'f':
-        case u'F':
-        case u'g':
-        case u'G':
-        case u'e':
-        case u'E':
-        case u'a':
-        case u'A':
-            appendNumber(narrow, spec + static_cast<char>(conversion), va_arg(args, double));
-            break;
-        case u'p':
-            appendNumber(narrow, std::string("%p"), va_arg(args, void*));
-            break;
-        default:
-            narrow += '%';
-            break;
-        }
-        flushNarrow();
-    }
-    return QvIO::utf16ToUtf8(text);
+    return QvIO::utf16ToUtf8(sq_vformat(format, args));
 }
 
 // What this run reported, for the error screen; its first part is enough to show.

@@ -1432,22 +1432,11 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqAssign(AT(c + 1), sqInt(it + 1));
                 continue;
             }
-            case OT_TABLE: {
-                SQObject k, v;
-                SQInteger n = cont._unVal.pTable->next(it, k, v);
-                if (n < 0) {
-                    ip += i.arg;
-                    continue;
-                }
-                ObjPtr kk = k, vv = v;
-                sqAssign(AT(c + 2), kk);
-                sqAssign(AT(c + 3), vv);
-                sqAssign(AT(c + 1), sqInt(n + 1));
-                continue;
-            }
+            case OT_TABLE:
             case OT_CLASS: {
                 SQObject k, v;
-                SQInteger n = cont._unVal.pClass->next(it, k, v);
+                SQInteger n = cont._type == OT_TABLE ? cont._unVal.pTable->next(it, k, v)
+                                                     : cont._unVal.pClass->next(it, k, v);
                 if (n < 0) {
                     ip += i.arg;
                     continue;

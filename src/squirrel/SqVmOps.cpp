@@ -111,6 +111,30 @@ bool SQVM::get(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw,
     return true;
 }
 
+// The value under key in t (null: none), into out.
+static bool foundIn(SQTable* t, const SQObject& key, ObjPtr& out)
+{
+    if (SQTable::Node* n = t ? t->find(key) : nullptr) {
+        out = n->val;
+        return true;
+    }
+    return false;
+}
+
+// What a _get metamethod says of key: no metamethod, or one that throws null, counts as missing.
+enum class MetaGet { Missing, Found, Failed };
+static MetaGet getByMetaMethod(SQVM& vm, const SQObject& self, const SQObject& key, ObjPtr& out)
+{
+    SQObject mm;
+    if (!vm.getMetaMethod(self, MT_GET, mm))
+        return MetaGet::Missing;
+    ObjPtr hold(mm);
+    SQObject args[2] = {self, key};
+    if (vm.callValue(hold, args, 2, out, false))
+        return MetaGet::Found;
+    return vm._lasterror._type != OT_NULL ? MetaGet::Failed : MetaGet::Missing;
+}
+
 bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool raw, bool raiseMissing)
 {
     if (!raiseMissing)
@@ -125,26 +149,13 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
         if (!raw) {
             // Delegates in order (each with the tables' default delegate behind it), then the
             // _get metamethod.
-            for (SQTable* d = t->_delegate; d; d = d->_delegate) {
-                if (SQTable::Node* n = d->find(key)) {
-                    out = n->val;
+            for (SQTable* d = t->_delegate; d; d = d->_delegate)
+                if (foundIn(d, key, out))
                     return true;
-                }
-            }
-            if (SQTable* dd = defaultDelegate(OT_TABLE))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
-            SQObject mm;
-            if (getMetaMethod(self, MT_GET, mm)) {
-                ObjPtr hold(mm);
-                SQObject args[2] = {self, key};
-                if (callValue(hold, args, 2, out, false))
-                    return true;
-                if (_lasterror._type != OT_NULL)
-                    return false;
-            }
+            if (foundIn(defaultDelegate(OT_TABLE), key, out))
+                return true;
+            if (MetaGet r = getByMetaMethod(*this, self, key, out); r != MetaGet::Missing)
+                return r == MetaGet::Found;
         }
         break;
     }
@@ -159,11 +170,8 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
             break;
         }
         if (!raw)
-            if (SQTable* dd = defaultDelegate(OT_ARRAY))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
+            if (foundIn(defaultDelegate(OT_ARRAY), key, out))
+                return true;
         break;
     }
     case OT_STRING: {
@@ -181,11 +189,8 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
             break;
         }
         if (!raw)
-            if (SQTable* dd = defaultDelegate(OT_STRING))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
+            if (foundIn(defaultDelegate(OT_STRING), key, out))
+                return true;
         break;
     }
     case OT_INSTANCE: {
@@ -195,20 +200,10 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
             return true;
         }
         if (!raw) {
-            SQObject mm;
-            if (getMetaMethod(self, MT_GET, mm)) {
-                ObjPtr hold(mm);
-                SQObject args[2] = {self, key};
-                if (callValue(hold, args, 2, out, false))
-                    return true;
-                if (_lasterror._type != OT_NULL)
-                    return false;
-            }
-            if (SQTable* dd = defaultDelegate(OT_INSTANCE))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
+            if (MetaGet r = getByMetaMethod(*this, self, key, out); r != MetaGet::Missing)
+                return r == MetaGet::Found;
+            if (foundIn(defaultDelegate(OT_INSTANCE), key, out))
+                return true;
         }
         break;
     }
@@ -219,29 +214,17 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
             return true;
         }
         if (!raw)
-            if (SQTable* dd = defaultDelegate(OT_CLASS))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
+            if (foundIn(defaultDelegate(OT_CLASS), key, out))
+                return true;
         break;
     }
     case OT_USERDATA: {
         if (!raw) {
             for (SQTable* d = self._unVal.pUserData->_delegate; d; d = d->_delegate)
-                if (SQTable::Node* n = d->find(key)) {
-                    out = n->val;
+                if (foundIn(d, key, out))
                     return true;
-                }
-            SQObject mm;
-            if (getMetaMethod(self, MT_GET, mm)) {
-                ObjPtr hold(mm);
-                SQObject args[2] = {self, key};
-                if (callValue(hold, args, 2, out, false))
-                    return true;
-                if (_lasterror._type != OT_NULL)
-                    return false;
-            }
+            if (MetaGet r = getByMetaMethod(*this, self, key, out); r != MetaGet::Missing)
+                return r == MetaGet::Found;
         }
         break;
     }
@@ -252,11 +235,8 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
                 t = OT_CLOSURE;
             if (t == OT_FLOAT)
                 t = OT_INTEGER;
-            if (SQTable* dd = defaultDelegate(t))
-                if (SQTable::Node* n = dd->find(key)) {
-                    out = n->val;
-                    return true;
-                }
+            if (foundIn(defaultDelegate(t), key, out))
+                return true;
         }
         break;
     }

@@ -8,6 +8,9 @@
 #include <sqstdmath.h>
 #include <sqstdstring.h>
 #include <sqstdsystem.h>
+#ifdef SQUNICODE
+#include <sqformat.h> // only our machine has a 16-bit build
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -81,80 +84,9 @@ SqString fromUtf8(const char* s) {
   return out;
 }
 
-// The machine hands printf-style formats in its own width with SQChar strings for %s; each
-// conversion is rebuilt as a narrow one so the C library does the number formatting.
-std::string formatWide(const SQChar* fmt, va_list args) {
-  std::string out;
-  char buf[512];
-  for (const SQChar* p = fmt; *p;) {
-    if (*p != '%') {
-      const SQChar* start = p;
-      while (*p && *p != '%') ++p;
-      out += toUtf8(start, size_t(p - start));
-      continue;
-    }
-    std::string spec = "%";
-    ++p;
-    while (*p && std::strchr("-+ #0", int(*p))) spec += char(*p++);
-    auto number = [&] {
-      if (*p == '*') {
-        spec += std::to_string(va_arg(args, int));
-        ++p;
-      }
-      while (*p >= '0' && *p <= '9') spec += char(*p++);
-    };
-    number();
-    int precision = -1;
-    if (*p == '.') {
-      spec += char(*p++);
-      size_t at = spec.size();
-      number();
-      precision = at < spec.size() ? std::stoi(spec.substr(at)) : 0;
-    }
-    std::string length;
-    while (*p && std::strchr("hlLqjzt", int(*p))) length += char(*p++);
-    SQChar conv = *p ? *p++ : SQChar('%');
-    switch (conv) {
-      case 's': {
-        const SQChar* s = va_arg(args, const SQChar*);
-        SqString text = s ? SqString(s) : SqString();
-        if (precision >= 0 && size_t(precision) < text.size()) text.resize(size_t(precision));
-        std::string narrow = toUtf8(text.c_str());
-        spec.erase(spec.find('.') == std::string::npos ? spec.size() : spec.find('.'));
-        std::snprintf(buf, sizeof buf, (spec + "s").c_str(), narrow.c_str());
-        out += narrow.size() + 64 > sizeof buf ? narrow : std::string(buf);
-        break;
-      }
-      case 'c':
-        out += toUtf8(SqString(1, SQChar(va_arg(args, int))).c_str());
-        break;
-      case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
-        if (length == "ll" || length == "q" || length == "j")
-          std::snprintf(buf, sizeof buf, (spec + "ll" + char(conv)).c_str(), va_arg(args, long long));
-        else if (length == "l" || length == "z" || length == "t")
-          std::snprintf(buf, sizeof buf, (spec + "l" + char(conv)).c_str(), va_arg(args, long));
-        else
-          std::snprintf(buf, sizeof buf, (spec + char(conv)).c_str(), va_arg(args, int));
-        out += buf;
-        break;
-      case 'f': case 'F': case 'g': case 'G': case 'e': case 'E': case 'a': case 'A':
-        std::snprintf(buf, sizeof buf, (spec + char(conv)).c_str(), va_arg(args, double));
-        out += buf;
-        break;
-      case 'p':
-        std::snprintf(buf, sizeof buf, "%p", va_arg(args, void*));
-        out += buf;
-        break;
-      default:
-        out += '%';
-        break;
-    }
-  }
-  return out;
-}
-
 void emit(FILE* to, const SQChar* fmt, va_list args) {
-  std::string text = formatWide(fmt, args);
+  const SqString wide = sq_vformat(fmt, args);
+  std::string text = toUtf8(wide.data(), wide.size());
   std::fwrite(text.data(), 1, text.size(), to);
 }
 #else

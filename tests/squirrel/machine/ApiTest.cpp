@@ -441,8 +441,9 @@ TEST(Api, ClosuresSurviveSerializationAndDamageIsRefused)
         std::memcpy(&other.data[4], &version, sizeof version);
         bool read = SQ_SUCCEEDED(sq_readclosure(v, readBytes, &other));
         EXPECT_EQ(read, version == 1) << version;
-        if (!read)
+        if (!read) {
             EXPECT_EQ(errorText(v), "the compiled script is of an unsupported version");
+        }
         sq_settop(v, base);
     }
     Bytes foreign{std::string("\xFA\xFARIQT") + std::string(64, '\0')};
