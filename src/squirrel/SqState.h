@@ -5,6 +5,8 @@
 
 #include "SqObject.h"
 
+#include <cstdlib>
+#include <type_traits>
 #include <unordered_map>
 
 struct SQSharedState {
@@ -49,24 +51,86 @@ struct SqCallFrame {
     SQObject closure;       // closure or native closure (the stack slot below base keeps it alive)
     SQInteger pc = 0;
     SQInteger base = 0;     // stack index of `this`
-    SQInteger prevTop = 0;
-    SQInteger target = 0;   // where the result goes (absolute), -1 to discard
-    SQInteger ntraps = 0;
+    SQInteger prevTop = 0;  // the function's slot, where the result goes
     SQGenerator* generator = nullptr;
-    bool entry = false;     // first frame of an interpreter run: returning leaves the loop
-    bool tailcalled = false;
     // A generator that a foreach resumes in place: the loop's container slot (absolute), where
-    // a yield puts the key and value, and the loop's exit, where the caller goes on when the
-    // generator ends. -1 for every other frame.
-    SQInteger foreachSlot = -1;
-    SQInteger foreachExit = 0;
+    // a yield puts the value, and the loop's exit, where the caller goes on when the generator
+    // ends. -1 for every other frame. (Stack indexes and code offsets fit 32 bits.)
+    int32_t foreachSlot = -1;
+    int32_t foreachExit = 0;
+    bool entry = false;     // first frame of an interpreter run: returning leaves the loop
 };
+
+// The call frames of one thread: a plain growable array (frames are trivially copyable), so a
+// push in the interpreter loop stays a few inline stores. Pointers into it move when it grows.
+class SqFrameStack {
+public:
+    SqFrameStack() = default;
+    SqFrameStack(const SqFrameStack&) = delete;
+    SqFrameStack& operator=(const SqFrameStack&) = delete;
+    ~SqFrameStack() { std::free(_data); }
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    SqCallFrame& back() { return _data[_size - 1]; }
+    const SqCallFrame& back() const { return _data[_size - 1]; }
+    SqCallFrame& operator[](size_t i) { return _data[i]; }
+    const SqCallFrame& operator[](size_t i) const { return _data[i]; }
+    SqCallFrame* begin() { return _data; }
+    SqCallFrame* end() { return _data + _size; }
+    const SqCallFrame* begin() const { return _data; }
+    const SqCallFrame* end() const { return _data + _size; }
+    void pop_back() { --_size; }
+    void clear() { _size = 0; }
+    __attribute__((always_inline)) SqCallFrame& emplace_back()
+    {
+        if (__builtin_expect(_size == _cap, 0))
+            grow();
+        return *new (&_data[_size++]) SqCallFrame();
+    }
+    // A plain script frame (not an entry, generator or foreach frame) with every field set.
+    __attribute__((always_inline)) SqCallFrame& pushScript(const SQObject& closure, SQInteger base)
+    {
+        if (__builtin_expect(_size == _cap, 0))
+            grow();
+        SqCallFrame& f = _data[_size++];
+        f.closure = closure;
+        f.pc = 0;
+        f.base = base;
+        f.prevTop = base - 1;
+        f.generator = nullptr;
+        f.foreachSlot = -1;
+        f.foreachExit = 0;
+        f.entry = false;
+        return f;
+    }
+    __attribute__((always_inline)) void push_back(const SqCallFrame& f)
+    {
+        if (__builtin_expect(_size == _cap, 0))
+            grow();
+        _data[_size++] = f;
+    }
+
+private:
+    void grow()
+    {
+        size_t cap = _cap < 16 ? 16 : _cap * 2;
+        void* p = std::realloc(_data, cap * sizeof(SqCallFrame));
+        if (!p)
+            std::abort(); // as the standard containers do when memory runs out
+        _data = static_cast<SqCallFrame*>(p);
+        _cap = cap;
+    }
+    SqCallFrame* _data = nullptr;
+    size_t _size = 0;
+    size_t _cap = 0;
+};
+static_assert(std::is_trivially_copyable_v<SqCallFrame> && std::is_trivially_destructible_v<SqCallFrame>);
 
 struct SQVM : SQCollectable {
     SqVec<SQObject> _stack; // each slot owns its reference
     SQInteger _top = 0;
     SQInteger _stackbase = 0;     // base of the running native call (its index 1 is here)
-    std::vector<SqCallFrame> _frames;
+    SqFrameStack _frames;
     std::vector<SqTrap> _traps;
     ObjPtr _roottable;
     ObjPtr _errorhandler;
@@ -102,20 +166,25 @@ struct SQVM : SQCollectable {
             growStack(_top + n);
     }
     void growStack(SQInteger need);
+    // Every slot above the top is null, so a push needs no release.
     void push(const SQObject& o)
     {
         ensureStack(1);
-        sqAssign(_stack[_top++], o);
+        SQObject& d = _stack[static_cast<size_t>(_top++)];
+        d = o;
+        sqAddRefObj(d);
     }
     void pushNull()
     {
         ensureStack(1);
-        sqClearSlot(_stack[_top++]);
+        ++_top;
     }
     void pop(SQInteger n = 1)
     {
-        while (n-- > 0 && _top > 0)
-            sqClearSlot(_stack[--_top]);
+        if (n > _top)
+            n = _top;
+        for (; n > 0; --n)
+            sqClearSlot(_stack[static_cast<size_t>(--_top)]);
     }
     void setTop(SQInteger t)
     {

@@ -141,7 +141,6 @@ bool SQVM::startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInte
     SqCallFrame f;
     f.closure = sqMake(OT_CLOSURE, c);
     f.base = base;
-    f.target = target;
     f.entry = entry;
     f.prevTop = func;
     _frames.push_back(f);
@@ -203,7 +202,6 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     SqCallFrame f;
     f.closure = sqMake(OT_NATIVECLOSURE, nc);
     f.base = base;
-    f.target = target;
     f.prevTop = func;
     _frames.push_back(f);
     SQInteger savedBase = _stackbase;
@@ -256,7 +254,13 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
         SQClosure* c = fn._unVal.pClosure;
         ObjPtr hold(fn);
         SQInteger stop = static_cast<SQInteger>(_frames.size());
-        if (!startScriptCall(c, func, nargs, func, true)) {
+        SQFunctionProto* p = c->_proto;
+        if (nargs == p->_nparams && !p->_varparams && !p->_generator && !c->_env && stop < kMaxCallDepth &&
+            func + 1 + p->_stacksize <= kMaxStackSlots) {
+            // The common call (a callback with its exact arguments): the frame is set up here.
+            ensureStack(func + 1 + p->_stacksize - _top);
+            _frames.pushScript(fn, func + 1).entry = true;
+        } else if (!startScriptCall(c, func, nargs, func, true)) {
             setTop(func + 1);
             if (raiseerror && _traps.empty() && !_errorReported) {
                 _errorReported = true;
@@ -402,6 +406,21 @@ void SQVM::callDebugHook(SQInteger type, SQInteger forceLine)
 
 // ---- the loop -------------------------------------------------------------------------------
 
+// A member of an instance's class, read in place: a field of the instance or a method of the
+// class; null when absent or a weak reference (the full path handles those).
+static inline const SQObject* instanceMember(const SQInstance* in, const SQObject& key)
+{
+    if (!in->_class)
+        return nullptr;
+    if (SQTable::Node* n = in->_class->_members->find(key)) {
+        const SQInteger e = n->val._unVal.nInteger;
+        const size_t idx = static_cast<size_t>(e & kMemberIndexMask);
+        const SQObject* s = (e & kMemberField) ? &in->_values[idx] : &in->_class->_methods[idx].val;
+        return s->_type == OT_WEAKREF ? nullptr : s;
+    }
+    return nullptr;
+}
+
 // Names read through `this` are mostly present slots of a table this or of the root table;
 // finding them needs no delegates, metamethods or reference traffic.
 static inline const SQObject* envFast(const SQObject& self, const SQObject& key, SQClosure* cl)
@@ -412,10 +431,7 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
         if (self._unVal.pTable->_delegate)
             return nullptr;
     } else if (self._type == OT_INSTANCE) {
-        bool isField;
-        if (SQObject* s = self._unVal.pInstance->slot(key, isField))
-            return s->_type == OT_WEAKREF ? nullptr : s;
-        return nullptr; // _get and the instance delegate take the slow path
+        return instanceMember(self._unVal.pInstance, key); // else _get and the delegate
     } else
         return nullptr;
     SQObject root = sqWeakValue(cl->_root);
@@ -510,6 +526,14 @@ static inline bool integerTest(uint8_t op, SQInteger a, SQInteger b)
     case 5: return a == b;
     default: return a != b;
     }
+}
+
+// Stores an integer into a stack slot that owns its value.
+static inline void setIntSlot(SQObject& d, SQInteger v)
+{
+    SQObject old = d;
+    d = sqInt(v);
+    sqReleaseObj(old._type, old._unVal.pRefCounted);
 }
 
 // Whether a try of the run that started at frame `stopFrame` is active. A generator resumed
@@ -782,10 +806,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     if (SQTable::Node* n = selfRef._unVal.pTable->find(lits[i.arg]))
                         slot = &n->val;
                 } else if (selfRef._type == OT_INSTANCE) {
-                    bool isField = false;
-                    SQObject* s = selfRef._unVal.pInstance->slot(lits[i.arg], isField);
-                    if (s && isField)
-                        slot = s;
+                    SQInstance* in = selfRef._unVal.pInstance;
+                    if (in->_class) {
+                        if (SQTable::Node* n = in->_class->_members->find(lits[i.arg])) {
+                            const SQInteger e = n->val._unVal.nInteger;
+                            if (e & kMemberField)
+                                slot = &in->_values[e & kMemberIndexMask];
+                        }
+                    }
                 }
                 if (slot) {
                     sqAssign(*slot, TOP);
@@ -967,7 +995,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ensureStack(1);
                 SQObject& objRef = AT(_top - 1);
                 SQObject tmp;
-                if (const SQObject* found = plainGet(objRef, lits[i.arg], tmp)) {
+                const SQObject* found = objRef._type == OT_INSTANCE ? instanceMember(objRef._unVal.pInstance, lits[i.arg])
+                                                                    : plainGet(objRef, lits[i.arg], tmp);
+                if (found) {
                     SQObject o = objRef;
                     sqAddRefObj(o);
                     AT(_top++) = o;
@@ -1048,8 +1078,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     SQInteger fi = static_cast<SQInteger>(_frames.size()) - 1;
                     while (!_traps.empty() && _traps.back().frameIndex >= fi)
                         _traps.pop_back();
-                    for (SQInteger k = 0; k <= nargs; ++k)
-                        sqAssign(AT(dst + k), AT(func + k));
+                    for (SQInteger k = 0; k <= nargs; ++k) {
+                        // Moved down with their references; the old frame's values go.
+                        SQObject& d = AT(dst + k);
+                        SQObject old = d;
+                        d = AT(func + k);
+                        AT(func + k) = sqNull();
+                        sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    }
                     setTop(dst + nargs + 1);
                     _frames.pop_back();
                     if (!startScriptCall(hold._unVal.pClosure, dst, nargs, dst, entry)) {
@@ -1070,13 +1106,12 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     static_cast<SQInteger>(_frames.size()) < kMaxCallDepth && func + 1 + p->_stacksize <= kMaxStackSlots) {
                     // The common call: exact arguments, no bound environment.
                     ensureStack(func + 1 + p->_stacksize - _top);
-                    SqCallFrame& nf = _frames.emplace_back();
-                    nf.closure = fn;
-                    nf.base = func + 1;
-                    nf.target = func;
-                    nf.prevTop = func;
-                    LOAD_FRAME();
-                    if (_nativedebughook || _debughook._type != OT_NULL) {
+                    f = &_frames.pushScript(fn, func + 1);
+                    cl = c;
+                    code = p->_code.data();
+                    lits = p->_literals.data();
+                    ip = code;
+                    if (__builtin_expect(_hooked, 0)) {
                         callDebugHook('c');
                         LOAD_FRAME();
                     }
@@ -1464,44 +1499,54 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
-                if (g->_state == SQGenerator::Suspended && !_nativedebughook && _debughook._type == OT_NULL &&
+                // The key and the hidden index advance before the resume, as the packaged
+                // machine does: an error inside the generator reports them already moved on.
+                if (g->_state == SQGenerator::Suspended) {
+                    setIntSlot(AT(c + 2), it);
+                    setIntSlot(AT(c + 1), it + 1);
+                }
+                if (g->_state == SQGenerator::Suspended && !_hooked &&
                     static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
                     // Resumed in place: the generator's frame runs in this loop, and its yield
-                    // fills the loop's slots (see OP_YIELD) without a nested run.
-                    SQInteger func = _top;
-                    ensureStack(static_cast<SQInteger>(g->_stack.size()) + g->_closure._unVal.pClosure->_proto->_stacksize + 2);
-                    push(g->_closure);
-                    SQInteger gbase = _top;
-                    for (auto& o : g->_stack) {
-                        SQObject& d = AT(_top++);
-                        SQObject old = d;
-                        d = o;
-                        static_cast<SQObject&>(o) = sqNull();
-                        sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    // fills the loop's value slot (see OP_YIELD) without a nested run. The
+                    // saved slots move onto the stack (above the top every slot is null) and
+                    // leave nulls behind, so the yield can move them back without a resize.
+                    SQClosure* gcl = g->_closure._unVal.pClosure;
+                    const size_t n = g->_stack.size();
+                    ensureStack(static_cast<SQInteger>(n) + gcl->_proto->_stacksize + 2);
+                    SQObject* stk = _stack.data();
+                    const SQInteger func = _top;
+                    stk[func] = g->_closure;
+                    sqAddRefObj(g->_closure);
+                    SQObject* to = stk + func + 1;
+                    for (ObjPtr *from = g->_stack.data(), *end = from + n; from != end; ++from, ++to) {
+                        *to = *from;
+                        static_cast<SQObject&>(*from) = sqNull();
                     }
-                    g->_stack.clear();
+                    _top = func + 1 + static_cast<SQInteger>(n);
                     if (g->_pc != 0)
-                        pushNull(); // the value of the yield expression
-                    SqCallFrame nf;
-                    nf.closure = g->_closure;
-                    nf.base = gbase;
-                    nf.target = func;
+                        ++_top; // the value of the yield expression: a null slot
+                    SAVE_PC();
+                    const SQInteger fi = static_cast<SQInteger>(_frames.size());
+                    SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1);
                     nf.generator = g;
                     nf.pc = g->_pc;
-                    nf.prevTop = func;
-                    nf.foreachSlot = c;
-                    nf.foreachExit = (ip - code) + i.arg;
-                    SAVE_PC();
-                    SQInteger fi = static_cast<SQInteger>(_frames.size());
-                    _frames.push_back(nf);
-                    for (auto& t : g->_traps) {
-                        SqTrap nt = t;
-                        nt.frameIndex = fi;
-                        _traps.push_back(nt);
+                    nf.foreachSlot = static_cast<int32_t>(c);
+                    nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
+                    if (!g->_traps.empty()) {
+                        for (auto& t : g->_traps) {
+                            SqTrap nt = t;
+                            nt.frameIndex = fi;
+                            _traps.push_back(nt);
+                        }
+                        g->_traps.clear();
                     }
-                    g->_traps.clear();
                     g->_state = SQGenerator::Running;
-                    LOAD_FRAME();
+                    f = &nf;
+                    cl = gcl;
+                    code = gcl->_proto->_code.data();
+                    lits = gcl->_proto->_literals.data();
+                    ip = code + nf.pc;
                     continue;
                 }
                 ObjPtr val;
@@ -1515,9 +1560,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
-                sqAssign(AT(c + 2), sqInt(it));
                 sqAssign(AT(c + 3), val);
-                sqAssign(AT(c + 1), sqInt(it + 1));
                 continue;
             }
             case OT_INSTANCE:
@@ -1573,46 +1616,58 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             closeOuters(f->base + i.arg);
             continue;
         case OP_YIELD: {
-            SqCallFrame fr = *f;
-            if (!fr.generator) {
+            SQGenerator* g = f->generator;
+            if (!g) {
                 raiseText(_SC("trying to yield a non generator function"));
                 THROW_ERR();
             }
-            ObjPtr value;
-            if (i.a)
-                value = TOP, pop(1);
-            SQGenerator* g = fr.generator;
-            closeOuters(fr.base);
-            // The frame's slots move into the generator with their references.
-            g->_stack.clear();
-            g->_stack.resize(static_cast<size_t>(_top - fr.base));
-            for (SQInteger k = fr.base; k < _top; ++k) {
-                static_cast<SQObject&>(g->_stack[static_cast<size_t>(k - fr.base)]) = AT(k);
-                AT(k) = sqNull();
+            // The value moves out of its slot without touching its count.
+            SQObject value = sqNull();
+            if (i.a) {
+                value = TOP;
+                TOP = sqNull();
+                --_top;
             }
+            const SQInteger base = f->base;
+            const SQInteger slot = f->foreachSlot;
+            const bool entry = f->entry;
+            if (_openOuters && _openOuters->_idx >= base)
+                closeOuters(base);
+            // The frame's slots move into the generator with their references; its saved
+            // slots are all null while it runs.
+            const size_t n = static_cast<size_t>(_top - base);
+            if (g->_stack.size() != n)
+                g->_stack.resize(n);
+            SQObject* from = _stack.data() + base;
+            for (ObjPtr *to = g->_stack.data(), *end = to + n; to != end; ++from, ++to) {
+                static_cast<SQObject&>(*to) = *from;
+                *from = sqNull();
+            }
+            _top = base;
             g->_pc = ip - code;
-            g->_traps.clear();
-            SQInteger fi = static_cast<SQInteger>(_frames.size()) - 1;
-            while (!_traps.empty() && _traps.back().frameIndex >= fi) {
-                g->_traps.insert(g->_traps.begin(), _traps.back());
-                _traps.pop_back();
+            const SQInteger fi = static_cast<SQInteger>(_frames.size()) - 1;
+            if (!_traps.empty() && _traps.back().frameIndex >= fi) {
+                g->_traps.clear();
+                while (!_traps.empty() && _traps.back().frameIndex >= fi) {
+                    g->_traps.insert(g->_traps.begin(), _traps.back());
+                    _traps.pop_back();
+                }
             }
             g->_state = SQGenerator::Suspended;
             _frames.pop_back();
-            setTop(fr.base - 1);
-            if (fr.foreachSlot >= 0) {
-                // Resumed in place by a foreach: the value goes to the loop's slots.
-                SQInteger c = fr.foreachSlot;
-                SQInteger it = AT(c + 1)._type == OT_INTEGER ? AT(c + 1)._unVal.nInteger : 0;
-                sqAssign(AT(c + 2), sqInt(it));
-                sqAssign(AT(c + 3), value);
-                sqAssign(AT(c + 1), sqInt(it + 1));
+            setTop(base - 1); // the generator's closure
+            if (slot >= 0) {
+                // Resumed in place by a foreach: the value goes to the loop's value slot.
+                SQObject& d = AT(slot + 3);
+                SQObject old = d;
+                d = value;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
                 LOAD_FRAME();
                 continue;
             }
-            push(value);
+            AT(_top++) = value; // room: the frame's slots were just freed
             _lastYielded = true;
-            if (fr.entry)
+            if (entry)
                 return true;
             LOAD_FRAME();
             continue;
@@ -1625,6 +1680,29 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 TOP = sqNull();
             }
             SQInteger base = f->base;
+            if (__builtin_expect(!f->generator && !_hooked &&
+                                     !(_openOuters && _openOuters->_idx >= base) &&
+                                     (_traps.empty() || _traps.back().frameIndex < static_cast<SQInteger>(_frames.size()) - 1),
+                                 1)) {
+                // The common return: no outers to close, no trys to drop, no hook to tell.
+                // The value replaces the function's slot.
+                const bool entry = f->entry;
+                _frames.pop_back();
+                while (_top > base) {
+                    SQObject& d = AT(--_top);
+                    SQObject old = d;
+                    d = sqNull();
+                    sqReleaseObj(old._type, old._unVal.pRefCounted);
+                }
+                SQObject& d = AT(base - 1);
+                SQObject old = d;
+                d = value;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                if (entry)
+                    return true;
+                LOAD_FRAME();
+                continue;
+            }
             bool entry = f->entry;
             SQInteger foreachExit = f->foreachSlot >= 0 ? f->foreachExit : -1;
             if (f->generator) {
@@ -1752,7 +1830,6 @@ bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, boo
     SqCallFrame f;
     f.closure = g->_closure;
     f.base = base;
-    f.target = func;
     f.entry = true;
     f.generator = g;
     f.pc = g->_pc;
