@@ -919,11 +919,11 @@ private:
     {
         switch (e.kind) {
         case EK_LOCAL:
-            if (op == '=') {
-                expression();
-            } else {
+            expression();
+            if (op != '=') {
+                // the local is read after the value, which may itself change it
                 emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
-                expression();
+                emit(OP_SWAP);
                 emitCompound(op);
             }
             emit(OP_SETLOCAL, static_cast<int32_t>(e.index));
@@ -1336,15 +1336,18 @@ private:
             return;
         case '[': {
             lex();
-            emit(OP_NEWARRAY);
+            SQInteger at = emit(OP_NEWARRAY);
+            int32_t count = 0;
             while (_lex.token != ']') {
                 if (_lex.token == TK_EOF)
                     fail("expected ']'");
                 expression();
                 emit(OP_APPEND);
+                ++count;
                 if (_lex.token == ',')
                     lex();
             }
+            _fs->proto->_code[static_cast<size_t>(at)].arg = count; // the literal's size
             lex();
             e.kind = EK_VALUE;
             return;
@@ -1672,7 +1675,17 @@ SqInstr sqPlainInstr(const SqInstr& i)
     SqInstr r = i;
     switch (i.op) {
     case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
+    case OP_PUSH2L: case OP_LOPSET:
         r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_EOPSET:
+        r.op = OP_GETENV, r.a = 0, r.b = 0;
+        break;
+    case OP_LSTORE:
+        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_INCJMP:
+        r.op = OP_INCLOCAL; // a 0 and the step in b, as they were
         break;
     case OP_KARITH:
         r.op = OP_PUSHINT, r.a = 0, r.b = 0;
@@ -1704,6 +1717,14 @@ void sqFuseCode(SQFunctionProto* p)
             ++line;
         return line >= lines.size() || static_cast<size_t>(lines[line].op) >= pc + len;
     };
+    // What the instruction `k` after `pc` lets an arithmetic form store its result into: 2 a
+    // local (SETLOCALPOP), 8 a container slot (SET that pushes nothing), else 0.
+    auto storeAfter = [&](size_t pc, size_t k) -> uint16_t {
+        if (pc + k >= n || !fits(pc, k + 1))
+            return 0;
+        const SqInstr& s = code[pc + k];
+        return s.op == OP_SETLOCALPOP ? 2 : (s.op == OP_SET && s.a == 1 ? 8 : 0);
+    };
     // Each step reads instructions not yet rewritten and rewrites only the one at `pc`.
     for (size_t pc = 0; pc + 1 < n; ++pc) {
         SqInstr& i = code[pc];
@@ -1721,23 +1742,38 @@ void sqFuseCode(SQFunctionProto* p)
                     i.op = OP_MOVLOCAL;
                 break;
             }
+            if (n1.op == OP_SWAP) {
+                // `x op= v` on a local: v is computed first, then x read
+                if (pc + 3 < n && arithOf(code[pc + 2], op) && code[pc + 3].op == OP_SETLOCALPOP &&
+                    code[pc + 3].arg == i.arg && fits(pc, 4))
+                    i.op = OP_LOPSET, i.a = op, i.b = 0;
+                break;
+            }
             if (arithOf(n1, op)) {
-                if (fits(pc, 2)) {
-                    bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
-                    i.op = OP_ARITHL, i.a = op, i.b = store ? 2 : 0;
-                }
+                if (fits(pc, 2))
+                    i.op = OP_ARITHL, i.a = op, i.b = storeAfter(pc, 2);
                 break;
             }
             if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT && n1.op != OP_PUSHLIT) || pc + 2 >= n)
                 break;
             const SqInstr& n2 = code[pc + 2];
+            if ((n1.op == OP_GETLOCAL || n1.op == OP_PUSHLIT) &&
+                (n2.op == OP_GETLOCAL || n2.op == OP_PUSHINT || n2.op == OP_PUSHLIT) && pc + 3 < n) {
+                // `x[k] = v`, `x.name = v`, `x[k] <- v` with a plain value
+                const SqInstr& n3 = code[pc + 3];
+                bool store = (n3.op == OP_SET && n3.a == 1) || (n3.op == OP_NEWSLOT && n3.a == 0);
+                if (store && fits(pc, 4)) {
+                    i.op = OP_LSTORE;
+                    i.b = static_cast<uint16_t>((n2.op == OP_GETLOCAL ? 0 : (n2.op == OP_PUSHINT ? 1 : 2)) |
+                                                (n3.op == OP_NEWSLOT ? 4 : 0) | (n1.op == OP_PUSHLIT ? 8 : 0));
+                    break;
+                }
+            }
             uint16_t local = n1.op == OP_GETLOCAL ? 1 : 0;
             if (n1.op == OP_PUSHLIT) {
                 // a literal operand: arithmetic only
-                if (arithOf(n2, op) && fits(pc, 3)) {
-                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
-                    i.op = OP_LARITH, i.a = op, i.b = 4 | (store ? 2 : 0);
-                }
+                if (arithOf(n2, op) && fits(pc, 3))
+                    i.op = OP_LARITH, i.a = op, i.b = 4 | storeAfter(pc, 3);
             } else if (n2.op == OP_CMP || n2.op == OP_EQ) {
                 uint8_t how = n2.op == OP_CMP ? n2.a : (n2.arg ? 6 : 5);
                 if (how != 4 && pc + 3 < n && code[pc + 3].op == OP_JZ && fits(pc, 4))
@@ -1745,19 +1781,33 @@ void sqFuseCode(SQFunctionProto* p)
                 else if (fits(pc, 3))
                     i.op = OP_LCMP, i.a = how, i.b = local;
             } else if (arithOf(n2, op)) {
-                if (fits(pc, 3)) {
-                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
-                    i.op = OP_LARITH, i.a = op, i.b = local | (store ? 2 : 0);
-                }
-            } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3))
+                if (fits(pc, 3))
+                    i.op = OP_LARITH, i.a = op, i.b = local | storeAfter(pc, 3);
+            } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3)) {
                 i.op = OP_LGETL;
+            } else if (n1.op == OP_GETLOCAL && fits(pc, 2)) {
+                // `x[y] = x[y] ...` pushes x, y and then reads x[y]
+                bool read = pc + 4 < n && code[pc + 2].op == OP_GETLOCAL && code[pc + 2].arg == i.arg &&
+                            code[pc + 3].op == OP_GETLOCAL && code[pc + 3].arg == n1.arg &&
+                            code[pc + 4].op == OP_GET && fits(pc, 5);
+                i.op = OP_PUSH2L, i.b = read ? 1 : 0;
+            }
             break;
         }
+        case OP_GETENV:
+            // `x op= y` on a member of `this`
+            if ((n1.op == OP_GETENV || n1.op == OP_PUSHINT || n1.op == OP_GETLOCAL) && pc + 3 < n &&
+                arithOf(code[pc + 2], op) && code[pc + 3].op == OP_SETENV && code[pc + 3].a == 1 &&
+                code[pc + 3].arg == i.arg && fits(pc, 4))
+                i.op = OP_EOPSET, i.a = op, i.b = n1.op == OP_GETENV ? 0 : (n1.op == OP_PUSHINT ? 1 : 2);
+            break;
+        case OP_INCLOCAL:
+            if (i.a == 0 && n1.op == OP_JMP && fits(pc, 2))
+                i.op = OP_INCJMP;
+            break;
         case OP_PUSHINT:
-            if (arithOf(n1, op) && fits(pc, 2)) {
-                bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
-                i.op = OP_KARITH, i.a = op, i.b = store ? 2 : 0;
-            }
+            if (arithOf(n1, op) && fits(pc, 2))
+                i.op = OP_KARITH, i.a = op, i.b = storeAfter(pc, 2);
             break;
         case OP_ADD: case OP_SUB: case OP_ARITH:
             if (n1.op == OP_SETLOCALPOP && arithOf(i, op) && fits(pc, 2))
