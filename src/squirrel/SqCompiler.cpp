@@ -1786,11 +1786,23 @@ void sqFuseCode(SQFunctionProto* p)
             } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3)) {
                 i.op = OP_LGETL;
             } else if (n1.op == OP_GETLOCAL && fits(pc, 2)) {
-                // `x[y] = x[y] ...` pushes x, y and then reads x[y]
-                bool read = pc + 4 < n && code[pc + 2].op == OP_GETLOCAL && code[pc + 2].arg == i.arg &&
-                            code[pc + 3].op == OP_GETLOCAL && code[pc + 3].arg == n1.arg &&
-                            code[pc + 4].op == OP_GET && fits(pc, 5);
-                i.op = OP_PUSH2L, i.b = read ? 1 : 0;
+                // `x[y] = x[y] ...` and `x[y] op= ...` push x and y, then read x[y]
+                size_t len = 0;
+                if (pc + 4 < n && code[pc + 2].op == OP_GETLOCAL && code[pc + 2].arg == i.arg &&
+                    code[pc + 3].op == OP_GETLOCAL && code[pc + 3].arg == n1.arg && code[pc + 4].op == OP_GET &&
+                    fits(pc, 5))
+                    len = 5;
+                else if (pc + 3 < n && code[pc + 2].op == OP_DUP2 && code[pc + 3].op == OP_GET && fits(pc, 4))
+                    len = 4;
+                uint16_t b = len ? (1 | (len == 4 ? 4 : 0)) : 0;
+                // ... and `x[y] = x[y] op z` (z a local or an integer) then stores the result
+                if (len && pc + len + 2 < n && (code[pc + len].op == OP_GETLOCAL || code[pc + len].op == OP_PUSHINT) &&
+                    arithOf(code[pc + len + 1], op) && code[pc + len + 2].op == OP_SET && code[pc + len + 2].a == 1 &&
+                    fits(pc, len + 3)) {
+                    b |= 2 | (code[pc + len].op == OP_PUSHINT ? 8 : 0);
+                    i.a = op;
+                }
+                i.op = OP_PUSH2L, i.b = b;
             }
             break;
         }

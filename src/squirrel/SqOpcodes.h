@@ -86,8 +86,9 @@
     X(LGETL)        /* GETLOCAL x; GETLOCAL y; GET: push x[y] */                               \
     X(MOVLOCAL)     /* GETLOCAL y; SETLOCALPOP x */                                          \
     /* access forms */                                                                         \
-    X(PUSH2L)       /* GETLOCAL x; GETLOCAL y: push both (b&1: GETLOCAL x; GETLOCAL y; GET      \
-                       follow: push x[y] too) */                                               \
+    X(PUSH2L)       /* GETLOCAL x; GETLOCAL y: push both (b&1: GETLOCAL x; GETLOCAL y; GET, or  \
+                       with b&4 DUP2; GET, follow: push x[y] too; b&2: then GETLOCAL z (b&8:    \
+                       PUSHINT z); ADD|SUB|ARITH; SET (a 1): x[y] = x[y] op z, a: op) */         \
     X(LOPSET)       /* GETLOCAL x; SWAP; ADD|SUB|ARITH; SETLOCALPOP x: x = x op pop (a: op) */ \
     X(EOPSET)       /* GETENV x; GETENV y|PUSHINT k|GETLOCAL l; ADD|SUB|ARITH; SETENV x (a 1):  \
                        this.x = x op operand (a: op; b: 0 y, 1 k, 2 l) */                  \

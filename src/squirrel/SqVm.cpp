@@ -515,7 +515,7 @@ static inline bool plainStoreNumber(const SQObject& obj, const SQObject& key, co
 }
 
 namespace {
-inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject& out)
+[[gnu::always_inline]] inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject& out)
 {
     if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
         SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;
@@ -801,6 +801,20 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_PUSH2L: {
+            const size_t len = (i.b & 4) ? 4 : 5; // the instructions that push x, y and x[y]
+            if (i.b & 2) {
+                // x[y] = x[y] op z on numbers, in place
+                SQObject* stk = _stack.data();
+                const SqInstr& opnd = ip[len - 1];
+                SQObject z = (i.b & 8) ? sqInt(opnd.arg) : stk[f->base + opnd.arg];
+                SQObject r;
+                SQObject* slot = plainSlot(stk[f->base + i.arg], stk[f->base + ip[0].arg]);
+                if (slot && fastArith(i.a, *slot, z, r)) {
+                    *slot = r; // a number replaces a number
+                    ip += len + 2;
+                    continue;
+                }
+            }
             ensureStack(3);
             SQObject* stk = _stack.data();
             // y is read after x is pushed: it may be the slot x lands in (a switch's value)
@@ -816,7 +830,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     SQObject v = *found;
                     sqAddRefObj(v);
                     stk[_top++] = v;
-                    ip += 4;
+                    ip += len - 1;
                     continue;
                 }
             }

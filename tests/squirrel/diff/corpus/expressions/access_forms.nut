@@ -90,3 +90,16 @@ for (local c = 0; c < 3; c++) { steps += c; if (c == 1) c = 1.5; }
 for (local c = "a"; c.len() < 3; c += "a") steps += c;
 print(steps + "\n");
 print(tryIt(function() { for (local c = 0; c < 2; c++) c = "s"; }) + "\n");
+
+// x[y] = x[y] op z and x[y] op= z in place, and every way out of the short path
+local ca = [1, 2.5, "s", null, V(1)], ct = { a = 1, b = 0.5 }, ci = P(), cz = 2, cf = 0.25;
+for (local j = 0; j < 2; j++) { ca[j] = ca[j] + cz; ca[j] += 1; ca[j] = ca[j] * 2; ca[j] -= cz; }
+i = 2; ca[i] = ca[i] + cz; ca[i] += 1;
+k = "a"; ct[k] = ct[k] - cz; ct[k] -= 3; k = "b"; ct[k] = ct[k] + cf; ct[k] *= cz; ct[k] %= 2;
+k = "x"; ci.x = 3; ci[k] = ci[k] + cz; ci[k] += 1; k = "s"; ci[k] = ci[k] + cz; ci[k] += 1;
+i = 4; ca[i] = ca[i] + cz; ca[i] += 1;
+print(ca[0] + " " + ca[1] + " " + ca[2] + " " + ca[4] + " " + ct.a + " " + ct.b + " " + ci.x + " " + ci.s + "\n");
+print(tryIt(function() { i = 3; ca[i] = ca[i] + cz; }) + " " + tryIt(function() { i = 9; ca[i] += 1; }) + " " +
+      tryIt(function() { k = "q"; ct[k] = ct[k] + 1; }) + " " + tryIt(function() { k = "q"; ct[k] -= 1; }) + " " +
+      tryIt(function() { k = "step"; ci[k] = ci[k] + 1; }) + " " + tryIt(function() { i = 0; cz = {}; ca[i] += cz; }) + "\n");
+k = "m"; td[k] = td[k] + 1; td[k] += 2; print(log.top() + " " + log.len() + "\n");
