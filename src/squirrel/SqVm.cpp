@@ -842,12 +842,23 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             SQObject& x = stk[f->base + i.arg];
             SQObject& v = stk[_top - 1];
             SQObject r;
-            if (!fastArith(i.a, x, v, r))
-                goto getlocal;
-            // numbers on both sides: neither slot holds a reference
-            v = sqNull();
-            --_top;
-            x = r;
+            if (fastArith(i.a, x, v, r)) {
+                // numbers on both sides: neither slot holds a reference
+                v = sqNull();
+                --_top;
+                x = r;
+                ip += 3;
+                continue;
+            }
+            // strings, metamethods and errors: what the plain ARITH does, then the store
+            ObjPtr a = x, b = v, out;
+            SAVE_PC();
+            bool ok = arith(i.a, a, b, out);
+            LOAD_FRAME();
+            if (!ok)
+                THROW_ERR();
+            pop(1);
+            sqAssign(AT(f->base + i.arg), out);
             ip += 3;
             continue;
         }
