@@ -1684,6 +1684,9 @@ SqInstr sqPlainInstr(const SqInstr& i)
     case OP_LSTORE:
         r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
         break;
+    case OP_OGETL:
+        r.op = OP_GETOUTER, r.a = 0, r.b = 0;
+        break;
     case OP_INCJMP:
         r.op = OP_INCLOCAL; // a 0 and the step in b, as they were
         break;
@@ -1812,6 +1815,10 @@ void sqFuseCode(SQFunctionProto* p)
                 arithOf(code[pc + 2], op) && code[pc + 3].op == OP_SETENV && code[pc + 3].a == 1 &&
                 code[pc + 3].arg == i.arg && fits(pc, 4))
                 i.op = OP_EOPSET, i.a = op, i.b = n1.op == OP_GETENV ? 0 : (n1.op == OP_PUSHINT ? 1 : 2);
+            break;
+        case OP_GETOUTER:
+            if (n1.op == OP_GETLOCAL && pc + 2 < n && code[pc + 2].op == OP_GET && fits(pc, 3))
+                i.op = OP_OGETL;
             break;
         case OP_INCLOCAL:
             if (i.a == 0 && n1.op == OP_JMP && fits(pc, 2))

@@ -906,6 +906,20 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 3;
             continue;
         }
+        case OP_OGETL: {
+            SQObject* stk = _stack.data();
+            const SQObject& obj = cl->_outers[static_cast<size_t>(i.arg)]->get();
+            SQObject tmp;
+            const SQObject* found = plainGet(obj, stk[f->base + ip[0].arg], tmp);
+            if (!found)
+                goto getouter;
+            SQObject v = *found;
+            sqAddRefObj(v);
+            ensureStack(1);
+            _stack.data()[_top++] = v;
+            ip += 2;
+            continue;
+        }
         case OP_INCJMP: {
             SQObject& s = AT(f->base + i.arg);
             if (s._type != OT_INTEGER)
@@ -933,6 +947,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_GETOUTER: {
+        getouter:
             ObjPtr v = cl->_outers[static_cast<size_t>(i.arg)]->get();
             push(v);
             continue;

@@ -103,3 +103,13 @@ print(tryIt(function() { i = 3; ca[i] = ca[i] + cz; }) + " " + tryIt(function() 
       tryIt(function() { k = "q"; ct[k] = ct[k] + 1; }) + " " + tryIt(function() { k = "q"; ct[k] -= 1; }) + " " +
       tryIt(function() { k = "step"; ci[k] = ci[k] + 1; }) + " " + tryIt(function() { i = 0; cz = {}; ca[i] += cz; }) + "\n");
 k = "m"; td[k] = td[k] + 1; td[k] += 2; print(log.top() + " " + log.len() + "\n");
+
+// elements of captured containers indexed by a local
+local oa = [3, 4.5, "s"], ot = { a = 1 }.setdelegate({ _get = function(key) { return "dg " + key; } });
+local reader = function(n) {
+  local out = "";
+  for (local j = 0; j < n; j++) out += oa[j] + ",";
+  local key = "a"; out += ot[key]; key = "b"; out += ot[key];
+  return out + " " + [(oa[0] + n) % 5, oa[1] * 2, oa[2] + oa[0]].len();
+};
+print(reader(3) + " " + tryIt(@() reader(4)) + "\n");
