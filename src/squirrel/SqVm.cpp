@@ -472,8 +472,8 @@ static inline const SQObject* plainGet(const SQObject& obj, const SQObject& key,
     return found && found->_type != OT_WEAKREF ? found : nullptr;
 }
 
-// The most elements an array literal reserves room for up front.
-constexpr int32_t kArrayLiteralReserve = 256;
+// The most slots or elements a table or array literal reserves room for up front.
+constexpr int32_t kLiteralReserve = 256;
 
 // The slot a plain store writes: a present table slot or an array element in range; null
 // sends the store to the full path.
@@ -1542,13 +1542,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_NEWTABLE:
-            push(ObjPtr::of(OT_TABLE, SQTable::create(_ss, i.arg)));
+            // a compiled file's size hint is only a hint: it never sizes a table beyond reason
+            push(ObjPtr::of(OT_TABLE, SQTable::create(_ss, std::min<int32_t>(i.arg, kLiteralReserve))));
             continue;
         case OP_NEWARRAY: {
             SQArray* a = SQArray::create(_ss, 0);
             // room for the literal's elements; a compiled file's count is only a hint
             if (i.arg > 0)
-                a->_values.reserve(static_cast<size_t>(std::min<int32_t>(i.arg, kArrayLiteralReserve)));
+                a->_values.reserve(static_cast<size_t>(std::min<int32_t>(i.arg, kLiteralReserve)));
             push(ObjPtr::of(OT_ARRAY, a));
             continue;
         }
