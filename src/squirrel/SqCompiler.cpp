@@ -1726,6 +1726,12 @@ void sqFuseCode(SQFunctionProto* p)
         if (pc + k >= n || !fits(pc, k + 1))
             return 0;
         const SqInstr& s = code[pc + k];
+        uint8_t op2 = 0;
+        // 16: `x op2= result` on a local follows (GETLOCAL x; SWAP; op2; SETLOCALPOP x), op2 in
+        // the high byte
+        if (s.op == OP_GETLOCAL && pc + k + 3 < n && code[pc + k + 1].op == OP_SWAP && arithOf(code[pc + k + 2], op2) &&
+            code[pc + k + 3].op == OP_SETLOCALPOP && code[pc + k + 3].arg == s.arg && fits(pc, k + 4))
+            return static_cast<uint16_t>(16 | (op2 << 8));
         return s.op == OP_SETLOCALPOP ? 2 : (s.op == OP_SET && s.a == 1 ? 8 : 0);
     };
     // Each step reads instructions not yet rewritten and rewrites only the one at `pc`.

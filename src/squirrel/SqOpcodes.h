@@ -74,10 +74,11 @@
        so the sequence's other instructions stay valid for jumps that land among them. */      \
     X(LARITH)       /* GETLOCAL x; GETLOCAL y|PUSHINT k|PUSHLIT l; ADD|SUB|ARITH (a: op, b&1:  \
                        y local, b&4: literal l, b&2: a SETLOCALPOP follows and takes the       \
-                       result, b&8: a SET that pushes nothing follows and stores it) */        \
-    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2, b&8 as LARITH) */      \
+                       result, b&8: a SET that pushes nothing follows and stores it, b&16:     \
+                       GETLOCAL x; SWAP; op2; SETLOCALPOP x follows: x op2= result, op2 = b>>8) */\
+    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2, b&8, b&16 as LARITH) */\
     X(ARITHSET)     /* ADD|SUB|ARITH; SETLOCALPOP z (a: op) */                                 \
-    X(ARITHL)       /* GETLOCAL y; ADD|SUB|ARITH: top op= y (a: op, b&2, b&8 as LARITH) */     \
+    X(ARITHL)       /* GETLOCAL y; ADD|SUB|ARITH: top op= y (a: op, b&2, b&8, b&16 as LARITH) */\
     X(LCMPJZ)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ; JZ (a: 0-3 as CMP, 5 ==,      \
                        6 !=; b&1: y local) */                                                  \
     X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as    \

@@ -690,6 +690,16 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ip += 3;
                 continue;
             }
+            if (i.b & 16) {
+                // x op2= r on numbers; otherwise r is pushed and the fused x op2= takes it
+                SQObject& x = stk[f->base + ip[2].arg];
+                SQObject r2;
+                if (fastArith(static_cast<uint8_t>(i.b >> 8), x, r, r2)) {
+                    x = r2;
+                    ip += 6;
+                    continue;
+                }
+            }
             ensureStack(1);
             _stack.data()[_top++] = r;
             ip += 2;
@@ -726,6 +736,18 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqClearSlot(AT(--_top));
                 ip += 2;
                 continue;
+            }
+            if (i.b & 16) {
+                // x op2= r on numbers (the operand was a number)
+                SQObject& x = stk[f->base + ip[1].arg];
+                SQObject r2;
+                if (fastArith(static_cast<uint8_t>(i.b >> 8), x, r, r2)) {
+                    t = sqNull();
+                    --_top;
+                    x = r2;
+                    ip += 5;
+                    continue;
+                }
             }
             t = r;
             ip += 1;

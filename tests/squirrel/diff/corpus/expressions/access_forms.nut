@@ -113,3 +113,12 @@ local reader = function(n) {
   return out + " " + [(oa[0] + n) % 5, oa[1] * 2, oa[2] + oa[0]].len();
 };
 print(reader(3) + " " + tryIt(@() reader(4)) + "\n");
+
+// x op= (arithmetic on locals and constants), whatever x holds
+local acc = 0, facc = 0.5, sacc = "", two = 2;
+for (local j = 0; j < 6; j++) {
+  acc += j * 3 % 7; facc -= j * 0.25; sacc += j % 4; acc *= j + 1; facc /= two + 0.5;
+  if (j == 5) acc = "s" + acc;
+}
+print(acc + " " + facc + " " + sacc + "\n");
+print(tryIt(function() { local u = {}; u += 1 * 2; }) + " " + tryIt(function() { local u = "x"; u -= two * 2; }) + "\n");
