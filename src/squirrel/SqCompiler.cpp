@@ -918,16 +918,29 @@ private:
     void assign(ExpState& e, SQInteger op)
     {
         switch (e.kind) {
-        case EK_LOCAL:
+        case EK_LOCAL: {
+            SQInteger start = pc();
             expression();
             if (op != '=') {
-                // the local is read after the value, which may itself change it
-                emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
-                emit(OP_SWAP);
+                auto& code = _fs->proto->_code;
+                const SqInstr v = code.back();
+                if (pc() == start + 1 && (v.op == OP_GETLOCAL || v.op == OP_PUSHINT || v.op == OP_PUSHLIT)) {
+                    // a local or a constant changes nothing: the local is read first, as the
+                    // fused local arithmetic expects
+                    code.pop_back();
+                    --_fs->depth;
+                    emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
+                    emit(static_cast<SqOpcode>(v.op), v.arg, v.a, v.b);
+                } else {
+                    // the local is read after the value, which may itself change it
+                    emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
+                    emit(OP_SWAP);
+                }
                 emitCompound(op);
             }
             emit(OP_SETLOCAL, static_cast<int32_t>(e.index));
             return;
+        }
         case EK_OUTER:
             if (op == '=') {
                 expression();
