@@ -918,16 +918,29 @@ private:
     void assign(ExpState& e, SQInteger op)
     {
         switch (e.kind) {
-        case EK_LOCAL:
-            if (op == '=') {
-                expression();
-            } else {
-                emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
-                expression();
+        case EK_LOCAL: {
+            SQInteger start = pc();
+            expression();
+            if (op != '=') {
+                auto& code = _fs->proto->_code;
+                const SqInstr v = code.back();
+                if (pc() == start + 1 && (v.op == OP_GETLOCAL || v.op == OP_PUSHINT || v.op == OP_PUSHLIT)) {
+                    // a local or a constant changes nothing: the local is read first, as the
+                    // fused local arithmetic expects
+                    code.pop_back();
+                    --_fs->depth;
+                    emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
+                    emit(static_cast<SqOpcode>(v.op), v.arg, v.a, v.b);
+                } else {
+                    // the local is read after the value, which may itself change it
+                    emit(OP_GETLOCAL, static_cast<int32_t>(e.index));
+                    emit(OP_SWAP);
+                }
                 emitCompound(op);
             }
             emit(OP_SETLOCAL, static_cast<int32_t>(e.index));
             return;
+        }
         case EK_OUTER:
             if (op == '=') {
                 expression();
@@ -1336,15 +1349,18 @@ private:
             return;
         case '[': {
             lex();
-            emit(OP_NEWARRAY);
+            SQInteger at = emit(OP_NEWARRAY);
+            int32_t count = 0;
             while (_lex.token != ']') {
                 if (_lex.token == TK_EOF)
                     fail("expected ']'");
                 expression();
                 emit(OP_APPEND);
+                ++count;
                 if (_lex.token == ',')
                     lex();
             }
+            _fs->proto->_code[static_cast<size_t>(at)].arg = count; // the literal's size
             lex();
             e.kind = EK_VALUE;
             return;
@@ -1672,7 +1688,20 @@ SqInstr sqPlainInstr(const SqInstr& i)
     SqInstr r = i;
     switch (i.op) {
     case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
+    case OP_PUSH2L: case OP_LOPSET:
         r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_EOPSET:
+        r.op = OP_GETENV, r.a = 0, r.b = 0;
+        break;
+    case OP_LSTORE:
+        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_OGETL:
+        r.op = OP_GETOUTER, r.a = 0, r.b = 0;
+        break;
+    case OP_INCJMP:
+        r.op = OP_INCLOCAL; // a 0 and the step in b, as they were
         break;
     case OP_KARITH:
         r.op = OP_PUSHINT, r.a = 0, r.b = 0;
@@ -1704,6 +1733,20 @@ void sqFuseCode(SQFunctionProto* p)
             ++line;
         return line >= lines.size() || static_cast<size_t>(lines[line].op) >= pc + len;
     };
+    // What the instruction `k` after `pc` lets an arithmetic form store its result into: 2 a
+    // local (SETLOCALPOP), 8 a container slot (SET that pushes nothing), else 0.
+    auto storeAfter = [&](size_t pc, size_t k) -> uint16_t {
+        if (pc + k >= n || !fits(pc, k + 1))
+            return 0;
+        const SqInstr& s = code[pc + k];
+        uint8_t op2 = 0;
+        // 16: `x op2= result` on a local follows (GETLOCAL x; SWAP; op2; SETLOCALPOP x), op2 in
+        // the high byte
+        if (s.op == OP_GETLOCAL && pc + k + 3 < n && code[pc + k + 1].op == OP_SWAP && arithOf(code[pc + k + 2], op2) &&
+            code[pc + k + 3].op == OP_SETLOCALPOP && code[pc + k + 3].arg == s.arg && fits(pc, k + 4))
+            return static_cast<uint16_t>(16 | (op2 << 8));
+        return s.op == OP_SETLOCALPOP ? 2 : (s.op == OP_SET && s.a == 1 ? 8 : 0);
+    };
     // Each step reads instructions not yet rewritten and rewrites only the one at `pc`.
     for (size_t pc = 0; pc + 1 < n; ++pc) {
         SqInstr& i = code[pc];
@@ -1721,23 +1764,38 @@ void sqFuseCode(SQFunctionProto* p)
                     i.op = OP_MOVLOCAL;
                 break;
             }
+            if (n1.op == OP_SWAP) {
+                // `x op= v` on a local: v is computed first, then x read
+                if (pc + 3 < n && arithOf(code[pc + 2], op) && code[pc + 3].op == OP_SETLOCALPOP &&
+                    code[pc + 3].arg == i.arg && fits(pc, 4))
+                    i.op = OP_LOPSET, i.a = op, i.b = 0;
+                break;
+            }
             if (arithOf(n1, op)) {
-                if (fits(pc, 2)) {
-                    bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
-                    i.op = OP_ARITHL, i.a = op, i.b = store ? 2 : 0;
-                }
+                if (fits(pc, 2))
+                    i.op = OP_ARITHL, i.a = op, i.b = storeAfter(pc, 2);
                 break;
             }
             if ((n1.op != OP_GETLOCAL && n1.op != OP_PUSHINT && n1.op != OP_PUSHLIT) || pc + 2 >= n)
                 break;
             const SqInstr& n2 = code[pc + 2];
+            if ((n1.op == OP_GETLOCAL || n1.op == OP_PUSHLIT) &&
+                (n2.op == OP_GETLOCAL || n2.op == OP_PUSHINT || n2.op == OP_PUSHLIT) && pc + 3 < n) {
+                // `x[k] = v`, `x.name = v`, `x[k] <- v` with a plain value
+                const SqInstr& n3 = code[pc + 3];
+                bool store = (n3.op == OP_SET && n3.a == 1) || (n3.op == OP_NEWSLOT && n3.a == 0);
+                if (store && fits(pc, 4)) {
+                    i.op = OP_LSTORE;
+                    i.b = static_cast<uint16_t>((n2.op == OP_GETLOCAL ? 0 : (n2.op == OP_PUSHINT ? 1 : 2)) |
+                                                (n3.op == OP_NEWSLOT ? 4 : 0) | (n1.op == OP_PUSHLIT ? 8 : 0));
+                    break;
+                }
+            }
             uint16_t local = n1.op == OP_GETLOCAL ? 1 : 0;
             if (n1.op == OP_PUSHLIT) {
                 // a literal operand: arithmetic only
-                if (arithOf(n2, op) && fits(pc, 3)) {
-                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
-                    i.op = OP_LARITH, i.a = op, i.b = 4 | (store ? 2 : 0);
-                }
+                if (arithOf(n2, op) && fits(pc, 3))
+                    i.op = OP_LARITH, i.a = op, i.b = 4 | storeAfter(pc, 3);
             } else if (n2.op == OP_CMP || n2.op == OP_EQ) {
                 uint8_t how = n2.op == OP_CMP ? n2.a : (n2.arg ? 6 : 5);
                 if (how != 4 && pc + 3 < n && code[pc + 3].op == OP_JZ && fits(pc, 4))
@@ -1745,19 +1803,49 @@ void sqFuseCode(SQFunctionProto* p)
                 else if (fits(pc, 3))
                     i.op = OP_LCMP, i.a = how, i.b = local;
             } else if (arithOf(n2, op)) {
-                if (fits(pc, 3)) {
-                    bool store = pc + 3 < n && code[pc + 3].op == OP_SETLOCALPOP && fits(pc, 4);
-                    i.op = OP_LARITH, i.a = op, i.b = local | (store ? 2 : 0);
-                }
-            } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3))
+                if (fits(pc, 3))
+                    i.op = OP_LARITH, i.a = op, i.b = local | storeAfter(pc, 3);
+            } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3)) {
                 i.op = OP_LGETL;
+            } else if (n1.op == OP_GETLOCAL && fits(pc, 2)) {
+                // `x[y] = x[y] ...` and `x[y] op= ...` push x and y, then read x[y]
+                size_t len = 0;
+                if (pc + 4 < n && code[pc + 2].op == OP_GETLOCAL && code[pc + 2].arg == i.arg &&
+                    code[pc + 3].op == OP_GETLOCAL && code[pc + 3].arg == n1.arg && code[pc + 4].op == OP_GET &&
+                    fits(pc, 5))
+                    len = 5;
+                else if (pc + 3 < n && code[pc + 2].op == OP_DUP2 && code[pc + 3].op == OP_GET && fits(pc, 4))
+                    len = 4;
+                uint16_t b = len ? (1 | (len == 4 ? 4 : 0)) : 0;
+                // ... and `x[y] = x[y] op z` (z a local or an integer) then stores the result
+                if (len && pc + len + 2 < n && (code[pc + len].op == OP_GETLOCAL || code[pc + len].op == OP_PUSHINT) &&
+                    arithOf(code[pc + len + 1], op) && code[pc + len + 2].op == OP_SET && code[pc + len + 2].a == 1 &&
+                    fits(pc, len + 3)) {
+                    b |= 2 | (code[pc + len].op == OP_PUSHINT ? 8 : 0);
+                    i.a = op;
+                }
+                i.op = OP_PUSH2L, i.b = b;
+            }
             break;
         }
+        case OP_GETENV:
+            // `x op= y` on a member of `this`
+            if ((n1.op == OP_GETENV || n1.op == OP_PUSHINT || n1.op == OP_GETLOCAL) && pc + 3 < n &&
+                arithOf(code[pc + 2], op) && code[pc + 3].op == OP_SETENV && code[pc + 3].a == 1 &&
+                code[pc + 3].arg == i.arg && fits(pc, 4))
+                i.op = OP_EOPSET, i.a = op, i.b = n1.op == OP_GETENV ? 0 : (n1.op == OP_PUSHINT ? 1 : 2);
+            break;
+        case OP_GETOUTER:
+            if (n1.op == OP_GETLOCAL && pc + 2 < n && code[pc + 2].op == OP_GET && fits(pc, 3))
+                i.op = OP_OGETL;
+            break;
+        case OP_INCLOCAL:
+            if (i.a == 0 && n1.op == OP_JMP && fits(pc, 2))
+                i.op = OP_INCJMP;
+            break;
         case OP_PUSHINT:
-            if (arithOf(n1, op) && fits(pc, 2)) {
-                bool store = pc + 2 < n && code[pc + 2].op == OP_SETLOCALPOP && fits(pc, 3);
-                i.op = OP_KARITH, i.a = op, i.b = store ? 2 : 0;
-            }
+            if (arithOf(n1, op) && fits(pc, 2))
+                i.op = OP_KARITH, i.a = op, i.b = storeAfter(pc, 2);
             break;
         case OP_ADD: case OP_SUB: case OP_ARITH:
             if (n1.op == OP_SETLOCALPOP && arithOf(i, op) && fits(pc, 2))

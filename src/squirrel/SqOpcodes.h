@@ -74,17 +74,30 @@
        so the sequence's other instructions stay valid for jumps that land among them. */      \
     X(LARITH)       /* GETLOCAL x; GETLOCAL y|PUSHINT k|PUSHLIT l; ADD|SUB|ARITH (a: op, b&1:  \
                        y local, b&4: literal l, b&2: a SETLOCALPOP follows and takes the       \
-                       result) */                                                              \
-    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2 as LARITH) */           \
+                       result, b&8: a SET that pushes nothing follows and stores it, b&16:     \
+                       GETLOCAL x; SWAP; op2; SETLOCALPOP x follows: x op2= result, op2 = b>>8) */\
+    X(KARITH)       /* PUSHINT k; ADD|SUB|ARITH: top op= k (a: op, b&2, b&8, b&16 as LARITH) */\
     X(ARITHSET)     /* ADD|SUB|ARITH; SETLOCALPOP z (a: op) */                                 \
-    X(ARITHL)       /* GETLOCAL y; ADD|SUB|ARITH: top op= y (a: op, b&2 as LARITH) */          \
+    X(ARITHL)       /* GETLOCAL y; ADD|SUB|ARITH: top op= y (a: op, b&2, b&8, b&16 as LARITH) */\
     X(LCMPJZ)       /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ; JZ (a: 0-3 as CMP, 5 ==,      \
                        6 !=; b&1: y local) */                                                  \
     X(LCMP)         /* GETLOCAL x; GETLOCAL y|PUSHINT k; CMP|EQ: push the result (a: 0-4 as    \
                        CMP, 5 ==, 6 !=; b&1: y local) */                                       \
     X(LGETK)        /* GETLOCAL x; GETK: push x[literal] */                                    \
     X(LGETL)        /* GETLOCAL x; GETLOCAL y; GET: push x[y] */                               \
-    X(MOVLOCAL)     /* GETLOCAL y; SETLOCALPOP x */
+    X(MOVLOCAL)     /* GETLOCAL y; SETLOCALPOP x */                                          \
+    /* access forms */                                                                         \
+    X(PUSH2L)       /* GETLOCAL x; GETLOCAL y: push both (b&1: GETLOCAL x; GETLOCAL y; GET, or  \
+                       with b&4 DUP2; GET, follow: push x[y] too; b&2: then GETLOCAL z (b&8:    \
+                       PUSHINT z); ADD|SUB|ARITH; SET (a 1): x[y] = x[y] op z, a: op) */         \
+    X(LOPSET)       /* GETLOCAL x; SWAP; ADD|SUB|ARITH; SETLOCALPOP x: x = x op pop (a: op) */ \
+    X(EOPSET)       /* GETENV x; GETENV y|PUSHINT k|GETLOCAL l; ADD|SUB|ARITH; SETENV x (a 1):  \
+                       this.x = x op operand (a: op; b: 0 y, 1 k, 2 l) */                  \
+    X(LSTORE)       /* GETLOCAL x; GETLOCAL k|PUSHLIT k; GETLOCAL v|PUSHINT v|PUSHLIT v;        \
+                       SET (a 1)|NEWSLOT (a 0): x[k] = v or x[k] <- v (b&3: v 0 local, 1       \
+                       integer, 2 literal; b&4: new slot; b&8: k literal) */                   \
+    X(INCJMP)       /* INCLOCAL (a 0); JMP */                                                  \
+    X(OGETL)        /* GETOUTER x; GETLOCAL y; GET: push x[y] */
 
 enum SqOpcode : uint8_t {
 #define SQ_OP_ENUM(name) OP_##name,

@@ -4,6 +4,7 @@
 #include "SqOpcodes.h"
 #include "SqState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -442,6 +443,22 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
     return nullptr;
 }
 
+// The slot a member assignment on `this` writes in place: a present slot of a table this or a
+// field of an instance this (what SETENV assigns without the full path).
+static inline SQObject* envField(const SQObject& self, const SQObject& key)
+{
+    if (self._type == OT_TABLE) {
+        if (SQTable::Node* n = self._unVal.pTable->find(key))
+            return &n->val;
+    } else if (self._type == OT_INSTANCE) {
+        bool isField = false;
+        SQObject* s = self._unVal.pInstance->slot(key, isField);
+        if (s && isField)
+            return s;
+    }
+    return nullptr;
+}
+
 // A plain read: a present table slot, an array element in range or an instance member, found
 // without delegates, metamethods or reference traffic; null sends the read to the full path.
 // `tmp` holds an instance member the instance hands back by value.
@@ -471,8 +488,50 @@ static inline const SQObject* plainGet(const SQObject& obj, const SQObject& key,
     return found && found->_type != OT_WEAKREF ? found : nullptr;
 }
 
+// The most slots or elements a table or array literal reserves room for up front.
+constexpr int32_t kLiteralReserve = 256;
+
+// The slot a plain store writes: a present table slot or an array element in range; null
+// sends the store to the full path.
+static inline SQObject* plainSlot(const SQObject& obj, const SQObject& key)
+{
+    switch (obj._type) {
+    case OT_TABLE:
+        if (SQTable::Node* n = obj._unVal.pTable->find(key))
+            return &n->val;
+        return nullptr;
+    case OT_ARRAY:
+        if (key._type == OT_INTEGER) {
+            SQArray* a = obj._unVal.pArray;
+            SQInteger k = key._unVal.nInteger;
+            if (k >= 0 && k < a->size())
+                return &a->_values[static_cast<size_t>(k)];
+        }
+        return nullptr;
+    case OT_INSTANCE: {
+        bool isField = false;
+        SQObject* s = obj._unVal.pInstance->slot(key, isField);
+        return s && isField ? s : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// Stores a number (no reference) into obj[key] when that is a plain store.
+static inline bool plainStoreNumber(const SQObject& obj, const SQObject& key, const SQObject& num)
+{
+    SQObject* slot = plainSlot(obj, key);
+    if (!slot)
+        return false;
+    SQObject old = *slot;
+    *slot = num;
+    sqReleaseObj(old._type, old._unVal.pRefCounted);
+    return true;
+}
+
 namespace {
-inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject& out)
+[[gnu::always_inline]] inline bool fastArith(uint8_t op, const SQObject& a, const SQObject& b, SQObject& out)
 {
     if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
         SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;
@@ -648,6 +707,23 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ip += 3;
                 continue;
             }
+            if ((i.b & 8) && plainStoreNumber(stk[_top - 2], stk[_top - 1], r)) {
+                // obj key -> nothing
+                sqClearSlot(AT(--_top));
+                sqClearSlot(AT(--_top));
+                ip += 3;
+                continue;
+            }
+            if (i.b & 16) {
+                // x op2= r on numbers; otherwise r is pushed and the fused x op2= takes it
+                SQObject& x = stk[f->base + ip[2].arg];
+                SQObject r2;
+                if (fastArith(static_cast<uint8_t>(i.b >> 8), x, r, r2)) {
+                    x = r2;
+                    ip += 6;
+                    continue;
+                }
+            }
             ensureStack(1);
             _stack.data()[_top++] = r;
             ip += 2;
@@ -675,6 +751,27 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
                 ip += 2;
                 continue;
+            }
+            if ((i.b & 8) && plainStoreNumber(stk[_top - 3], stk[_top - 2], r)) {
+                // obj key operand -> nothing; the operand was a number
+                t = sqNull();
+                --_top;
+                sqClearSlot(AT(--_top));
+                sqClearSlot(AT(--_top));
+                ip += 2;
+                continue;
+            }
+            if (i.b & 16) {
+                // x op2= r on numbers (the operand was a number)
+                SQObject& x = stk[f->base + ip[1].arg];
+                SQObject r2;
+                if (fastArith(static_cast<uint8_t>(i.b >> 8), x, r, r2)) {
+                    t = sqNull();
+                    --_top;
+                    x = r2;
+                    ip += 5;
+                    continue;
+                }
             }
             t = r;
             ip += 1;
@@ -749,6 +846,135 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += i.op == OP_LGETK ? 1 : 2;
             continue;
         }
+        case OP_PUSH2L: {
+            const size_t len = (i.b & 4) ? 4 : 5; // the instructions that push x, y and x[y]
+            if (i.b & 2) {
+                // x[y] = x[y] op z on numbers, in place
+                SQObject* stk = _stack.data();
+                const SqInstr& opnd = ip[len - 1];
+                SQObject z = (i.b & 8) ? sqInt(opnd.arg) : stk[f->base + opnd.arg];
+                SQObject r;
+                SQObject* slot = plainSlot(stk[f->base + i.arg], stk[f->base + ip[0].arg]);
+                if (slot && fastArith(i.a, *slot, z, r)) {
+                    *slot = r; // a number replaces a number
+                    ip += len + 2;
+                    continue;
+                }
+            }
+            ensureStack(3);
+            SQObject* stk = _stack.data();
+            // y is read after x is pushed: it may be the slot x lands in (a switch's value)
+            SQObject x = stk[f->base + i.arg];
+            sqAddRefObj(x);
+            stk[_top++] = x;
+            SQObject y = stk[f->base + ip[0].arg];
+            sqAddRefObj(y);
+            stk[_top++] = y;
+            if (i.b & 1) {
+                SQObject tmp;
+                if (const SQObject* found = plainGet(x, y, tmp)) {
+                    SQObject v = *found;
+                    sqAddRefObj(v);
+                    stk[_top++] = v;
+                    ip += len - 1;
+                    continue;
+                }
+            }
+            ip += 1;
+            continue;
+        }
+        case OP_LOPSET: {
+            SQObject* stk = _stack.data();
+            SQObject& x = stk[f->base + i.arg];
+            SQObject& v = stk[_top - 1];
+            SQObject r;
+            if (fastArith(i.a, x, v, r)) {
+                // numbers on both sides: neither slot holds a reference
+                v = sqNull();
+                --_top;
+                x = r;
+                ip += 3;
+                continue;
+            }
+            // strings, metamethods and errors: what the plain ARITH does, then the store
+            ObjPtr a = x, b = v, out;
+            SAVE_PC();
+            bool ok = arith(i.a, a, b, out);
+            LOAD_FRAME();
+            if (!ok)
+                THROW_ERR();
+            pop(1);
+            sqAssign(AT(f->base + i.arg), out);
+            ip += 3;
+            continue;
+        }
+        case OP_EOPSET: {
+            SQObject* stk = _stack.data();
+            const SQObject& self = stk[f->base];
+            SQObject* dst = envField(self, lits[i.arg]);
+            SQObject k;
+            const SQObject* y;
+            if (i.b == 1)
+                k = sqInt(ip[0].arg), y = &k;
+            else if (i.b == 2)
+                y = &stk[f->base + ip[0].arg];
+            else
+                y = envFast(self, lits[ip[0].arg], cl);
+            SQObject r;
+            if (!dst || !y || !fastArith(i.a, *dst, *y, r))
+                goto getenv;
+            *dst = r; // a number replaces a number
+            ip += 3;
+            continue;
+        }
+        case OP_LSTORE: {
+            SQObject* stk = _stack.data();
+            const SQObject& obj = stk[f->base + i.arg];
+            const SQObject& key = (i.b & 8) ? lits[ip[0].arg] : stk[f->base + ip[0].arg];
+            SQObject k;
+            const SQObject* val;
+            switch (i.b & 3) {
+            case 0: val = &stk[f->base + ip[1].arg]; break;
+            case 1: k = sqInt(ip[1].arg), val = &k; break;
+            default: val = &lits[ip[1].arg]; break;
+            }
+            if (i.b & 4) {
+                // as NEWSLOT's own short path: a plain table (no delegate, so no _newslot)
+                if (obj._type != OT_TABLE || obj._unVal.pTable->_delegate || key._type == OT_NULL)
+                    goto getlocal;
+                obj._unVal.pTable->newSlot(key, *val);
+            } else {
+                SQObject* slot = plainSlot(obj, key);
+                if (!slot)
+                    goto getlocal;
+                sqAssign(*slot, *val);
+            }
+            ip += 3;
+            continue;
+        }
+        case OP_OGETL: {
+            SQObject* stk = _stack.data();
+            const SQObject& obj = cl->_outers[static_cast<size_t>(i.arg)]->get();
+            SQObject tmp;
+            const SQObject* found = plainGet(obj, stk[f->base + ip[0].arg], tmp);
+            if (!found)
+                goto getouter;
+            SQObject v = *found;
+            sqAddRefObj(v);
+            ensureStack(1);
+            _stack.data()[_top++] = v;
+            ip += 2;
+            continue;
+        }
+        case OP_INCJMP: {
+            SQObject& s = AT(f->base + i.arg);
+            if (s._type != OT_INTEGER)
+                goto inclocal;
+            s._unVal.nInteger = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(s._unVal.nInteger) +
+                                                       static_cast<SQUnsignedInteger>(static_cast<SQInteger>(i.b) - 1));
+            ip += 1 + ip[0].arg;
+            continue;
+        }
         case OP_MOVLOCAL: {
             SQObject* stk = _stack.data();
             sqAssign(stk[f->base + ip[0].arg], stk[f->base + i.arg]);
@@ -767,6 +993,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_GETOUTER: {
+        getouter:
             ObjPtr v = cl->_outers[static_cast<size_t>(i.arg)]->get();
             push(v);
             continue;
@@ -777,6 +1004,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_GETENV: {
+        getenv:
             if (const SQObject* hit = envFast(AT(f->base), lits[i.arg], cl)) {
                 push(*hit);
                 continue;
@@ -890,27 +1118,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         }
         case OP_SET: {
             {
-                SQObject& objRef = AT(_top - 3);
-                const SQObject& keyRef = AT(_top - 2);
                 const SQObject& valRef = AT(_top - 1);
-                SQObject* slot = nullptr;
-                switch (objRef._type) {
-                case OT_TABLE:
-                    if (SQTable::Node* n = objRef._unVal.pTable->find(keyRef))
-                        slot = &n->val;
-                    break;
-                case OT_ARRAY:
-                    if (keyRef._type == OT_INTEGER) {
-                        SQArray* a = objRef._unVal.pArray;
-                        SQInteger k = keyRef._unVal.nInteger;
-                        if (k >= 0 && k < a->size())
-                            slot = &a->_values[static_cast<size_t>(k)];
-                    }
-                    break;
-                default:
-                    break;
-                }
-                if (slot) {
+                if (SQObject* slot = plainSlot(AT(_top - 3), AT(_top - 2))) {
                     sqAssign(*slot, valRef);
                     if (i.a) {
                         pop(3);
@@ -1350,7 +1559,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         case OP_INCLOCAL:
         case OP_INCOUTER: {
-            SQObject* slot = i.op == OP_INCLOCAL ? &AT(f->base + i.arg) : &cl->_outers[static_cast<size_t>(i.arg)]->get();
+        inclocal:
+            SQObject* slot = i.op != OP_INCOUTER ? &AT(f->base + i.arg) : &cl->_outers[static_cast<size_t>(i.arg)]->get();
             SQInteger step = static_cast<SQInteger>(i.b) - 1;
             if (slot->_type == OT_INTEGER) {
                 SQInteger old = slot->_unVal.nInteger;
@@ -1367,7 +1577,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            slot = i.op == OP_INCLOCAL ? &AT(f->base + i.arg) : &cl->_outers[static_cast<size_t>(i.arg)]->get();
+            slot = i.op != OP_INCOUTER ? &AT(f->base + i.arg) : &cl->_outers[static_cast<size_t>(i.arg)]->get();
             sqAssign(*slot, out);
             if (i.a == 1)
                 push(old);
@@ -1389,17 +1599,24 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_NEWTABLE:
-            push(ObjPtr::of(OT_TABLE, SQTable::create(_ss, i.arg)));
+            // a compiled file's size hint is only a hint: it never sizes a table beyond reason
+            push(ObjPtr::of(OT_TABLE, SQTable::create(_ss, std::min<int32_t>(i.arg, kLiteralReserve))));
             continue;
         case OP_NEWARRAY: {
             SQArray* a = SQArray::create(_ss, 0);
+            // room for the literal's elements; a compiled file's count is only a hint
+            if (i.arg > 0)
+                a->_values.reserve(static_cast<size_t>(std::min<int32_t>(i.arg, kLiteralReserve)));
             push(ObjPtr::of(OT_ARRAY, a));
             continue;
         }
         case OP_APPEND: {
+            // the value moves from the stack into the array
             SQObject& a = AT(_top - 2);
-            a._unVal.pArray->append(TOP);
-            pop(1);
+            SQObject& v = AT(_top - 1);
+            a._unVal.pArray->_values.push_back(v);
+            v = sqNull();
+            --_top;
             continue;
         }
         case OP_CLOSURE: {
@@ -1453,20 +1670,24 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         }
         case OP_FOREACH: {
             SQInteger c = f->base + i.b;
-            ObjPtr cont = AT(c);
             SQInteger it = AT(c + 1)._type == OT_INTEGER ? AT(c + 1)._unVal.nInteger : 0;
-            switch (cont._type) {
-            case OT_ARRAY: {
-                SQArray* a = cont._unVal.pArray;
+            if (AT(c)._type == OT_ARRAY) {
+                // The loop's slot holds the array; the index and position slots hold numbers
+                // (or null before the first step).
+                SQArray* a = AT(c)._unVal.pArray;
                 if (it >= a->size()) {
                     ip += i.arg;
                     continue;
                 }
-                sqAssign(AT(c + 2), sqInt(it));
+                sqClearSlot(AT(c + 2));
+                AT(c + 2) = sqInt(it);
                 sqAssign(AT(c + 3), a->_values[static_cast<size_t>(it)]);
-                sqAssign(AT(c + 1), sqInt(it + 1));
+                sqClearSlot(AT(c + 1));
+                AT(c + 1) = sqInt(it + 1);
                 continue;
             }
+            ObjPtr cont = AT(c);
+            switch (cont._type) {
             case OT_TABLE:
             case OT_CLASS: {
                 SQObject k, v;

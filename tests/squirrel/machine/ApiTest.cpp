@@ -539,6 +539,41 @@ TEST(Api, CompiledCodeThatMisusesTheStackIsRefused)
     }
 }
 
+// The size a table or array literal reserves comes from the file: a huge one is only a hint.
+TEST(Api, CompiledSizeHintsAreOnlyHints)
+{
+    struct Case {
+        const char* source;
+        SqInstr with;
+        SQInteger want;
+    };
+    const Case cases[] = {
+        {"local x = 12345; x.a <- 4; return x.len() * 10 + x.a;", {OP_NEWTABLE, 0, 0, 0x7fffffff}, 14},
+        {"local x = 12345; x.append(7); return x.len() * 10 + x[0];", {OP_NEWARRAY, 0, 0, 0x7fffffff}, 17},
+        {"local x = 12345; x.append(7); return x.len() * 10 + x[0];", {OP_NEWARRAY, 0, 0, -5}, 17},
+    };
+    static SqInstr replacement;
+    for (const Case& c : cases) {
+        Machine m;
+        HSQUIRRELVM v = m.vm();
+        replacement = c.with;
+        Bytes bytes;
+        ASSERT_TRUE(roundTrip(v, c.source, bytes, [](Bytes& b) {
+            const SqInstr push = {OP_PUSHINT, 0, 0, 12345};
+            size_t at = b.data.find(std::string(reinterpret_cast<const char*>(&push), sizeof push));
+            if (at == std::string::npos)
+                return false;
+            b.data.replace(at, sizeof push, std::string(reinterpret_cast<const char*>(&replacement), sizeof replacement));
+            return true;
+        })) << c.source;
+        sq_pushroottable(v);
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQFalse))) << c.source;
+        SQInteger got = 0;
+        EXPECT_TRUE(SQ_SUCCEEDED(sq_getinteger(v, -1, &got)));
+        EXPECT_EQ(got, c.want) << c.source;
+    }
+}
+
 TEST(Api, AllocationLimitEndsWithAReport)
 {
     EXPECT_EXIT(
