@@ -184,12 +184,16 @@ static bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger func, SQIn
     return true;
 }
 
+// The caller holds the native closure (its stack slot and a reference of its own) for the
+// whole call. A native call is the hot path of every bound method: the frame is set up in
+// place, the checks run only for closures that declare them, and the result's reference moves
+// into the target slot instead of being copied.
 bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQInteger target, bool& suspended)
 {
     suspended = false;
     if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth + _depthRoom)
         return raiseText(_SC("stack overflow"));
-    if (!checkNativeParams(this, nc, func, nargs))
+    if ((nc->_nparamscheck != 0 || !nc->_typecheck.empty()) && !checkNativeParams(this, nc, func, nargs))
         return false;
     SQInteger base = func + 1;
     // Free variables of the native closure follow the arguments.
@@ -200,15 +204,10 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         if (env._type != OT_NULL)
             sqAssign(_stack[static_cast<size_t>(base)], env);
     }
-    SqCallFrame f;
-    f.closure = sqMake(OT_NATIVECLOSURE, nc);
-    f.base = base;
-    f.target = target;
-    f.prevTop = func;
-    _frames.push_back(f);
+    // Member by member: value-initialising the frame first costs a block fill per call.
+    _frames.push_back({.closure = sqMake(OT_NATIVECLOSURE, nc), .base = base, .prevTop = func, .target = target});
     SQInteger savedBase = _stackbase;
     _stackbase = base;
-    ObjPtr hold(f.closure);
     SQInteger ret = nc->_function(this);
     _stackbase = savedBase;
     if (ret == SQ_SUSPEND_FLAG) {
@@ -223,12 +222,21 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
             _lasterror = _ss->str("unknown error");
         return false;
     }
-    ObjPtr result;
-    if (ret > 0 && _top > 0)
-        result = _stack[static_cast<size_t>(_top - 1)];
+    SQObject result = sqNull();
+    if (ret > 0 && _top > 0) {
+        SQObject& topSlot = _stack[static_cast<size_t>(_top - 1)];
+        result = topSlot;
+        if (_top - 1 > func)
+            topSlot = sqNull(); // its reference moves to the result; the slot is dropped below
+        else
+            sqAddRefObj(result);
+    }
     setTop(func + 1);
-    sqAssign(_stack[static_cast<size_t>(func)], result);
+    SQObject& dst = _stack[static_cast<size_t>(func)];
+    SQObject old = dst;
+    dst = result;
     _frames.pop_back();
+    sqReleaseObj(old._type, old._unVal.pRefCounted);
     return true;
 }
 
