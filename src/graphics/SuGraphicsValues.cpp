@@ -14,10 +14,31 @@ namespace Quorvantis {
 
 namespace {
 
+// The value at stack index idx (counted from the top when negative) where it lies, valid
+// until the stack changes; null outside the running call's values.
+const SQObject* slotAt(HSQUIRRELVM v, SQInteger idx)
+{
+    const SQObject* values = nullptr;
+    const SQInteger count = sq_directframe(v, &values);
+    if (idx < 0)
+        idx += count + 1;
+    return idx >= 1 && idx <= count ? values + (idx - 1) : nullptr;
+}
+
+// The elements of the array at idx where they lie and their number; -1 (and null) when the
+// value is not an array.
+SQInteger arrayAt(HSQUIRRELVM v, SQInteger idx, const SQObject*& values)
+{
+    values = nullptr;
+    const SQObject* o = slotAt(v, idx);
+    return o ? sq_directarray(o, &values) : -1;
+}
+
 // The number of elements of the array at idx; -1 when the value is not an array.
 SQInteger arraySize(HSQUIRRELVM v, SQInteger idx)
 {
-    return sq_gettype(v, idx) == OT_ARRAY ? sq_getsize(v, idx) : -1;
+    const SQObject* values;
+    return arrayAt(v, idx, values);
 }
 
 SQInteger absolute(HSQUIRRELVM v, SQInteger idx)
@@ -76,23 +97,24 @@ HSQOBJECT pushed(HSQUIRRELVM v, SQInteger count, SQInteger i)
 // reads several small arrays, so their elements are not pushed one by one.
 const SQObject* elementsAt(HSQUIRRELVM v, SQInteger idx, SQInteger count)
 {
-    HSQOBJECT o;
-    const SQObject* values = nullptr;
-    if (SQ_FAILED(sq_getstackobj(v, idx, &o)) || sq_directarray(&o, &values) < count)
-        return nullptr;
-    return values;
+    const SQObject* values;
+    return arrayAt(v, idx, values) >= count ? values : nullptr;
+}
+
+// Reads `count` integers from the elements `e` into out.
+bool integersOf(const SQObject* e, SQInteger count, int64_t* out)
+{
+    for (SQInteger i = 0; i < count; ++i)
+        if (!integerOf(e[i], out[i]))
+            return false;
+    return true;
 }
 
 // Reads `count` integers from the array at idx into out.
 bool integersAt(HSQUIRRELVM v, SQInteger idx, SQInteger count, int64_t* out)
 {
     const SQObject* e = elementsAt(v, idx, count);
-    if (!e)
-        return false;
-    for (SQInteger i = 0; i < count; ++i)
-        if (!integerOf(e[i], out[i]))
-            return false;
-    return true;
+    return e && integersOf(e, count, out);
 }
 
 int32_t narrow(int64_t value)
@@ -124,8 +146,8 @@ bool readList(HSQUIRRELVM v, SQInteger idx, std::vector<T>& out, F&& one)
 
 bool readInteger(HSQUIRRELVM v, SQInteger idx, int64_t& out)
 {
-    HSQOBJECT o;
-    return SQ_SUCCEEDED(sq_getstackobj(v, idx, &o)) && integerOf(o, out);
+    const SQObject* o = slotAt(v, idx);
+    return o && integerOf(*o, out);
 }
 
 bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out)
@@ -153,20 +175,21 @@ void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
 
 bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
 {
+    const SQObject* values;
     int64_t e[4];
-    switch (arraySize(v, idx)) {
+    switch (arrayAt(v, idx, values)) {
     case 1:
-        if (!integersAt(v, idx, 1, e))
+        if (!integersOf(values, 1, e))
             return false;
         out = QvGraphics::makeColor(uint8_t(e[0]), 0xFF, 0xFF, 0xFF);
         return true;
     case 3:
-        if (!integersAt(v, idx, 3, e))
+        if (!integersOf(values, 3, e))
             return false;
         out = QvGraphics::makeColor(0xFF, uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]));
         return true;
     case 4:
-        if (!integersAt(v, idx, 4, e))
+        if (!integersOf(values, 4, e))
             return false;
         out = QvGraphics::makeColor(uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]), uint8_t(e[3]));
         return true;
@@ -177,15 +200,16 @@ bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
 
 bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
 {
+    const SQObject* values;
     int64_t e[4];
-    switch (arraySize(v, idx)) {
+    switch (arrayAt(v, idx, values)) {
     case 2:
-        if (!integersAt(v, idx, 2, e))
+        if (!integersOf(values, 2, e))
             return false;
         out = {QvGraphics::Placement::POSITION, narrow(e[0]), narrow(e[1]), 0, 0};
         return true;
     case 4:
-        if (!integersAt(v, idx, 4, e))
+        if (!integersOf(values, 4, e))
             return false;
         out = {QvGraphics::Placement::STRETCH, narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
         return true;
@@ -196,9 +220,10 @@ bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
 
 bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast)
 {
-    const SQInteger n = arraySize(v, idx);
+    const SQObject* values;
+    const SQInteger n = arrayAt(v, idx, values);
     int64_t e[4];
-    if (!(n == 4 || (atLeast && n > 4)) || !integersAt(v, idx, 4, e))
+    if (!(n == 4 || (atLeast && n > 4)) || !integersOf(values, 4, e))
         return false;
     out = {narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
     return true;
@@ -261,9 +286,10 @@ bool readTexturedPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::Te
 
 bool readBlend(HSQUIRRELVM v, SQInteger idx, int& out)
 {
-    SQInteger n = 0;
-    if (sq_gettype(v, idx) != OT_INTEGER || SQ_FAILED(sq_getinteger(v, idx, &n)))
+    const SQObject* o = slotAt(v, idx);
+    if (!o || sq_directtype(o) != OT_INTEGER)
         return false;
+    const SQInteger n = sq_directinteger(o);
     if (n < QvGraphics::NONE || n > QvGraphics::ALPHACOPY)
         return false;
     out = static_cast<int>(n);
@@ -285,20 +311,15 @@ bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffec
 
 SuImage* readImage(HSQUIRRELVM v, SQInteger idx)
 {
-    if (sq_gettype(v, idx) != OT_INSTANCE)
+    const SQObject* o = slotAt(v, idx);
+    if (!o || sq_directtype(o) != OT_INSTANCE)
         return nullptr;
-    // Images and canvases are recognised by their own tag in one step; videos and script
-    // classes derived from any of them through the binding layer's base lookup.
-    SQUserPointer tag = nullptr;
-    SQUserPointer up = nullptr;
-    sq_gettypetag(v, idx, &tag);
-    if (tag == Script::typeOf<ScImage>() || tag == Script::typeOf<ScCanvas>()) {
-        if (SQ_FAILED(sq_getinstanceup(v, idx, &up, nullptr)) || !up)
-            return nullptr;
-        if (tag == Script::typeOf<ScImage>())
-            return static_cast<ScImage*>(up);
+    // Images and canvases (and script classes derived from them) are recognised by their own
+    // tag where they lie; videos through the binding layer's base lookup.
+    if (void* up = sq_directinstanceup(o, const_cast<Script::TypeInfo*>(Script::typeOf<ScImage>())))
+        return static_cast<ScImage*>(up);
+    if (void* up = sq_directinstanceup(o, const_cast<Script::TypeInfo*>(Script::typeOf<ScCanvas>())))
         return static_cast<ScCanvas*>(up);
-    }
     return Script::instanceAs<SuImage>(v, idx);
 }
 

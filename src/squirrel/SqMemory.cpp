@@ -6,9 +6,20 @@
 #include "sqlimits.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Pooled blocks stay poisoned while they wait, so a use after free is still caught.
+#define QV_ASAN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QV_ASAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QV_ASAN_POISON(p, n) static_cast<void>(0)
+#define QV_ASAN_UNPOISON(p, n) static_cast<void>(0)
+#endif
 
 namespace {
 std::atomic<size_t> gInUse{0};
@@ -24,7 +35,105 @@ std::atomic<SQOUTOFMEMORYHANDLER> gHandler{nullptr};
 }
 } // namespace
 
-void* sqAllocBytes(size_t n)
+namespace {
+
+// Small blocks (objects, short arrays' element stores, small tables' nodes) come and go at a
+// high rate: an array literal per call is two of them. Each thread keeps freed small blocks on
+// lists by size class and hands them out again before asking malloc. Every block is a malloc
+// block of its class's full size, so any of them may also go back to free(). The accounting
+// above counts the bytes asked for, pooled or not.
+constexpr size_t kClassBytes = 16;
+constexpr size_t kClasses = 16;
+constexpr size_t kPooledMax = kClassBytes * kClasses;
+constexpr uint32_t kPerClass = 128;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Plain thread-local data (no constructor, no guard on access); the releaser below empties
+// it when the thread ends.
+struct Pools {
+    FreeBlock* head[kClasses];
+    uint32_t count[kClasses];
+    bool armed;  // the releaser is registered for this thread
+    bool closed; // the releaser has run: later frees go straight to free()
+};
+thread_local Pools tPools;
+
+struct PoolReleaser {
+    ~PoolReleaser()
+    {
+        Pools& pools = tPools;
+        pools.closed = true;
+        for (size_t c = 0; c < kClasses; ++c) {
+            while (FreeBlock* b = pools.head[c]) {
+                QV_ASAN_UNPOISON(b, (c + 1) * kClassBytes);
+                pools.head[c] = b->next;
+                std::free(b);
+            }
+            pools.count[c] = 0;
+        }
+    }
+};
+thread_local PoolReleaser tReleaser;
+
+size_t classOf(size_t n)
+{
+    return n ? (n - 1) / kClassBytes : 0;
+}
+
+void* takeBlock(size_t n)
+{
+    if (n <= kPooledMax) {
+        const size_t c = classOf(n);
+        Pools& pools = tPools;
+        if (FreeBlock* b = pools.head[c]) {
+            QV_ASAN_UNPOISON(b, (c + 1) * kClassBytes);
+            pools.head[c] = b->next;
+            --pools.count[c];
+            return b;
+        }
+        return std::malloc((c + 1) * kClassBytes);
+    }
+    return std::malloc(n);
+}
+
+// Under AddressSanitizer the unused tail of a pooled block stays poisoned, so reads past the
+// bytes asked for are still caught.
+void fitBlock([[maybe_unused]] void* p, [[maybe_unused]] size_t n)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    if (n <= kPooledMax) {
+        const size_t size = (classOf(n) + 1) * kClassBytes;
+        QV_ASAN_UNPOISON(p, n);
+        QV_ASAN_POISON(static_cast<char*>(p) + n, size - n);
+    }
+#endif
+}
+
+void giveBlock(void* p, size_t n)
+{
+    if (n <= kPooledMax) {
+        const size_t c = classOf(n);
+        Pools& pools = tPools;
+        if (pools.count[c] < kPerClass && !pools.closed) {
+            if (!pools.armed) {
+                pools.armed = true;
+                static_cast<void>(&tReleaser); // registers the releaser for this thread
+            }
+            FreeBlock* b = static_cast<FreeBlock*>(p);
+            b->next = pools.head[c];
+            pools.head[c] = b;
+            ++pools.count[c];
+            QV_ASAN_POISON(b, (c + 1) * kClassBytes);
+            return;
+        }
+    }
+    std::free(p);
+}
+
+void account(size_t n)
 {
     size_t before = gInUse.fetch_add(n, std::memory_order_relaxed);
     size_t limit = gLimit.load(std::memory_order_relaxed);
@@ -32,9 +141,17 @@ void* sqAllocBytes(size_t n)
         gInUse.fetch_sub(n, std::memory_order_relaxed);
         outOfMemory(n);
     }
-    void* p = std::malloc(n ? n : 1);
+}
+
+} // namespace
+
+void* sqAllocBytes(size_t n)
+{
+    account(n);
+    void* p = takeBlock(n);
     if (!p)
         outOfMemory(n);
+    fitBlock(p, n);
     return p;
 }
 
@@ -43,26 +160,35 @@ void sqFreeBytes(void* p, size_t n)
     if (!p)
         return;
     gInUse.fetch_sub(n, std::memory_order_relaxed);
-    std::free(p);
+    giveBlock(p, n);
 }
 
 void* sqReallocBytes(void* p, size_t oldn, size_t n)
 {
     if (!p)
         return sqAllocBytes(n);
-    if (n > oldn) {
-        size_t before = gInUse.fetch_add(n - oldn, std::memory_order_relaxed);
-        size_t limit = gLimit.load(std::memory_order_relaxed);
-        if (limit && before + (n - oldn) > limit) {
-            gInUse.fetch_sub(n - oldn, std::memory_order_relaxed);
-            outOfMemory(n);
-        }
-    } else {
+    if (n > oldn)
+        account(n - oldn);
+    else
         gInUse.fetch_sub(oldn - n, std::memory_order_relaxed);
+    if (oldn > kPooledMax && n > kPooledMax) {
+        void* q = std::realloc(p, n);
+        if (!q)
+            outOfMemory(n);
+        return q;
     }
-    void* q = std::realloc(p, n ? n : 1);
+    // A pooled block stays where it is within its class; otherwise it moves, so every pooled
+    // block keeps its class's full size.
+    if (oldn <= kPooledMax && n <= kPooledMax && classOf(oldn) == classOf(n)) {
+        fitBlock(p, n);
+        return p;
+    }
+    void* q = takeBlock(n);
     if (!q)
         outOfMemory(n);
+    fitBlock(q, n);
+    std::memcpy(q, p, oldn < n ? oldn : n);
+    giveBlock(p, oldn);
     return q;
 }
 
@@ -72,12 +198,36 @@ SQUnsignedInteger sq_getallocationlimit(void) { return gLimit.load(); }
 SQUnsignedInteger sq_getallocatedbytes(void) { return gInUse.load(); }
 void sq_setoutofmemoryhandler(SQOUTOFMEMORYHANDLER handler) { gHandler.store(handler); }
 
-void* sq_malloc(SQUnsignedInteger size) { return sqAllocBytes(size); }
+// Blocks of host code and plugins are plain malloc blocks: a size passed back wrong only
+// skews the count, as it always did, and never hands a block out at the wrong size.
+void* sq_malloc(SQUnsignedInteger size)
+{
+    account(size);
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        outOfMemory(size);
+    return p;
+}
 void* sq_realloc(void* p, SQUnsignedInteger oldsize, SQUnsignedInteger newsize)
 {
-    return sqReallocBytes(p, oldsize, newsize);
+    if (!p)
+        return sq_malloc(newsize);
+    if (newsize > oldsize)
+        account(newsize - oldsize);
+    else
+        gInUse.fetch_sub(oldsize - newsize, std::memory_order_relaxed);
+    void* q = std::realloc(p, newsize ? newsize : 1);
+    if (!q)
+        outOfMemory(newsize);
+    return q;
 }
-void sq_free(void* p, SQUnsignedInteger size) { sqFreeBytes(p, size); }
+void sq_free(void* p, SQUnsignedInteger size)
+{
+    if (!p)
+        return;
+    gInUse.fetch_sub(size, std::memory_order_relaxed);
+    std::free(p);
+}
 }
 
 // Marks from every root; unmarked collectables are garbage. Their contents are dropped (or,

@@ -148,48 +148,56 @@ bool SQVM::startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInte
     return true;
 }
 
-static bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger func, SQInteger nargs)
+// The message for argument i, whose type is not in its mask: the expected types named the way
+// the type mask names them. Out of line, so the checks themselves stay small.
+[[gnu::noinline, gnu::cold]] static bool raiseNativeParamType(SQVM* v, SQInteger i, SQObjectType t, SQInteger mask)
+{
+    std::string expected;
+    static const struct { SQInteger bit; const char* name; } names[] = {
+        {_RT_NULL, "null"}, {_RT_INTEGER, "integer"}, {_RT_FLOAT, "float"}, {_RT_BOOL, "bool"},
+        {_RT_STRING, "string"}, {_RT_TABLE, "table"}, {_RT_ARRAY, "array"},
+        {_RT_USERDATA, "userdata"}, {_RT_CLOSURE, "closure"}, {_RT_NATIVECLOSURE, "nativeclosure"},
+        {_RT_GENERATOR, "generator"}, {_RT_USERPOINTER, "userpointer"}, {_RT_THREAD, "thread"},
+        {_RT_FUNCPROTO, "function"}, {_RT_CLASS, "class"}, {_RT_INSTANCE, "instance"},
+        {_RT_WEAKREF, "weakref"},
+    };
+    for (auto& n : names) {
+        if (mask & n.bit) {
+            if (!expected.empty())
+                expected += "|";
+            expected += n.name;
+        }
+    }
+    return v->raiseFmt("parameter %d has an invalid type '%s' ; expected: '%s'", static_cast<int>(i),
+                       sqTypeNameA(t), expected.c_str());
+}
+
+static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger func, SQInteger nargs)
 {
     SQInteger np = nc->_nparamscheck;
-    if ((np > 0 && nargs != np) || (np < 0 && nargs < -np))
+    if ((np > 0 && nargs != np) || (np < 0 && nargs < -np)) [[unlikely]]
         return v->raiseText(_SC("wrong number of parameters"));
-    size_t nt = nc->_typecheck.size();
-    for (size_t i = 0; i < nt && static_cast<SQInteger>(i) < nargs; ++i) {
-        SQInteger mask = nc->_typecheck[i];
-        if (mask == -1)
-            continue;
-        SQObjectType t = v->_stack[static_cast<size_t>(func + 1 + static_cast<SQInteger>(i))]._type;
-        if (!(sqRawType(t) & mask)) {
-            // Describe the expected types the way the type mask names them.
-            std::string expected;
-            static const struct { SQInteger bit; const char* name; } names[] = {
-                {_RT_NULL, "null"}, {_RT_INTEGER, "integer"}, {_RT_FLOAT, "float"}, {_RT_BOOL, "bool"},
-                {_RT_STRING, "string"}, {_RT_TABLE, "table"}, {_RT_ARRAY, "array"},
-                {_RT_USERDATA, "userdata"}, {_RT_CLOSURE, "closure"}, {_RT_NATIVECLOSURE, "nativeclosure"},
-                {_RT_GENERATOR, "generator"}, {_RT_USERPOINTER, "userpointer"}, {_RT_THREAD, "thread"},
-                {_RT_FUNCPROTO, "function"}, {_RT_CLASS, "class"}, {_RT_INSTANCE, "instance"},
-                {_RT_WEAKREF, "weakref"},
-            };
-            for (auto& n : names) {
-                if (mask & n.bit) {
-                    if (!expected.empty())
-                        expected += "|";
-                    expected += n.name;
-                }
-            }
-            return v->raiseFmt("parameter %d has an invalid type '%s' ; expected: '%s'", static_cast<int>(i),
-                               sqTypeNameA(t), expected.c_str());
-        }
+    const SQInteger checked = std::min(static_cast<SQInteger>(nc->_typecheck.size()), nargs);
+    const SQInteger* masks = nc->_typecheck.data();
+    const SQObject* args = &v->_stack[static_cast<size_t>(func + 1)];
+    for (SQInteger i = 0; i < checked; ++i) {
+        const SQInteger mask = masks[i];
+        if (mask != -1 && !(sqRawType(args[i]._type) & mask)) [[unlikely]]
+            return raiseNativeParamType(v, i, args[i]._type, mask);
     }
     return true;
 }
 
+// The caller holds the native closure (its stack slot and a reference of its own) for the
+// whole call. A native call is the hot path of every bound method: the frame is set up in
+// place, the checks run only for closures that declare them, and the result's reference moves
+// into the target slot instead of being copied.
 bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQInteger target, bool& suspended)
 {
     suspended = false;
-    if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth + _depthRoom)
+    if (static_cast<SQInteger>(_frames.size()) >= kMaxCallDepth + _depthRoom) [[unlikely]]
         return raiseText(_SC("stack overflow"));
-    if (!checkNativeParams(this, nc, func, nargs))
+    if ((nc->_nparamscheck != 0 || !nc->_typecheck.empty()) && !checkNativeParams(this, nc, func, nargs))
         return false;
     SQInteger base = func + 1;
     // Free variables of the native closure follow the arguments.
@@ -207,27 +215,40 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     _frames.push_back(f);
     SQInteger savedBase = _stackbase;
     _stackbase = base;
-    ObjPtr hold(f.closure);
     SQInteger ret = nc->_function(this);
     _stackbase = savedBase;
-    if (ret == SQ_SUSPEND_FLAG) {
+    if (ret == SQ_SUSPEND_FLAG) [[unlikely]] {
         _frames.pop_back();
         suspended = true;
         return true;
     }
-    if (ret < 0) {
+    if (ret < 0) [[unlikely]] {
         setTop(base - 1 > func ? base - 1 : func + 1);
         _frames.pop_back();
         if (_lasterror._type == OT_NULL)
             _lasterror = _ss->str("unknown error");
         return false;
     }
-    ObjPtr result;
-    if (ret > 0 && _top > 0)
-        result = _stack[static_cast<size_t>(_top - 1)];
-    setTop(func + 1);
-    sqAssign(_stack[static_cast<size_t>(func)], result);
+    SQObject result = sqNull();
+    if (ret > 0 && _top > 0) {
+        SQObject& topSlot = _stack[static_cast<size_t>(_top - 1)];
+        result = topSlot;
+        if (_top - 1 > func)
+            topSlot = sqNull(); // its reference moves to the result; the slot is dropped below
+        else
+            sqAddRefObj(result);
+    }
+    if (_top > func + 1) {
+        while (_top > func + 1)
+            sqClearSlot(_stack[static_cast<size_t>(--_top)]);
+    } else {
+        setTop(func + 1);
+    }
+    SQObject& dst = _stack[static_cast<size_t>(func)];
+    SQObject old = dst;
+    dst = result;
     _frames.pop_back();
+    sqReleaseObj(old._type, old._unVal.pRefCounted);
     return true;
 }
 

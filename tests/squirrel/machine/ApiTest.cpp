@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace SqTest {
 namespace {
@@ -572,6 +574,71 @@ TEST(Api, CompiledSizeHintsAreOnlyHints)
         EXPECT_TRUE(SQ_SUCCEEDED(sq_getinteger(v, -1, &got)));
         EXPECT_EQ(got, c.want) << c.source;
     }
+}
+
+
+// Arrays grown and shrunk element by element across every small block size and past it,
+// strings and tables of many sizes: every value keeps its contents when its block moves, and
+// the count of bytes in use comes back to where it was once they are gone.
+constexpr char kChurn[] = R"(
+    local bad = 0;
+    for (local n = 0; n < 40; ++n) {
+        local a = [];
+        for (local i = 0; i < n; ++i) a.append(i * 7);
+        for (local i = 0; i < n; ++i) if (a[i] != i * 7) ++bad;
+        while (a.len() > n / 3) a.pop();
+        for (local i = 0; i < a.len(); ++i) if (a[i] != i * 7) ++bad;
+        a.resize(n + 5, -1);
+        if (a[n + 4] != -1 || (n >= 3 && a[0] != 0)) ++bad;
+        local t = {};
+        for (local i = 0; i < n; ++i) t["k" + i] <- i;
+        foreach (k, v in t) if (k != "k" + v) ++bad;
+        local s = "";
+        for (local i = 0; i < n; ++i) s += "x";
+        if (s.len() != n) ++bad;
+        local w = [s, t, a, [n, [n]]];
+        if (w[3][1][0] != n) ++bad;
+    }
+    out(bad);
+)";
+
+TEST(Api, SmallBlocksKeepTheirContentsAndTheCountStaysExact)
+{
+    Machine m;
+    Result r = m.run(kChurn);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "0");
+    sq_collectgarbage(m.vm());
+    const SQUnsignedInteger settled = sq_getallocatedbytes();
+    for (int round = 0; round < 3; ++round) {
+        r = m.run(kChurn);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.output, "0");
+        sq_collectgarbage(m.vm());
+        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
+    }
+}
+
+// Machines on threads of their own: each thread keeps its freed blocks, and gives them back
+// when it ends (the leak checker sees any it keeps); the shared count ends where it began.
+TEST(Api, MachinesOnOtherThreadsGiveTheirBlocksBack)
+{
+    const SQUnsignedInteger before = sq_getallocatedbytes();
+    // One machine is closed on the main thread after its thread ended: the blocks its values
+    // free land in another thread's pool.
+    auto kept = std::make_unique<Machine>();
+    for (Machine* shared : {static_cast<Machine*>(nullptr), kept.get()}) {
+        std::string output;
+        std::thread([&output, shared] {
+            Machine own;
+            Machine& m = shared ? *shared : own;
+            Result r = m.run(kChurn + std::string("keep <- [[1, 2], {a = 3}, \"text\"];"));
+            output = r.ok ? r.output : r.error;
+        }).join();
+        EXPECT_EQ(output, "0");
+    }
+    kept.reset();
+    EXPECT_EQ(sq_getallocatedbytes(), before);
 }
 
 TEST(Api, AllocationLimitEndsWithAReport)
