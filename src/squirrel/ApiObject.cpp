@@ -264,7 +264,7 @@ SQInteger sq_getsize(HSQUIRRELVM v, SQInteger idx)
     case OT_TABLE: return o._unVal.pTable->countUsed();
     case OT_ARRAY: return o._unVal.pArray->size();
     case OT_USERDATA: return o._unVal.pUserData->_size;
-    case OT_INSTANCE: return o._unVal.pInstance->_class ? o._unVal.pInstance->_class->_udsize : 0;
+    case OT_INSTANCE: return static_cast<SQInteger>(o._unVal.pInstance->_udsize);
     case OT_CLASS: return o._unVal.pClass->_udsize;
     default: return sq_throwerror(v, _SC("type not supported"));
     }
@@ -497,7 +497,8 @@ SQRESULT sq_setclassudsize(HSQUIRRELVM v, SQInteger idx, SQInteger udsize)
         return sq_throwerror(v, _SC("the object is not a class"));
     if (o._unVal.pClass->_locked)
         return sq_throwerror(v, _SC("the class is locked"));
-    if (udsize < 0)
+    // An instance keeps its own copy in 32 bits.
+    if (udsize < 0 || udsize > 0x7fffffff)
         return sq_throwerror(v, _SC("invalid size"));
     o._unVal.pClass->_udsize = udsize;
     return SQ_OK;

@@ -758,7 +758,8 @@ SQInstance* SQInstance::create(SQSharedState* ss, SQClass* cls)
     inst->_class = cls;
     ++cls->_uiRef;
     cls->_locked = true;
-    inst->_nvalues = n;
+    inst->_nvalues = static_cast<uint32_t>(n);
+    inst->_udsize = static_cast<uint32_t>(cls->_udsize);
     for (SQInteger i = 0; i < n; ++i) {
         inst->_values[i] = cls->_defaultvalues[static_cast<size_t>(i)].val;
         sqAddRefObj(inst->_values[i]);
@@ -774,7 +775,7 @@ SQInstance* SQInstance::create(SQSharedState* ss, SQClass* cls)
 SQInstance* SQInstance::clone(SQSharedState* ss) const
 {
     SQInstance* inst = create(ss, _class);
-    for (SQInteger i = 0; i < _nvalues; ++i)
+    for (uint32_t i = 0; i < _nvalues; ++i)
         sqAssign(inst->_values[i], _values[i]);
     return inst;
 }
@@ -784,11 +785,9 @@ SQInstance::~SQInstance() { finalize(); }
 void SQInstance::destroy()
 {
     if (_hook)
-        _hook(_userpointer, _class ? _class->_udsize : 0);
+        _hook(_userpointer, static_cast<SQInteger>(_udsize));
     _hook = nullptr;
-    size_t bytes = sizeof(SQInstance) + sizeof(SQObject) * static_cast<size_t>(_nvalues) +
-                   static_cast<size_t>(_class ? _class->_udsize : 0);
-    // The class size is read before finalize drops the class.
+    size_t bytes = sizeof(SQInstance) + sizeof(SQObject) * static_cast<size_t>(_nvalues) + _udsize;
     this->~SQInstance();
     sqFreeBytes(this, bytes);
 }
@@ -797,7 +796,7 @@ void SQInstance::mark(SqMarker& m)
 {
     if (_class)
         m.markPtr(_class);
-    for (SQInteger i = 0; i < _nvalues; ++i)
+    for (uint32_t i = 0; i < _nvalues; ++i)
         m.mark(_values[i]);
     if (_delegate)
         m.markPtr(_delegate);
@@ -805,7 +804,7 @@ void SQInstance::mark(SqMarker& m)
 
 void SQInstance::finalize()
 {
-    for (SQInteger i = 0; i < _nvalues; ++i)
+    for (uint32_t i = 0; i < _nvalues; ++i)
         sqClearSlot(_values[i]);
     if (_class) {
         SQClass* c = _class;

@@ -536,7 +536,9 @@ struct SQInstance : SQDelegable {
     SQClass* _class = nullptr;
     SQUserPointer _userpointer = nullptr;
     SQRELEASEHOOK _hook = nullptr;
-    SQInteger _nvalues = 0;
+    // Both sizes are the instance's own: the class may be gone (cycle collection) when it is freed.
+    uint32_t _nvalues = 0;
+    uint32_t _udsize = 0;
     SQObject _values[0]; // the fields, stored right after the instance (then the user data)
     static SQInstance* create(SQSharedState* ss, SQClass* cls);
     SQInstance* clone(SQSharedState* ss) const;

@@ -369,6 +369,38 @@ TEST(Api, ReleaseHookFindsItsDyingContainerGone)
     sq_release(vm, &weak);
 }
 
+// An instance with user data that the cycle collector frees has lost its class by then: its
+// release hook still gets the user data's size, and every byte it took is given back.
+TEST(Api, CollectedInstancesGiveBackTheirUserData)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    static SQInteger hookSize;
+    ASSERT_TRUE(m.run("class C { me = null; } ::C <- C;").ok);
+    SQInteger base = sq_gettop(v);
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("C"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_setclassudsize(v, -1, 200)));
+    EXPECT_TRUE(SQ_FAILED(sq_setclassudsize(v, -1, SQInteger(1) << 40)));
+    sq_setreleasehook(v, -1, [](SQUserPointer, SQInteger size) -> SQInteger {
+        hookSize = size;
+        return 1;
+    });
+    sq_settop(v, base);
+    const char* cycle = "for (local i = 0; i < 50; ++i) { local c = ::C(); c.me = c; }";
+    ASSERT_TRUE(m.run(cycle).ok);
+    sq_collectgarbage(v);
+    const SQUnsignedInteger settled = sq_getallocatedbytes();
+    for (int round = 0; round < 3; ++round) {
+        hookSize = -1;
+        ASSERT_TRUE(m.run(cycle).ok);
+        sq_collectgarbage(v);
+        EXPECT_EQ(hookSize, 200);
+        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
+    }
+}
+
 TEST(Api, CompileErrorsReachTheHandler)
 {
     static std::string seen;
