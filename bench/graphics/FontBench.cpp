@@ -94,5 +94,8 @@ BENCHMARK(BM_DrawTextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same in CPU time of this thread, without the rasteriser's threads: what the frame costs
 // the caller (the canvas's text path, batching and the driver's vertex work).
 BENCHMARK(BM_DrawTextFrame)->Name("BM_DrawTextFrameCallerCpu")->Unit(benchmark::kMillisecond);
+// The same in CPU time of the whole process, the rasteriser's threads included: what the frame
+// costs the machine, which other load on it changes less than the wall time.
+BENCHMARK(BM_DrawTextFrame)->Name("BM_DrawTextFrameProcessCpu")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

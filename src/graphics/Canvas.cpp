@@ -17,6 +17,12 @@ constexpr float kHalf = 0.5f;
 // Strings kept for this frame and the last; more drop those of the last, so memory stays
 // bounded even when the canvas is never ended.
 constexpr std::size_t kMaxTextRuns = 8192;
+// String images start at this size and grow by doubling up to the largest, while the strings of
+// a frame fill more than half of them.
+constexpr std::uint16_t kFirstStringImageSize = 512;
+constexpr std::uint16_t kMaxStringImageSize = 2048;
+// Longer strings are drawn glyph by glyph (their overlap check grows with the square).
+constexpr std::size_t kMaxImageQuads = 256;
 
 // Turns (x, y) by `angle` about (px, py); y points down, so a positive angle is clockwise.
 struct Rotator {
@@ -37,13 +43,39 @@ std::int32_t toPixel(std::int64_t v) { return std::int32_t(std::clamp<std::int64
 
 } // namespace
 
+void Canvas::findImageBox(TextRun& run) {
+    run.imageable = false;
+    const auto& q = run.quads;
+    if (q.empty() || q.size() > kMaxImageQuads) return;
+    std::int64_t left = q[0].dx, top = q[0].dy, right = left, bottom = top;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        if (q[i].second) return;
+        const std::int64_t r = q[i].dx + (q[i].x2 - q[i].x1), b = q[i].dy + (q[i].y2 - q[i].y1);
+        left = std::min(left, q[i].dx), top = std::min(top, q[i].dy);
+        right = std::max(right, r), bottom = std::max(bottom, b);
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::int64_t rj = q[j].dx + (q[j].x2 - q[j].x1), bj = q[j].dy + (q[j].y2 - q[j].y1);
+            if (q[i].dx < rj && q[j].dx < r && q[i].dy < bj && q[j].dy < b) return;
+        }
+    }
+    if (right - left >= kMaxStringImageSize || bottom - top >= kMaxStringImageSize) return;
+    run.boxX = left;
+    run.boxY = top;
+    run.boxWidth = std::uint16_t(right - left);
+    run.boxHeight = std::uint16_t(bottom - top);
+    run.imageable = true;
+}
+
 std::shared_ptr<Canvas> Canvas::create(const std::shared_ptr<IEngine>& engine, std::uint16_t width, std::uint16_t height) {
     if (!engine || width == 0 || height == 0) return nullptr;
     auto target = engine->createTarget(width, height, FORMAT_ARGB);
     if (!target) return nullptr;
     auto renderer = Renderer2d::create(engine, target);
     if (!renderer) return nullptr;
-    return std::shared_ptr<Canvas>(new Canvas(std::move(target), std::move(renderer)));
+    std::shared_ptr<Canvas> canvas(new Canvas(std::move(target), std::move(renderer)));
+    const auto caps = engine->getCaps();
+    canvas->stringImages_.enabled = caps && caps->prefersStringImages();
+    return canvas;
 }
 
 std::shared_ptr<ITexture> Canvas::getTexture() const {
@@ -62,6 +94,103 @@ bool Canvas::begin() {
     // Strings not drawn in the frame before are dropped.
     ++textFrame_;
     std::erase_if(runs_, [&](const auto& entry) { return entry.second.frame + 1 < textFrame_; });
+    if (stringImages_.target) renewStringImages();
+    return true;
+}
+
+void Canvas::renewStringImages() {
+    StringImages& s = stringImages_;
+    IEngine& engine = *renderer_->getEngine();
+    s.lastUsedArea = s.usedArea;
+    s.usedArea = 0;
+    const bool lost = engine.getDeviceResets() != s.deviceResets;
+    if (!s.full && !lost) return;
+    std::uint16_t width = s.target->getWidth(), height = s.target->getHeight();
+    if (!lost && s.lastUsedArea * 2 > std::uint64_t(width) * height) {
+        // The strings still drawn fill half: clearing would not make room, a larger texture may.
+        const auto caps = engine.getCaps();
+        const std::uint16_t most = std::min<std::uint16_t>(
+            kMaxStringImageSize, caps ? std::min(caps->getMaxTextureWidth(), caps->getMaxTextureHeight()) : 0);
+        if (width >= most && height >= most) return; // as large as they get: kept as they are
+        width = std::min<std::uint16_t>(most, std::uint16_t(std::min(2 * width, 65535)));
+        height = std::min<std::uint16_t>(most, std::uint16_t(std::min(2 * height, 65535)));
+        auto target = engine.createTarget(width, height, FORMAT_ARGB);
+        auto renderer = target ? Renderer2d::create(renderer_->getEngine(), target) : nullptr;
+        if (!renderer) return;
+        renderer_->flush(); // nothing may still sample the old images
+        s.target = std::move(target);
+        s.texture = s.target->getTexture();
+        s.renderer = std::move(renderer);
+        renderer_->setDrawnFirst(s.renderer.get());
+    } else {
+        renderer_->flush();
+        s.renderer->flush();
+    }
+    engine.setTarget(s.target);
+    engine.clear(0);
+    ++s.epoch;
+    s.deviceResets = engine.getDeviceResets();
+    s.rowX = s.rowY = s.rowHeight = 0;
+    s.full = false;
+}
+
+bool Canvas::placeStringImage(TextRun& run) {
+    StringImages& s = stringImages_;
+    const std::uint64_t area = std::uint64_t(run.boxWidth + 1) * (run.boxHeight + 1);
+    if (run.imageEpoch == s.epoch) {
+        s.usedArea += area;
+        return true;
+    }
+    if (!run.imageable) return false;
+    IEngine& engine = *renderer_->getEngine();
+    if (!s.target) {
+        const auto caps = engine.getCaps();
+        const std::uint16_t size = std::min<std::uint16_t>(
+            kFirstStringImageSize, caps ? std::min(caps->getMaxTextureWidth(), caps->getMaxTextureHeight()) : 0);
+        s.target = size ? engine.createTarget(size, size, FORMAT_ARGB) : nullptr;
+        s.renderer = s.target ? Renderer2d::create(renderer_->getEngine(), s.target) : nullptr;
+        s.texture = s.target ? s.target->getTexture() : nullptr;
+        if (!s.renderer || !s.texture) {
+            // Glyph by glyph from now on.
+            s = StringImages{};
+            return false;
+        }
+        engine.setTarget(s.target);
+        engine.clear(0);
+        s.deviceResets = engine.getDeviceResets();
+        renderer_->setDrawnFirst(s.renderer.get());
+    }
+    // A transparent texel after each image and below each row keeps neighbours apart.
+    const std::uint32_t width = run.boxWidth + 1u, height = run.boxHeight + 1u;
+    const std::uint16_t columns = s.target->getWidth(), rows = s.target->getHeight();
+    if (width > columns || height > rows) return false;
+    if (s.rowX + width > columns) {
+        s.rowY = std::uint16_t(s.rowY + s.rowHeight);
+        s.rowX = 0;
+        s.rowHeight = 0;
+    }
+    if (s.rowY + height > rows) {
+        s.full = true;
+        return false;
+    }
+    const std::uint16_t x = s.rowX, y = s.rowY;
+    s.rowX = std::uint16_t(s.rowX + width);
+    s.rowHeight = std::max(s.rowHeight, std::uint16_t(height));
+    // Each glyph's ink copied unblended, in white, so every texel keeps its value.
+    for (const TextQuad& q : run.quads) {
+        const float x1 = float(x + (q.dx - run.boxX)) - kHalf, y1 = float(y + (q.dy - run.boxY)) - kHalf;
+        const float x2 = x1 + float(q.x2 - q.x1), y2 = y1 + float(q.y2 - q.y1);
+        SpriteVertex2d* v = s.renderer->beginQuad(NONE, nullptr, q.texture);
+        v[0] = {x1, y1, 0xFFFFFFFF, q.x1, q.y1};
+        v[1] = {x2, y1, 0xFFFFFFFF, q.x2, q.y1};
+        v[2] = {x2, y2, 0xFFFFFFFF, q.x2, q.y2};
+        v[3] = {x1, y2, 0xFFFFFFFF, q.x1, q.y2};
+        s.renderer->endQuad(true);
+    }
+    run.imageX = x;
+    run.imageY = y;
+    run.imageEpoch = s.epoch;
+    s.usedArea += area;
     return true;
 }
 
@@ -115,6 +244,11 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
         x2 = x1 + float(std::llabs(std::int64_t(source.right) - source.left));
         y2 = y1 + float(std::llabs(std::int64_t(source.bottom) - source.top));
     }
+    // Unscaled and unturned: every pixel centre falls on a texel centre.
+    const bool exact = rotation.angle == 0.0f &&
+                       (placement.kind != Placement::STRETCH ||
+                        (std::int64_t(placement.x2) - placement.x1 == std::int64_t(source.right) - source.left &&
+                         std::int64_t(placement.y2) - placement.y1 == std::int64_t(source.bottom) - source.top));
     const auto ua = std::uint16_t(source.left), va = std::uint16_t(source.top);
     const auto ub = std::uint16_t(source.right), vb = std::uint16_t(source.bottom);
     SpriteVertex2d* v = renderer_->beginQuad(blend, effect, region.texture);
@@ -126,7 +260,7 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
         const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
         for (int i = 0; i < 4; ++i) turn.apply(v[i].x, v[i].y);
     }
-    renderer_->endQuad();
+    renderer_->endQuad(exact);
     return true;
 }
 
@@ -170,7 +304,21 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
     const bool inkOnly = placement.kind == Placement::POSITION && !effect &&
                          (blend == NORMAL || blend == ADD || blend == SUB);
     if (inkOnly) {
-        if (const TextRun* run = textRun(*font, text)) {
+        if (TextRun* run = textRun(*font, text)) {
+            if (stringImages_.enabled && placeStringImage(*run)) {
+                const float x1 = float(toPixel(placement.x1 + run->boxX)) - kHalf;
+                const float y1 = float(toPixel(placement.y1 + run->boxY)) - kHalf;
+                const float x2 = x1 + float(run->boxWidth), y2 = y1 + float(run->boxHeight);
+                const std::uint16_t u1 = run->imageX, v1 = run->imageY;
+                const auto u2 = std::uint16_t(u1 + run->boxWidth), v2 = std::uint16_t(v1 + run->boxHeight);
+                SpriteVertex2d* v = renderer_->beginQuad(blend, nullptr, stringImages_.texture);
+                v[0] = {x1, y1, color, u1, v1};
+                v[1] = {x2, y1, color, u2, v1};
+                v[2] = {x2, y2, color, u2, v2};
+                v[3] = {x1, y2, color, u1, v2};
+                renderer_->endQuad(true);
+                return true;
+            }
             for (const TextQuad& q : run->quads) {
                 const float x1 = float(toPixel(placement.x1 + q.dx)) - kHalf;
                 const float y1 = float(toPixel(placement.y1 + q.dy)) - kHalf;
@@ -181,7 +329,7 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
                 v[1] = {x2, y1, c, q.x2, q.y1};
                 v[2] = {x2, y2, c, q.x2, q.y2};
                 v[3] = {x1, y2, c, q.x1, q.y2};
-                renderer_->endQuad();
+                renderer_->endQuad(true);
             }
             return true;
         }
@@ -215,7 +363,7 @@ bool Canvas::drawText(IFont* font, std::u16string_view text, const Placement& pl
     return true;
 }
 
-const Canvas::TextRun* Canvas::textRun(IFont& font, std::u16string_view text) {
+Canvas::TextRun* Canvas::textRun(IFont& font, std::u16string_view text) {
     const TextKey key{&font, text};
     auto matches = [&](const TextRun& run) {
         return run.type == &typeid(font) && run.size == font.getSize() && run.bold == font.isBold() &&
@@ -253,6 +401,7 @@ const Canvas::TextRun* Canvas::textRun(IFont& font, std::u16string_view text) {
         py += set.advanceY;
         if (set.lineBreak) px = 0;
     }
+    findImageBox(run);
     return &runs_.emplace(StoredTextKey{&font, std::u16string(text)}, std::move(run)).first->second;
 }
 

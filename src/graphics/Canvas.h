@@ -64,6 +64,14 @@ public:
     const std::shared_ptr<ITarget>& getTarget() const { return target_; }
     Renderer2d& getRenderer() { return *renderer_; }
     Renderer3d& getRenderer3d() { return renderer3d_; }
+    // Whether unscaled strings are drawn from cached images of whole strings (see StringImages);
+    // on by default where the engine prefers it. The pixels are the same either way.
+    void setStringImages(bool on) { stringImages_.enabled = on; }
+    bool usesStringImages() const { return stringImages_.enabled; }
+    // The strings' image texture, empty before the first one is made; for tests.
+    std::shared_ptr<ITexture> getStringImageTexture() const {
+        return stringImages_.target ? stringImages_.target->getTexture() : nullptr;
+    }
 
 private:
     Canvas(std::shared_ptr<ITarget> target, std::unique_ptr<Renderer2d> renderer)
@@ -89,6 +97,33 @@ private:
         bool bold, italic;
         std::vector<TextQuad> quads;
         std::uint64_t frame; // the last frame it was drawn in
+        // The box of all ink relative to the pen's start, and whether the string may be drawn
+        // as one image of that box: one layer, and no two glyphs' ink overlapping (where they
+        // do, blending each over the other differs from blending their copy).
+        std::int64_t boxX = 0, boxY = 0;
+        std::uint16_t boxWidth = 0, boxHeight = 0;
+        bool imageable = false;
+        // Its place in the string images, valid while `imageEpoch` is theirs.
+        std::uint16_t imageX = 0, imageY = 0;
+        std::uint64_t imageEpoch = 0;
+    };
+    // Images of whole strings, for engines where every primitive is costly (a software
+    // rasteriser sets up and bins each triangle): a string drawn before is one quad from this
+    // texture instead of two triangles a glyph. Each image is its glyphs copied texel for
+    // texel over transparent texels, which blend to nothing, so the pixels do not change.
+    // Strings are packed in rows and kept while they fit; space of strings no longer drawn comes
+    // back when the texture fills up and is cleared (or grown) at the start of a frame.
+    struct StringImages {
+        bool enabled = false;
+        std::shared_ptr<ITarget> target;
+        std::shared_ptr<ITexture> texture; // the target's
+        std::unique_ptr<Renderer2d> renderer;
+        std::uint64_t epoch = 1;          // changes whenever the images are cleared
+        std::uint64_t deviceResets = 0;   // the engine's count when they were made
+        std::uint16_t rowX = 0, rowY = 0, rowHeight = 0;
+        bool full = false;                // some string found no room since the last clearing
+        std::uint64_t usedArea = 0;       // texels of the strings drawn from it this frame
+        std::uint64_t lastUsedArea = 0;   // the same for the frame before
     };
     struct TextKey {
         const IFont* font;
@@ -114,7 +149,13 @@ private:
     };
     using TextRuns = std::unordered_map<StoredTextKey, TextRun, TextHash, TextEqual>;
     // The run of `text` in `font`, made if need be; null when some character has no glyph now.
-    const TextRun* textRun(IFont& font, std::u16string_view text);
+    TextRun* textRun(IFont& font, std::u16string_view text);
+    // Sets the ink box of a new run and whether it may become an image.
+    static void findImageBox(TextRun& run);
+    // Makes sure `run` has its image; false when it has none (no room, no texture).
+    bool placeStringImage(TextRun& run);
+    // Clears the string images (growing them when the strings drawn fill half); at frame start.
+    void renewStringImages();
 
     std::shared_ptr<ITarget> target_;
     std::unique_ptr<Renderer2d> renderer_;
@@ -124,6 +165,7 @@ private:
     GlyphSet glyphs_;               // reused by drawText so that pages are not re-shared per glyph
     TextRuns runs_;                 // strings drawn this frame (since begin) and in the one before
     std::uint64_t textFrame_ = 0;   // frames begun
+    StringImages stringImages_;
 };
 
 } // namespace QvGraphics

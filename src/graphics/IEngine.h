@@ -61,6 +61,13 @@ public:
     virtual bool drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) = 0;
     virtual bool drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) = 0;
     virtual bool present() = 0;
+    // Draws until the next call read the first texture of the default 2D program at its nearest
+    // texel instead of filtering. Only for quads whose pixel centres fall on texel centres
+    // (unscaled, unturned images at whole pixels), where both give the same values and the
+    // nearest texel is far cheaper on a software rasteriser. False when not supported.
+    virtual bool setExactSampling(bool on) { return false; }
+    // Device resets so far: a target's contents are undefined after one unless backed up.
+    virtual std::uint64_t getDeviceResets() const { return 0; }
     // Presents `texture` as the frame when the engine can do it in one pass: it must be the
     // back buffer's size and opaque throughout, so that drawing it over the back buffer would
     // leave the texture itself. The back buffer then holds the frame, as if it had been drawn

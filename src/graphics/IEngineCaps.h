@@ -14,6 +14,10 @@ public:
     virtual std::string getShaderLanguage() const = 0;
     virtual std::uint16_t getMaxTextureWidth() const = 0;
     virtual std::uint16_t getMaxTextureHeight() const = 0;
+    // Whether text is cheaper drawn from a cached image of each whole string (one quad) than
+    // glyph by glyph: so where every primitive has a large fixed cost, as on a software
+    // rasteriser, and an image rendered once is cheap to sample.
+    virtual bool prefersStringImages() const { return false; }
 };
 
 } // namespace QvGraphics

@@ -161,7 +161,7 @@ bool NullEngine::drawPrimitive(int type, std::uint32_t primitiveCount, std::uint
     const auto* bytes = vertices_->getSize() ? vertices_->vertexAt(0) : nullptr;
     draws.push_back({type, primitiveCount, startVertex, blend_, target_,
                      std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), false,
-                     vertices_->getFormat()});
+                     vertices_->getFormat(), exactSampling_});
     return true;
 }
 
@@ -170,7 +170,7 @@ bool NullEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, st
     const auto* bytes = vertices_->getSize() ? vertices_->vertexAt(0) : nullptr;
     draws.push_back({type, primitiveCount, startIndex, blend_, target_,
                      std::vector<std::uint8_t>(bytes, bytes + (bytes ? vertices_->getSize() : 0)), true,
-                     vertices_->getFormat()});
+                     vertices_->getFormat(), exactSampling_});
     return true;
 }
 

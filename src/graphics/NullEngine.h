@@ -21,6 +21,7 @@ public:
         std::vector<std::uint8_t> vertices; // the vertex buffer's bytes at the time of the draw
         bool indexed;
         int format; // the vertex buffer's format
+        bool exactSampling = false;
     };
 
     // `language` is what the caps report as shader language; `paddedTextures` rounds texture
@@ -56,6 +57,10 @@ public:
     bool drawPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startVertex) override;
     bool drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std::uint32_t startIndex) override;
     bool present() override { ++presents; return true; }
+    bool setExactSampling(bool on) override {
+        exactSampling_ = on;
+        return true;
+    }
 
     // What happened, for tests.
     std::vector<Draw> draws;
@@ -73,6 +78,7 @@ private:
     std::string language_;
     bool padded_;
     std::shared_ptr<IEngineCaps> caps_;
+    bool exactSampling_ = false;
     int screenMode_ = WINDOW;
     bool resetPending_ = false;
     int blend_ = NONE;

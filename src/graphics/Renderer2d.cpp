@@ -100,6 +100,7 @@ bool Renderer2d::startBatch(int cls, int blend, const std::shared_ptr<IEffect2d>
         sprites_->clear();
     }
     quads_ = false;
+    exact_ = false;
     blend_ = blend;
     effect_ = effect;
     texture_ = texture;
@@ -123,6 +124,7 @@ void Renderer2d::unrollQuads() {
     }
     sprites_->clear();
     quads_ = false;
+    exact_ = false;
     type_ = TRIANGLE_LIST;
 }
 
@@ -130,6 +132,7 @@ SpriteVertex2d* Renderer2d::openQuad(int blend, const std::shared_ptr<IEffect2d>
                                      const std::shared_ptr<ITexture>& texture) {
     if (!startBatch(2, blend, effect, texture)) {
         quads_ = true;
+        exact_ = true;
         type_ = TRIANGLE_LIST;
     }
     if (quads_) return reinterpret_cast<SpriteVertex2d*>(sprites_->extend(sizeof(SpriteVertex2d) * 4));
@@ -218,6 +221,7 @@ std::shared_ptr<IShader> Renderer2d::shaderFor(IEffect2d& effect, bool textured)
 
 bool Renderer2d::flush() {
     if (primitives_ == 0) return true;
+    if (first_) first_->flush();
     engine_->setTarget(target_);
     engine_->setBlendMode(blend_);
     engine_->setVertexBuffer(quads_ ? sprites_ : buffer_);
@@ -236,8 +240,11 @@ bool Renderer2d::flush() {
     }
     shader->begin();
     if (quads_) {
+        // Only the default program: its one texture is the quads' own.
+        const bool exact = exact_ && texture_ && !effect_ && engine_->setExactSampling(true);
         engine_->setIndexBuffer(quadIndices_);
         engine_->drawIndexedPrimitive(TRIANGLE_LIST, primitives_, 0);
+        if (exact) engine_->setExactSampling(false);
     } else {
         engine_->drawPrimitive(type_, primitives_, 0);
     }
@@ -246,6 +253,7 @@ bool Renderer2d::flush() {
 
     type_ = 0;
     quads_ = false;
+    exact_ = false;
     blend_ = NONE;
     effect_.reset();
     texture_.reset();

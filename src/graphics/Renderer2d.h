@@ -46,13 +46,19 @@ public:
             return reinterpret_cast<SpriteVertex2d*>(sprites_->extend(sizeof(SpriteVertex2d) * 4));
         return openQuad(blend, effect, texture);
     }
-    void endQuad() {
+    // `exact`: the quad's pixel centres fall on its texel centres (see IEngine::setExactSampling);
+    // a batch samples exactly while all its quads do.
+    void endQuad(bool exact = false) {
+        exact_ = exact_ && exact;
         if (!quads_) joinAsTriangles();
         primitives_ += 2;
         if (primitives_ >= MAX_BATCH_PRIMITIVES) flushFull();
     }
     // Draws the open batch; false (and the batch kept) when no program is available.
     bool flush();
+    // `other` (or none) is flushed before each batch of this one is drawn: it renders into a
+    // texture this one samples. It must outlive this renderer or be unset first.
+    void setDrawnFirst(Renderer2d* other) { first_ = other; }
 
     const std::shared_ptr<IEngine>& getEngine() const { return engine_; }
     const std::shared_ptr<ITarget>& getTarget() const { return target_; }
@@ -88,10 +94,12 @@ private:
     std::shared_ptr<VertexBuffer> sprites_;     // quads: four SpriteVertex2d corners each
     std::shared_ptr<IIndexBuffer> quadIndices_; // the six indices of every quad a batch can hold
     bool quads_ = false;                        // the batch holds quads (in sprites_)
+    bool exact_ = false;                        // every quad of the batch samples texel centres
     SpriteVertex2d pending_[4] = {};            // a quad on its way into a list of triangles
     std::uint32_t primitives_ = 0;
     std::map<int, std::shared_ptr<IShader>> shaders_; // by effect type and textured or not
     Effect2dParameters parameters_;
+    Renderer2d* first_ = nullptr;
 };
 
 // The default 2D effect, made on first use and kept for the life of the process.

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "graphics/Canvas.h"
+#include "graphics/Font.h"
+#include "graphics/GrayEffect2d.h"
 #include "graphics/Image.h"
 #include "graphics/ImagePixels.h"
 #include "graphics/NullEngine.h"
@@ -55,6 +57,47 @@ TEST_F(CanvasGeometry, PositionKeepsTheSourceSizeWithHalfPixelCorners) {
         EXPECT_FLOAT_EQ(v[i].v, expected[i][3]) << i;
         EXPECT_EQ(v[i].color, kWhite);
     }
+}
+
+TEST_F(CanvasGeometry, OnlyQuadsOnTexelCentresSampleExactly) {
+    struct Case {
+        const char* what;
+        Placement placement;
+        Rotation rotation;
+        bool effect;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"placed", {Placement::POSITION, 3, 4}, {}, false, true},
+        {"stretched to its own size", {Placement::STRETCH, 3, 4, 35, 20}, {}, false, true},
+        {"scaled", {Placement::STRETCH, 3, 4, 36, 20}, {}, false, false},
+        {"mirrored", {Placement::STRETCH, 35, 4, 3, 20}, {}, false, false},
+        {"turned", {Placement::POSITION, 3, 4}, {0.5f, 0, 0}, false, false},
+        {"with an effect", {Placement::POSITION, 3, 4}, {}, true, false},
+    };
+    const ICanvas::Effect gray = std::make_shared<GrayEffect2d>();
+    for (const Case& c : cases) {
+        engine->draws.clear();
+        canvas->begin();
+        EXPECT_TRUE(canvas->drawImage(&image, c.placement, {0, 0, 32, 16}, c.rotation, c.effect ? gray : nullptr,
+                                      NORMAL, kWhite));
+        canvas->end();
+        ASSERT_EQ(engine->draws.size(), 1u) << c.what;
+        EXPECT_EQ(engine->draws[0].exactSampling, c.exact) << c.what;
+    }
+    // One scaled quad makes its whole batch filter, and the state does not outlive the draw.
+    engine->draws.clear();
+    canvas->begin();
+    canvas->drawImage(&image, {Placement::POSITION, 0, 0}, {0, 0, 32, 16}, {}, nullptr, NORMAL, kWhite);
+    canvas->drawImage(&image, {Placement::STRETCH, 0, 0, 8, 8}, {0, 0, 32, 16}, {}, nullptr, NORMAL, kWhite);
+    canvas->end();
+    canvas->begin();
+    std::vector<Point2d> line{{0, 0, 0, kWhite}, {5, 5, 0, kWhite}};
+    canvas->drawLines(line.data(), 2, nullptr, NORMAL, kWhite);
+    canvas->end();
+    ASSERT_EQ(engine->draws.size(), 2u);
+    EXPECT_FALSE(engine->draws[0].exactSampling);
+    EXPECT_FALSE(engine->draws[1].exactSampling);
 }
 
 TEST_F(CanvasGeometry, StretchMirrorAndSourceRectangles) {
@@ -263,3 +306,69 @@ TEST_F(CanvasPixels, TexturedFanMapsTheSourceRectangle) {
 }
 
 } // namespace
+
+// Strings drawn from their cached images give the pixels of drawing them glyph by glyph: over
+// a patterned background, in each blend that draws ink only, with colours that have alpha,
+// overlapping one another, in the frame that makes the images and in the next that reuses them,
+// and while the images are too small for all strings (some then go glyph by glyph and the
+// images grow at the next frame).
+TEST_F(CanvasPixels, StringImagesDrawTheSamePixelsAsGlyphs) {
+    auto regular = Font::create(engine, u"DejaVu Sans", 12, false, false);
+    auto italic = Font::create(engine, u"DejaVu Sans", 13, false, true);
+    if (!regular || !italic) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    auto texture = engine->createTexture(48, 40, FORMAT_ARGB);
+    auto b = texture->lock();
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 48; ++x) {
+            const Color c = makeColor(std::uint8_t(128 + (x * 7 + y) % 128), std::uint8_t(x * 5), std::uint8_t(y * 6),
+                                      std::uint8_t((x ^ y) * 9));
+            std::memcpy(b->pixelAt(x, y), &c, 4);
+        }
+    texture->unlock();
+    Image background(texture);
+    const std::u16string strings[] = {u"Player 0042: 31", u"Wg@ {1/2}", u"a\nbc", u"   ", u"", u"fi ff AV"};
+    const int blends[] = {NORMAL, ADD, SUB};
+    // Enough distinct strings that the first string images (512 texels square) overflow.
+    std::vector<std::u16string> many;
+    for (int i = 0; i < 300; ++i) many.push_back(u"Filler string " + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                                 std::u16string(std::size_t(i / 26 + 1), u'x'));
+    auto frame = [&] {
+        std::vector<Color> out;
+        canvas->begin();
+        canvas->clear(kClear);
+        canvas->drawImage(&background, {Placement::POSITION, 0, 0}, kWhite);
+        for (std::size_t i = 0; i < many.size(); ++i)
+            canvas->drawText(regular.get(), many[i], {Placement::POSITION, int(i % 7) * 5 - 20, int(i % 11) * 4 - 6},
+                             nullptr, NORMAL, 0x40FFFFFF, 0);
+        int n = 0;
+        for (const auto& text : strings)
+            for (int blend : blends)
+                for (IFont* font : {regular.get(), italic.get()}) {
+                    ++n;
+                    canvas->drawText(font, text, {Placement::POSITION, (n * 13) % 40 - 4, (n * 7) % 36 - 2}, nullptr,
+                                     blend, makeColor(std::uint8_t(100 + n * 4), std::uint8_t(n * 37),
+                                                      std::uint8_t(255 - n * 11), std::uint8_t(n * 53)),
+                                     kBlue);
+                }
+        canvas->end();
+        PixelBlock block;
+        EXPECT_TRUE(readPixels(*canvas, 0, 0, 48, 40, block));
+        out.resize(block.bytes.size() / 4);
+        std::memcpy(out.data(), block.bytes.data(), block.bytes.size());
+        return out;
+    };
+    canvas->setStringImages(false);
+    const auto glyphs = frame();
+    canvas->setStringImages(true);
+    for (int f = 0; f < 3; ++f) {
+        const auto images = frame();
+        int wrong = 0;
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            if (images[i] != glyphs[i] && wrong++ < 5)
+                ADD_FAILURE() << "frame " << f << " at " << i % 48 << "," << i / 48 << std::hex << ": " << images[i]
+                              << " instead of " << glyphs[i];
+        EXPECT_EQ(wrong, 0);
+    }
+    ASSERT_NE(canvas->getStringImageTexture(), nullptr) << "the strings were drawn from images";
+    EXPECT_GT(canvas->getStringImageTexture()->getWidth(), 512) << "the images grew";
+}

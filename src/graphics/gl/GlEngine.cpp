@@ -130,6 +130,7 @@ GlEngine::~GlEngine() {
     if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
     if (streamVertices_) glDeleteBuffers(1, &streamVertices_);
     if (streamIndices_) glDeleteBuffers(1, &streamIndices_);
+    if (nearestSampler_) glDeleteSamplers(1, &nearestSampler_);
     // Resources still held elsewhere must not touch this context (or the next one) any more.
     device_->alive = false;
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -250,6 +251,22 @@ bool GlEngine::setBlendMode(int mode) {
     device_->blendMode = mode;
     device_->applyBlend();
     blend_ = mode;
+    return true;
+}
+
+bool GlEngine::setExactSampling(bool on) {
+    if (!device_->usable()) return false;
+    if (on == exactSampling_) return true;
+    if (!nearestSampler_) {
+        glGenSamplers(1, &nearestSampler_);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    // A sampler object overrides the bound texture's own filter on its unit.
+    glBindSampler(0, on ? nearestSampler_ : 0);
+    exactSampling_ = on;
     return true;
 }
 
@@ -531,6 +548,7 @@ bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t wi
 
 void GlEngine::resetDevice() {
     if (!device_->usable()) return;
+    ++deviceResets_;
     setTarget(nullptr);
     for (std::size_t i = 0; i < listeners_.size();) {
         if (auto listener = listeners_[i].lock()) {

@@ -68,6 +68,8 @@ public:
     // Runs the device loss and reset sequence over every target and program: what a context
     // rebuild would need. Targets come back with their backup, or undefined contents.
     void resetDevice();
+    std::uint64_t getDeviceResets() const override { return deviceResets_; }
+    bool setExactSampling(bool on) override;
     // Draw calls issued since creation.
     std::uint64_t getDrawCalls() const { return drawCalls_; }
 
@@ -117,6 +119,9 @@ private:
     std::shared_ptr<IIndexBuffer> indices_;
     std::vector<std::weak_ptr<IGlCallback>> listeners_;
     std::uint64_t drawCalls_ = 0;
+    std::uint64_t deviceResets_ = 0;
+    unsigned nearestSampler_ = 0; // bound to unit 0 while sampling is exact
+    bool exactSampling_ = false;
 };
 
 } // namespace QvGraphics::Gl

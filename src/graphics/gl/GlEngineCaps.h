@@ -12,6 +12,7 @@ public:
     std::string getShaderLanguage() const override { return "GLSL"; }
     std::uint16_t getMaxTextureWidth() const override { return maxWidth_; }
     std::uint16_t getMaxTextureHeight() const override { return maxHeight_; }
+    bool prefersStringImages() const override { return true; }
 
 private:
     std::uint16_t maxWidth_;
