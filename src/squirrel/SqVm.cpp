@@ -219,8 +219,8 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     if (ret < 0) {
         setTop(base - 1 > func ? base - 1 : func + 1);
         _frames.pop_back();
-        if (_lasterror._type == OT_NULL)
-            _lasterror = _ss->str("unknown error");
+        // A null error value (a native that threw null, or passes on a callback's
+        // `throw null`) stays null, as in the packaged machine.
         return false;
     }
     ObjPtr result;

@@ -3,6 +3,7 @@
 #include "SqOpcodes.h"
 #include "SqState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -35,7 +36,8 @@ static std::string describe(const SQObject& o)
     switch (o._type) {
     case OT_INTEGER: std::snprintf(buf, sizeof buf, "%" PRId64, o._unVal.nInteger); return buf;
     case OT_FLOAT: std::snprintf(buf, sizeof buf, "%.14g", static_cast<double>(o._unVal.fFloat)); return buf;
-    case OT_STRING: return sqNarrow(sqStrVal(o), sqStr(o)->_len);
+    // A string is cut to its first 50 characters, as the packaged machine does.
+    case OT_STRING: return sqNarrow(sqStrVal(o), std::min<SQInteger>(sqStr(o)->_len, 50));
     default: return sqTypeNameA(o._type);
     }
 }
@@ -178,9 +180,8 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
         SQInteger idx;
         if (arrayIndex(key, idx)) {
             SQString* s = self._unVal.pString;
-            // As in the packaged machine, a negative float index counts from the end of a
-            // string (an integer one does not).
-            if (idx < 0 && key._type == OT_FLOAT)
+            // As in the packaged machine, a negative index counts from the end of a string.
+            if (idx < 0)
                 idx += s->_len;
             if (idx >= 0 && idx < s->_len) {
                 out = sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[idx]));
