@@ -21,8 +21,11 @@ class Generator {
     out_ += "function __cap(x) { return typeof x == \"string\" && x.len() > 200 ? x.slice(0, 200) : x; }\n";
     // An object joined to a string brings its address along ("(table : 0x...)"), which differs
     // between runs: programs for both machines read no characters of such a string.
-    if (!options_.allowKnownDifferences)
+    // The packaged blob cannot be iterated ("_nexti returned an invalid idx").
+    if (!options_.allowKnownDifferences) {
       out_ += "function __seq(x) { return typeof x == \"string\" && x.find(\"0x\") != null ? \"0x\" : x; }\n";
+      out_ += "function __iter(x) { return typeof x == \"blob\" ? [] : __seq(x); }\n";
+    }
     scopes_.push_back({});
     int count = 1 + pick(options_.maxStatements);
     for (int i = 0; i < count && budget_ > 0; ++i) statement(0);
@@ -186,7 +189,9 @@ class Generator {
       }
       case 7: {
         std::string k = fresh("i"), val = fresh("v");
-        line(indent, "foreach (" + k + ", " + val + " in " + sequence(guarded(depth)) + ") { __spend();");
+        line(indent, "foreach (" + k + ", " + val + " in " +
+                         (options_.allowKnownDifferences ? guarded(depth) : "__iter(" + guarded(depth) + ")") +
+                         ") { __spend();");
         scopes_.push_back({val});
         block(depth);
         scopes_.pop_back();

@@ -687,7 +687,8 @@ private:
             lex();
             expect(':');
             size_t n = _fs->locals.size();
-            while (_lex.token != '}') {
+            // A case or a second default after it ends the block, and then the switch.
+            while (_lex.token != '}' && _lex.token != TK_CASE && _lex.token != TK_DEFAULT) {
                 statement();
                 if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
                     optionalSemicolon();
@@ -752,9 +753,22 @@ private:
     void classStatement()
     {
         lex();
+        if (_lex.token != TK_IDENTIFIER && _lex.token != TK_CONSTRUCTOR) {
+            // class ::C, or any other expression: it has to name a slot (t[k] and the like).
+            ExpState e;
+            prefixed(e);
+            if (e.kind == EK_FIELDK)
+                emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            else if (e.kind != EK_FIELD)
+                fail("invalid class name");
+            classExpression();
+            emit(OP_NEWSLOT, 0, 0);
+            return;
+        }
         // class a.b.C or class C: the class goes into a new slot of the named table.
         ObjPtr id = expectIdentifier();
-        if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON) {
+        bool dotted = _lex.token == '.' || _lex.token == TK_DOUBLE_COLON;
+        if (dotted) {
             ExpState e;
             emitIdentifier(id, e);
             materialize(e);
@@ -764,7 +778,13 @@ private:
                 if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON)
                     emit(OP_GETK, static_cast<int32_t>(literal(id)));
             }
-        } else {
+        }
+        if (_lex.token == '(') {
+            // class C() or class a.C(): a call gives a value, which names no slot.
+            callArgs();
+            fail("invalid class name");
+        }
+        if (!dotted) {
             SQInteger li = findLocal(*_fs, id);
             if (li >= 0) {
                 classExpression();
@@ -889,10 +909,16 @@ private:
         case TK_DIVEQ:
         case TK_MODEQ: {
             SQInteger op = _lex.token;
-            if (e.kind == EK_VALUE || e.kind == EK_BASE)
+            if (e.kind == EK_BASE)
+                fail("'base' cannot be modified");
+            if (e.kind == EK_VALUE)
                 fail("can't assign expression");
-            if (op == TK_NEWSLOT && e.kind != EK_FIELD && e.kind != EK_FIELDK && e.kind != EK_ENV)
+            if (op == TK_NEWSLOT && e.kind != EK_FIELD && e.kind != EK_FIELDK && e.kind != EK_ENV) {
+                // Reported after the value, where the packaged compiler notices it.
+                lex();
+                expression();
                 fail("can't 'create' a local slot");
+            }
             lex();
             assign(e, op);
             return;
@@ -1277,12 +1303,13 @@ private:
         SQObject c;
         if (_ss->_consts._unVal.pTable->get(id, c)) {
             // Constants are replaced by their value; `Enum.member` folds too.
-            if (c._type == OT_TABLE && _lex.token == '.') {
-                lex();
+            // An enum's name stands only before one of its members.
+            if (c._type == OT_TABLE) {
+                expect('.');
                 ObjPtr key = expectIdentifier();
                 SQObject v;
                 if (!c._unVal.pTable->get(key, v))
-                    fail("invalid enum [no '%s' field in '%s']", sqNarrow(sqStrVal(key)).c_str(), sqNarrow(sqStrVal(id)).c_str());
+                    fail("invalid constant [%s.%s]", sqNarrow(sqStrVal(id)).c_str(), sqNarrow(sqStrVal(key)).c_str());
                 pushValue(v);
             } else
                 pushValue(c);
@@ -1338,8 +1365,6 @@ private:
             lex();
             emit(OP_NEWARRAY);
             while (_lex.token != ']') {
-                if (_lex.token == TK_EOF)
-                    fail("expected ']'");
                 expression();
                 emit(OP_APPEND);
                 if (_lex.token == ',')
@@ -1379,26 +1404,6 @@ private:
         }
         case TK___LINE__: pushValue(sqInt(_lex.currentline)); lex(); e.kind = EK_VALUE; return;
         case TK___FILE__: emit(OP_PUSHLIT, static_cast<int32_t>(literal(_source))); lex(); e.kind = EK_VALUE; return;
-        case TK_RAWCALL: {
-            lex();
-            expect('(');
-            // rawcall(f, this, args...)
-            SQInteger n = 0;
-            while (_lex.token != ')') {
-                expression();
-                ++n;
-                if (_lex.token == ',')
-                    lex();
-                else if (_lex.token != ')')
-                    fail("expected ')'");
-            }
-            lex();
-            if (n < 2)
-                fail("rawcall requires at least 2 parameters (callee and this)");
-            emit(OP_CALL, static_cast<int32_t>(n - 1));
-            e.kind = EK_VALUE;
-            return;
-        }
         default:
             fail("expression expected");
         }
@@ -1441,10 +1446,12 @@ private:
                 continue;
             case TK_MINUSMINUS:
             case TK_PLUSPLUS: {
-                if (_lex.prevtoken == '\n' || e.kind == EK_VALUE)
+                if (_lex.prevtoken == '\n')
                     return;
                 int step = _lex.token == TK_PLUSPLUS ? 1 : -1;
                 lex();
+                if (e.kind == EK_VALUE)
+                    fail("can't '++' or '--' an expression");
                 emitIncrement(e, step, 1);
                 return;
             }
@@ -1475,12 +1482,12 @@ private:
         while (_lex.token != ')') {
             expression();
             ++n;
+            // Commas between arguments may be left out, as the packaged compiler allows.
             if (_lex.token == ',') {
                 lex();
                 if (_lex.token == ')')
                     fail("expression expected, found ')'");
-            } else if (_lex.token != ')')
-                fail("expected ')'");
+            }
         }
         lex();
         // A table constructor right after the call passes one more argument (f(a) { ... } form
@@ -1491,9 +1498,8 @@ private:
     // Table or class body: the object is on the stack; each member is added with NEWSLOT.
     void tableBody(SQInteger terminator, bool isClass)
     {
+        // The end of the file fails in the member that cannot start there.
         while (_lex.token != terminator) {
-            if (_lex.token == TK_EOF)
-                fail("expected '%c'", static_cast<char>(terminator));
             bool hasAttrs = false;
             bool isStatic = false;
             if (isClass && _lex.token == TK_ATTR_OPEN) {
