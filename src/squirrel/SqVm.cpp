@@ -1428,7 +1428,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     continue;
                 }
                 sqAssign(AT(c + 2), sqInt(it));
-                sqAssign(AT(c + 3), a->_values[static_cast<size_t>(it)]);
+                // A weak reference in the slot reads as what it refers to, as an index does.
+                const SQObject& av = a->_values[static_cast<size_t>(it)];
+                sqAssign(AT(c + 3), av._type == OT_WEAKREF ? av._unVal.pWeakRef->_obj : av);
                 sqAssign(AT(c + 1), sqInt(it + 1));
                 continue;
             }
@@ -1441,7 +1443,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
-                ObjPtr kk = k, vv = v;
+                ObjPtr kk = k, vv = v._type == OT_WEAKREF ? v._unVal.pWeakRef->_obj : v;
                 sqAssign(AT(c + 2), kk);
                 sqAssign(AT(c + 3), vv);
                 sqAssign(AT(c + 1), sqInt(n + 1));

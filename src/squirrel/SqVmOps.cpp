@@ -301,6 +301,10 @@ bool SQVM::set(const SQObject& self, const SQObject& key, const SQObject& val, b
         break;
     }
     case OT_CLASS: {
+        // Members of a class are added with <- and rawset; = never changes one (statics are
+        // read-only), as in the packaged machine.
+        if (!raw)
+            return raiseText(_SC("trying to set 'class'"));
         SQClass* c = self._unVal.pClass;
         SQObject h;
         if (c->_members->get(key, h)) {
