@@ -710,10 +710,15 @@ bool SQVM::clone(const SQObject& o, ObjPtr& out)
     case OT_NULL:
     case OT_CLOSURE:
     case OT_NATIVECLOSURE:
-        // Values and functions have no copy of their own (the packaged machine's message).
+    case OT_CLASS:
+    case OT_GENERATOR:
+    case OT_THREAD:
+    case OT_WEAKREF:
+        // Values, functions, classes, generators, threads and weak references have no copy of
+        // their own (the packaged machine's message).
         return raiseFmt("cloning a %s", sqTypeNameA(o._type));
     default:
-        // Classes, generators, threads, weak references and user data clone as themselves.
+        // User data clone as themselves.
         out = o;
         return true;
     }
