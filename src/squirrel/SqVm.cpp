@@ -1466,6 +1466,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
+                // The key holds the coming step's index while the generator runs, so an error
+                // report from inside it shows the packaged machine's value.
+                sqAssign(AT(c + 2), sqInt(it));
                 if (g->_state == SQGenerator::Suspended && !_nativedebughook && _debughook._type == OT_NULL &&
                     static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
                     // Resumed in place: the generator's frame runs in this loop, and its yield
