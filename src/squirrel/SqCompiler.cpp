@@ -753,47 +753,25 @@ private:
     void classStatement()
     {
         lex();
-        if (_lex.token != TK_IDENTIFIER && _lex.token != TK_CONSTRUCTOR) {
-            // class ::C, or any other expression: it has to name a slot (t[k] and the like).
-            ExpState e;
-            prefixed(e);
-            if (e.kind == EK_FIELDK)
-                emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
-            else if (e.kind != EK_FIELD)
-                fail("invalid class name");
-            classExpression();
-            emit(OP_NEWSLOT, 0, 0);
-            return;
-        }
-        // class a.b.C or class C: the class goes into a new slot of the named table.
-        ObjPtr id = expectIdentifier();
-        bool dotted = _lex.token == '.' || _lex.token == TK_DOUBLE_COLON;
-        if (dotted) {
-            ExpState e;
-            emitIdentifier(id, e);
-            materialize(e);
-            while (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON) {
-                lex();
-                id = expectIdentifier();
-                if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON)
-                    emit(OP_GETK, static_cast<int32_t>(literal(id)));
-            }
-        }
-        if (_lex.token == '(') {
-            // class C() or class a.C(): a call gives a value, which names no slot.
-            callArgs();
+        // The name is an expression that names a slot: C, a.b.C, ::C, t[k]; not a local.
+        ExpState e;
+        prefixed(e);
+        switch (e.kind) {
+        case EK_LOCAL:
+        case EK_OUTER:
+            fail("cannot create a class in a local with the syntax(class <local>)");
+        case EK_ENV:
+            emit(OP_GETLOCAL, 0);
+            emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            break;
+        case EK_FIELDK:
+            emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            break;
+        case EK_FIELD:
+            break;
+        default:
             fail("invalid class name");
         }
-        if (!dotted) {
-            SQInteger li = findLocal(*_fs, id);
-            if (li >= 0) {
-                classExpression();
-                emit(OP_SETLOCALPOP, static_cast<int32_t>(_fs->locals[static_cast<size_t>(li)].slot));
-                return;
-            }
-            emit(OP_GETLOCAL, 0);
-        }
-        emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
         classExpression();
         emit(OP_NEWSLOT, 0, 0);
     }
