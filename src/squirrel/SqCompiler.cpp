@@ -373,7 +373,7 @@ private:
                 _fs->proto->_generator = true;
             lex();
             if (!isEndOfStatement()) {
-                expression();
+                commaExpression();
                 // `return f(x)` outside try/catch replaces the frame: deep tail recursion
                 // runs in constant stack.
                 auto& code = _fs->proto->_code;
@@ -439,12 +439,12 @@ private:
         case TK_TRY: tryStatement(); break;
         case TK_THROW:
             lex();
-            expression();
+            commaExpression();
             emit(OP_THROW);
             break;
         case TK_CONST: constStatement(); break;
         default:
-            expression();
+            commaExpression();
             emit(OP_POP, 1);
             peepholePop();
             break;
@@ -489,7 +489,7 @@ private:
     {
         lex();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         SQInteger jz = emit(OP_JZ);
         blockOrStatement();
@@ -504,11 +504,12 @@ private:
             patchHere(jz);
     }
 
-    void blockOrStatement()
+    // A do-while body keeps the ';' after it, which then stands before `while` and is refused.
+    void blockOrStatement(bool takeSemicolon = true)
     {
         size_t n = _fs->locals.size();
         statement();
-        if (_lex.prevtoken != '}' && _lex.prevtoken != ';' && _lex.token == ';')
+        if (takeSemicolon && _lex.prevtoken != '}' && _lex.prevtoken != ';' && _lex.token == ';')
             lex();
         endScope(n);
     }
@@ -533,7 +534,7 @@ private:
         lex();
         SQInteger top = pc();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         SQInteger jz = emit(OP_JZ);
         beginLoop(false);
@@ -549,13 +550,11 @@ private:
         lex();
         SQInteger top = pc();
         beginLoop(false);
-        blockOrStatement();
-        if (_lex.token == ';')
-            lex();
-        expect(TK_WHILE);
+        blockOrStatement(false);
+        expect(TK_WHILE); // no ';' between the body and `while`, as in the packaged compiler
         SQInteger cont = pc();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         SQInteger j = emit(OP_JNZ);
         patchTo(j, top);
@@ -577,7 +576,7 @@ private:
         SQInteger top = pc();
         SQInteger jz = -1;
         if (_lex.token != ';') {
-            expression();
+            commaExpression();
             jz = emit(OP_JZ);
         }
         expect(';');
@@ -649,7 +648,7 @@ private:
     {
         lex();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         expect('{');
         SQInteger tmp = _fs->depth - 1;
@@ -820,7 +819,7 @@ private:
                 fail("scalar expected : integer,float");
             v = sqBool(_lex.token == TK_TRUE);
             break;
-        default: fail("scalar expected : integer,float or string");
+        default: fail(neg ? "scalar expected : integer,float" : "scalar expected : integer,float or string");
         }
         lex();
         return v;
@@ -862,6 +861,8 @@ private:
 
     // ---- expressions ------------------------------------------------------------------------
 
+    // Statements take a list of expressions where the packaged compiler does (conditions,
+    // return, yield, throw, expression statements): the last one gives the value.
     void commaExpression()
     {
         expression();
@@ -1227,7 +1228,9 @@ private:
             else if (r.kind == EK_ENV) {
                 emit(OP_GETLOCAL, 0);
                 emit(OP_PUSHLIT, static_cast<int32_t>(r.index));
-            } else if (r.kind != EK_FIELD)
+            } else if (r.kind == EK_LOCAL || r.kind == EK_OUTER)
+                fail("cannot delete an (outer) local");
+            else if (r.kind != EK_FIELD)
                 fail("can't delete an expression");
             emit(OP_DELETE);
             return;
