@@ -19,6 +19,13 @@ class Generator {
     out_ += "function __try(f) { try { return f(); } catch (e) { return \"error \" + e; } }\n";
     out_ += "function __num(x) { return typeof x == \"integer\" || typeof x == \"float\" ? x : 3; }\n";
     out_ += "function __cap(x) { return typeof x == \"string\" && x.len() > 200 ? x.slice(0, 200) : x; }\n";
+    // An object joined to a string brings its address along ("(table : 0x...)"), which differs
+    // between runs: programs for both machines read no characters of such a string.
+    // The packaged blob cannot be iterated ("_nexti returned an invalid idx").
+    if (!options_.allowKnownDifferences) {
+      out_ += "function __seq(x) { return typeof x == \"string\" && x.find(\"0x\") != null ? \"0x\" : x; }\n";
+      out_ += "function __iter(x) { return typeof x == \"blob\" ? [] : __seq(x); }\n";
+    }
     scopes_.push_back({});
     int count = 1 + pick(options_.maxStatements);
     for (int i = 0; i < count && budget_ > 0; ++i) statement(0);
@@ -73,7 +80,7 @@ class Generator {
       case 7: return "(" + a + " ? " + expression(depth + 1) + " : " + expression(depth + 1) + ")";
       case 8: return "[" + a + ", " + expression(depth + 1) + "]";
       case 9: return "{ k" + std::to_string(pick(4)) + " = " + a + " }";
-      case 10: return "(" + a + ")[" + expression(depth + 1) + "]";
+      case 10: return "(" + sequence(a) + ")[" + expression(depth + 1) + "]";
       case 11: {
         static const char* const methods[] = {
             ".len()", ".tostring()", ".tointeger()", ".tofloat()", ".weakref()", ".slice(1)",
@@ -98,6 +105,9 @@ class Generator {
                                             "sqrt(", "type(", "array((", "blob(("};
         int which = pick(8);
         if (which >= 6) return calls[which] + a + ") & 15)";
+        // The packaged abs works on 32 bits: abs(5000000000) is 705032704 there.
+        if (which == 3 && !options_.allowKnownDifferences)
+          return "abs((__num(" + a + ") & 0xffff) - 0x8000)";
         return calls[which] + a + (pick(2) ? ", " + expression(depth + 1) : "") + ")";
       }
       case 17: return "(@(x) x + " + a + ")(" + expression(depth + 1) + ")";
@@ -111,6 +121,10 @@ class Generator {
         return a;
       default: return "(" + a + " + \"" + std::to_string(pick(100)) + "\")";
     }
+  }
+
+  std::string sequence(const std::string& e) {
+    return options_.allowKnownDifferences ? e : "__seq(" + e + ")";
   }
 
   // An expression, mostly evaluated under __try so that one error does not end the program.
@@ -175,7 +189,9 @@ class Generator {
       }
       case 7: {
         std::string k = fresh("i"), val = fresh("v");
-        line(indent, "foreach (" + k + ", " + val + " in " + guarded(depth) + ") { __spend();");
+        line(indent, "foreach (" + k + ", " + val + " in " +
+                         (options_.allowKnownDifferences ? guarded(depth) : "__iter(" + guarded(depth) + ")") +
+                         ") { __spend();");
         scopes_.push_back({val});
         block(depth);
         scopes_.pop_back();

@@ -11,7 +11,9 @@ namespace QvSquirrelFuzz {
 
 struct GeneratorOptions {
   // Division and modulo by any value, and _cmp on classes: operations where the packaged
-  // machine deliberately differs from ours. Off for programs replayed through both machines.
+  // machine deliberately differs from ours. Off for programs replayed through both machines,
+  // which also read no characters of a text holding an address, iterate no blob and call abs
+  // within 32 bits (the packaged machine's faults, see tests/squirrel/diff/README.md).
   bool allowKnownDifferences = true;
   int maxStatements = 60;
   int maxDepth = 4;

@@ -322,7 +322,15 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
     SqCallFrame* f = frameAt(v, static_cast<SQInteger>(level));
     if (!f || f->closure._type != OT_CLOSURE)
         return nullptr;
-    SQFunctionProto* p = f->closure._unVal.pClosure->_proto;
+    SQClosure* closure = f->closure._unVal.pClosure;
+    SQFunctionProto* p = closure->_proto;
+    // The function's free variables come first, in the order they were captured, as in the
+    // packaged machine (its error reports list them with the locals).
+    if (idx < closure->_outers.size() && idx < p->_outers.size()) {
+        v->push(closure->_outers[idx]->get());
+        return sqStrVal(p->_outers[idx].name);
+    }
+    idx -= std::min(closure->_outers.size(), p->_outers.size());
     SQInteger pc = f->pc > 0 ? f->pc - 1 : 0;
     // Locals alive at the frame's position, the most recently declared first.
     std::vector<const SqLocalInfo*> live;

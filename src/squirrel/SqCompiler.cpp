@@ -373,7 +373,7 @@ private:
                 _fs->proto->_generator = true;
             lex();
             if (!isEndOfStatement()) {
-                expression();
+                commaExpression();
                 // `return f(x)` outside try/catch replaces the frame: deep tail recursion
                 // runs in constant stack.
                 auto& code = _fs->proto->_code;
@@ -439,12 +439,12 @@ private:
         case TK_TRY: tryStatement(); break;
         case TK_THROW:
             lex();
-            expression();
+            commaExpression();
             emit(OP_THROW);
             break;
         case TK_CONST: constStatement(); break;
         default:
-            expression();
+            commaExpression();
             emit(OP_POP, 1);
             peepholePop();
             break;
@@ -489,7 +489,7 @@ private:
     {
         lex();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         SQInteger jz = emit(OP_JZ);
         blockOrStatement();
@@ -504,11 +504,12 @@ private:
             patchHere(jz);
     }
 
-    void blockOrStatement()
+    // A do-while body keeps the ';' after it, which then stands before `while` and is refused.
+    void blockOrStatement(bool takeSemicolon = true)
     {
         size_t n = _fs->locals.size();
         statement();
-        if (_lex.prevtoken != '}' && _lex.prevtoken != ';' && _lex.token == ';')
+        if (takeSemicolon && _lex.prevtoken != '}' && _lex.prevtoken != ';' && _lex.token == ';')
             lex();
         endScope(n);
     }
@@ -533,7 +534,7 @@ private:
         lex();
         SQInteger top = pc();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         SQInteger jz = emit(OP_JZ);
         beginLoop(false);
@@ -549,13 +550,11 @@ private:
         lex();
         SQInteger top = pc();
         beginLoop(false);
-        blockOrStatement();
-        if (_lex.token == ';')
-            lex();
-        expect(TK_WHILE);
+        blockOrStatement(false);
+        expect(TK_WHILE); // no ';' between the body and `while`, as in the packaged compiler
         SQInteger cont = pc();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         SQInteger j = emit(OP_JNZ);
         patchTo(j, top);
@@ -577,7 +576,7 @@ private:
         SQInteger top = pc();
         SQInteger jz = -1;
         if (_lex.token != ';') {
-            expression();
+            commaExpression();
             jz = emit(OP_JZ);
         }
         expect(';');
@@ -649,7 +648,7 @@ private:
     {
         lex();
         expect('(');
-        expression();
+        commaExpression();
         expect(')');
         expect('{');
         SQInteger tmp = _fs->depth - 1;
@@ -687,7 +686,8 @@ private:
             lex();
             expect(':');
             size_t n = _fs->locals.size();
-            while (_lex.token != '}') {
+            // A case or a second default after it ends the block, and then the switch.
+            while (_lex.token != '}' && _lex.token != TK_CASE && _lex.token != TK_DEFAULT) {
                 statement();
                 if (_lex.prevtoken != '}' && _lex.prevtoken != ';')
                     optionalSemicolon();
@@ -752,28 +752,25 @@ private:
     void classStatement()
     {
         lex();
-        // class a.b.C or class C: the class goes into a new slot of the named table.
-        ObjPtr id = expectIdentifier();
-        if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON) {
-            ExpState e;
-            emitIdentifier(id, e);
-            materialize(e);
-            while (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON) {
-                lex();
-                id = expectIdentifier();
-                if (_lex.token == '.' || _lex.token == TK_DOUBLE_COLON)
-                    emit(OP_GETK, static_cast<int32_t>(literal(id)));
-            }
-        } else {
-            SQInteger li = findLocal(*_fs, id);
-            if (li >= 0) {
-                classExpression();
-                emit(OP_SETLOCALPOP, static_cast<int32_t>(_fs->locals[static_cast<size_t>(li)].slot));
-                return;
-            }
+        // The name is an expression that names a slot: C, a.b.C, ::C, t[k]; not a local.
+        ExpState e;
+        prefixed(e);
+        switch (e.kind) {
+        case EK_LOCAL:
+        case EK_OUTER:
+            fail("cannot create a class in a local with the syntax(class <local>)");
+        case EK_ENV:
             emit(OP_GETLOCAL, 0);
+            emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            break;
+        case EK_FIELDK:
+            emit(OP_PUSHLIT, static_cast<int32_t>(e.index));
+            break;
+        case EK_FIELD:
+            break;
+        default:
+            fail("invalid class name");
         }
-        emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
         classExpression();
         emit(OP_NEWSLOT, 0, 0);
     }
@@ -822,7 +819,7 @@ private:
                 fail("scalar expected : integer,float");
             v = sqBool(_lex.token == TK_TRUE);
             break;
-        default: fail("scalar expected : integer,float or string");
+        default: fail(neg ? "scalar expected : integer,float" : "scalar expected : integer,float or string");
         }
         lex();
         return v;
@@ -864,6 +861,8 @@ private:
 
     // ---- expressions ------------------------------------------------------------------------
 
+    // Statements take a list of expressions where the packaged compiler does (conditions,
+    // return, yield, throw, expression statements): the last one gives the value.
     void commaExpression()
     {
         expression();
@@ -889,10 +888,16 @@ private:
         case TK_DIVEQ:
         case TK_MODEQ: {
             SQInteger op = _lex.token;
-            if (e.kind == EK_VALUE || e.kind == EK_BASE)
+            if (e.kind == EK_BASE)
+                fail("'base' cannot be modified");
+            if (e.kind == EK_VALUE)
                 fail("can't assign expression");
-            if (op == TK_NEWSLOT && e.kind != EK_FIELD && e.kind != EK_FIELDK && e.kind != EK_ENV)
+            if (op == TK_NEWSLOT && e.kind != EK_FIELD && e.kind != EK_FIELDK && e.kind != EK_ENV) {
+                // Reported after the value, where the packaged compiler notices it.
+                lex();
+                expression();
                 fail("can't 'create' a local slot");
+            }
             lex();
             assign(e, op);
             return;
@@ -1236,7 +1241,9 @@ private:
             else if (r.kind == EK_ENV) {
                 emit(OP_GETLOCAL, 0);
                 emit(OP_PUSHLIT, static_cast<int32_t>(r.index));
-            } else if (r.kind != EK_FIELD)
+            } else if (r.kind == EK_LOCAL || r.kind == EK_OUTER)
+                fail("cannot delete an (outer) local");
+            else if (r.kind != EK_FIELD)
                 fail("can't delete an expression");
             emit(OP_DELETE);
             return;
@@ -1290,12 +1297,13 @@ private:
         SQObject c;
         if (_ss->_consts._unVal.pTable->get(id, c)) {
             // Constants are replaced by their value; `Enum.member` folds too.
-            if (c._type == OT_TABLE && _lex.token == '.') {
-                lex();
+            // An enum's name stands only before one of its members.
+            if (c._type == OT_TABLE) {
+                expect('.');
                 ObjPtr key = expectIdentifier();
                 SQObject v;
                 if (!c._unVal.pTable->get(key, v))
-                    fail("invalid enum [no '%s' field in '%s']", sqNarrow(sqStrVal(key)).c_str(), sqNarrow(sqStrVal(id)).c_str());
+                    fail("invalid constant [%s.%s]", sqNarrow(sqStrVal(id)).c_str(), sqNarrow(sqStrVal(key)).c_str());
                 pushValue(v);
             } else
                 pushValue(c);
@@ -1352,8 +1360,6 @@ private:
             SQInteger at = emit(OP_NEWARRAY);
             int32_t count = 0;
             while (_lex.token != ']') {
-                if (_lex.token == TK_EOF)
-                    fail("expected ']'");
                 expression();
                 emit(OP_APPEND);
                 ++count;
@@ -1395,26 +1401,6 @@ private:
         }
         case TK___LINE__: pushValue(sqInt(_lex.currentline)); lex(); e.kind = EK_VALUE; return;
         case TK___FILE__: emit(OP_PUSHLIT, static_cast<int32_t>(literal(_source))); lex(); e.kind = EK_VALUE; return;
-        case TK_RAWCALL: {
-            lex();
-            expect('(');
-            // rawcall(f, this, args...)
-            SQInteger n = 0;
-            while (_lex.token != ')') {
-                expression();
-                ++n;
-                if (_lex.token == ',')
-                    lex();
-                else if (_lex.token != ')')
-                    fail("expected ')'");
-            }
-            lex();
-            if (n < 2)
-                fail("rawcall requires at least 2 parameters (callee and this)");
-            emit(OP_CALL, static_cast<int32_t>(n - 1));
-            e.kind = EK_VALUE;
-            return;
-        }
         default:
             fail("expression expected");
         }
@@ -1457,10 +1443,12 @@ private:
                 continue;
             case TK_MINUSMINUS:
             case TK_PLUSPLUS: {
-                if (_lex.prevtoken == '\n' || e.kind == EK_VALUE)
+                if (_lex.prevtoken == '\n')
                     return;
                 int step = _lex.token == TK_PLUSPLUS ? 1 : -1;
                 lex();
+                if (e.kind == EK_VALUE)
+                    fail("can't '++' or '--' an expression");
                 emitIncrement(e, step, 1);
                 return;
             }
@@ -1491,12 +1479,12 @@ private:
         while (_lex.token != ')') {
             expression();
             ++n;
+            // Commas between arguments may be left out, as the packaged compiler allows.
             if (_lex.token == ',') {
                 lex();
                 if (_lex.token == ')')
                     fail("expression expected, found ')'");
-            } else if (_lex.token != ')')
-                fail("expected ')'");
+            }
         }
         lex();
         // A table constructor right after the call passes one more argument (f(a) { ... } form
@@ -1507,9 +1495,8 @@ private:
     // Table or class body: the object is on the stack; each member is added with NEWSLOT.
     void tableBody(SQInteger terminator, bool isClass)
     {
+        // The end of the file fails in the member that cannot start there.
         while (_lex.token != terminator) {
-            if (_lex.token == TK_EOF)
-                fail("expected '%c'", static_cast<char>(terminator));
             bool hasAttrs = false;
             bool isStatic = false;
             if (isClass && _lex.token == TK_ATTR_OPEN) {

@@ -20,7 +20,7 @@ const Keyword kKeywords[] = {
     {"this", TK_THIS}, {"class", TK_CLASS}, {"extends", TK_EXTENDS},
     {"constructor", TK_CONSTRUCTOR}, {"instanceof", TK_INSTANCEOF}, {"true", TK_TRUE},
     {"false", TK_FALSE}, {"static", TK_STATIC}, {"enum", TK_ENUM}, {"const", TK_CONST},
-    {"__LINE__", TK___LINE__}, {"__FILE__", TK___FILE__}, {"rawcall", TK_RAWCALL},
+    {"__LINE__", TK___LINE__}, {"__FILE__", TK___FILE__},
 };
 
 bool isAlpha(SQInteger c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -86,8 +86,12 @@ bool SqLexer::blockComment()
             }
             continue;
         }
-        if (_cur == '\n')
+        if (_cur == '\n') {
+            // Inside a comment or a string a newline counts as a column and the column runs
+            // on, so later reports on that line give the packaged compiler's columns.
             ++currentline;
+            ++currentcolumn;
+        }
         next();
     }
 }
@@ -282,7 +286,13 @@ bool SqLexer::lex()
                 SQInteger r = readId();
                 return (prevtoken = token, token = r, true);
             }
-            return fail("unexpected character");
+            if (_cur < 32 || _cur == 127)
+                return fail("unexpected character(control)");
+            // Any other character is a token of its own that no rule takes, so the parser
+            // reports where it stands ("expression expected"), as the packaged compiler does.
+            SQInteger c = _cur < 256 ? _cur : TK_OTHER;
+            next();
+            return (prevtoken = token, token = c, true);
         }
     }
     if (!_error.empty())
@@ -337,6 +347,7 @@ SQInteger SqLexer::readString(SQChar ndelim, bool verbatim)
                 svalue.push_back(static_cast<SQChar>(_cur));
                 next();
                 ++currentline;
+                ++currentcolumn; // as in a comment
                 break;
             case '\\':
                 if (verbatim) {
@@ -438,8 +449,9 @@ SQInteger SqLexer::readNumber()
         if (buf.size() > 16)
             return fail("too many digits for an Hex number"), -1;
         if (buf.empty())
-            return fail("hexadecimal number expected"), -1;
-    } else if (first == '0' && isDigit(_cur)) {
+            buf = "0"; // "0x" alone is 0 for the packaged compiler
+    } else if (first == '0' && _cur >= '0' && _cur <= '7') {
+        // Only an octal digit after the 0 makes an octal number: "08" is 8.
         type = OCTAL;
         while (_cur >= '0' && _cur <= '7') {
             buf.push_back(static_cast<char>(_cur));
@@ -451,13 +463,13 @@ SQInteger SqLexer::readNumber()
         buf.push_back(static_cast<char>(first));
         while (_cur == '.' || isDigit(_cur) || _cur == 'e' || _cur == 'E') {
             if (_cur == '.') {
-                if (type != INT)
-                    break;
-                type = FLOAT;
+                // Further points are read into the number and ignored ("1.2.3" is 1.2,
+                // "1e5.3" is 1e5), as the packaged compiler does.
+                if (type == INT)
+                    type = FLOAT;
             }
             if (_cur == 'e' || _cur == 'E') {
-                if (type == SCIENTIFIC)
-                    return fail("invalid numeric format"), -1;
+                // A second exponent is read and ignored too, but must have its digits.
                 type = SCIENTIFIC;
                 buf.push_back(static_cast<char>(_cur));
                 next();

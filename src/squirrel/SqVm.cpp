@@ -225,8 +225,8 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     if (ret < 0) [[unlikely]] {
         setTop(base - 1 > func ? base - 1 : func + 1);
         _frames.pop_back();
-        if (_lasterror._type == OT_NULL)
-            _lasterror = _ss->str("unknown error");
+        // A null error value (a native that threw null, or passes on a callback's
+        // `throw null`) stays null, as in the packaged machine.
         return false;
     }
     SQObject result = sqNull();
@@ -1702,7 +1702,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
                 sqClearSlot(AT(c + 2));
                 AT(c + 2) = sqInt(it);
-                sqAssign(AT(c + 3), a->_values[static_cast<size_t>(it)]);
+                // A weak reference in the slot reads as what it refers to, as an index does.
+                const SQObject& av = a->_values[static_cast<size_t>(it)];
+                sqAssign(AT(c + 3), av._type == OT_WEAKREF ? av._unVal.pWeakRef->_obj : av);
                 sqClearSlot(AT(c + 1));
                 AT(c + 1) = sqInt(it + 1);
                 continue;
@@ -1718,7 +1720,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     ip += i.arg;
                     continue;
                 }
-                ObjPtr kk = k, vv = v;
+                ObjPtr kk = k, vv = v._type == OT_WEAKREF ? v._unVal.pWeakRef->_obj : v;
                 sqAssign(AT(c + 2), kk);
                 sqAssign(AT(c + 3), vv);
                 sqAssign(AT(c + 1), sqInt(n + 1));

@@ -3,6 +3,7 @@
 #include "SqOpcodes.h"
 #include "SqState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -35,7 +36,8 @@ static std::string describe(const SQObject& o)
     switch (o._type) {
     case OT_INTEGER: std::snprintf(buf, sizeof buf, "%" PRId64, o._unVal.nInteger); return buf;
     case OT_FLOAT: std::snprintf(buf, sizeof buf, "%.14g", static_cast<double>(o._unVal.fFloat)); return buf;
-    case OT_STRING: return sqNarrow(sqStrVal(o), sqStr(o)->_len);
+    // A string is cut to its first 50 characters, as the packaged machine does.
+    case OT_STRING: return sqNarrow(sqStrVal(o), std::min<SQInteger>(sqStr(o)->_len, 50));
     default: return sqTypeNameA(o._type);
     }
 }
@@ -178,9 +180,8 @@ bool SQVM::getSlot(const SQObject& self, const SQObject& key, ObjPtr& out, bool 
         SQInteger idx;
         if (arrayIndex(key, idx)) {
             SQString* s = self._unVal.pString;
-            // As in the packaged machine, a negative float index counts from the end of a
-            // string (an integer one does not).
-            if (idx < 0 && key._type == OT_FLOAT)
+            // As in the packaged machine, a negative index counts from the end of a string.
+            if (idx < 0)
                 idx += s->_len;
             if (idx >= 0 && idx < s->_len) {
                 out = sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[idx]));
@@ -300,6 +301,10 @@ bool SQVM::set(const SQObject& self, const SQObject& key, const SQObject& val, b
         break;
     }
     case OT_CLASS: {
+        // Members of a class are added with <- and rawset; = never changes one (statics are
+        // read-only), as in the packaged machine.
+        if (!raw)
+            return raiseText(_SC("trying to set 'class'"));
         SQClass* c = self._unVal.pClass;
         SQObject h;
         if (c->_members->get(key, h)) {
@@ -705,10 +710,15 @@ bool SQVM::clone(const SQObject& o, ObjPtr& out)
     case OT_NULL:
     case OT_CLOSURE:
     case OT_NATIVECLOSURE:
-        // Values and functions have no copy of their own (the packaged machine's message).
+    case OT_CLASS:
+    case OT_GENERATOR:
+    case OT_THREAD:
+    case OT_WEAKREF:
+        // Values, functions, classes, generators, threads and weak references have no copy of
+        // their own (the packaged machine's message).
         return raiseFmt("cloning a %s", sqTypeNameA(o._type));
     default:
-        // Classes, generators, threads, weak references and user data clone as themselves.
+        // User data clone as themselves.
         out = o;
         return true;
     }

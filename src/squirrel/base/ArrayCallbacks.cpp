@@ -200,6 +200,14 @@ private:
 
 namespace QvSqBase {
 
+static bool lastErrorIsString(HSQUIRRELVM v)
+{
+    sq_getlasterror(v);
+    bool isString = sq_gettype(v, -1) == OT_STRING;
+    sq_poptop(v);
+    return isString;
+}
+
 SQInteger arraySort(HSQUIRRELVM v)
 {
     SQInteger n = sq_getsize(v, 1);
@@ -213,8 +221,13 @@ SQInteger arraySort(HSQUIRRELVM v)
         sq_poptop(v);
     }
     bool custom = sq_gettop(v) >= 2 && sq_gettype(v, 2) != OT_NULL;
-    if (!Sorter(v, snap.items(), custom).run())
+    if (!Sorter(v, snap.items(), custom).run()) {
+        // A compare function that throws anything but a string fails the sort with this
+        // message, as in the packaged machine.
+        if (custom && !lastErrorIsString(v))
+            return sq_throwerror(v, _SC("compare func failed"));
         return SQ_ERROR;
+    }
     for (SQInteger i = 0; i < n && i < sq_getsize(v, 1); ++i) {
         sq_pushinteger(v, i);
         sq_pushobject(v, snap.items()[static_cast<size_t>(i)]);

@@ -3,6 +3,7 @@
 // pattern or subject fails to match instead of overflowing the C stack or hanging.
 #include "StdRegex.h"
 
+#include <cstdlib>
 #include <new>
 
 using namespace QvSqStd;
@@ -83,7 +84,11 @@ bool stepOk(SQRex* r)
         r->aborted = true;
         return false;
     }
-    return r->depth < kMaxDepth;
+    if (r->depth >= kMaxDepth)
+        return false;
+    // The frame address, not a local's: sanitizers may move locals off the native stack.
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    return r->stackBase == nullptr || std::labs(static_cast<long>(r->stackBase - here)) < kMaxStackBytes;
 }
 
 struct DepthGuard {
@@ -237,6 +242,7 @@ bool matchAt(SQRex* r, const SQChar* at)
         m = {nullptr, nullptr};
     r->matches[0].first = at;
     r->depth = 0;
+    r->stackBase = static_cast<const char*>(__builtin_frame_address(0));
     const Node& root = r->nodes[static_cast<size_t>(r->root)];
     for (const auto& alt : root.alternatives) {
         if (matchSeq(r, alt, 0, at, nullptr))

@@ -15,6 +15,8 @@ namespace QvSqStd::Rex {
 // fewer times); a search taking more steps than the base plus so many per subject character
 // gives up and reports no match.
 constexpr int kMaxDepth = 3000;
+// The same bound in bytes of native stack, for builds whose frames are large (sanitizers).
+constexpr long kMaxStackBytes = 4L << 20;
 constexpr long kBaseSteps = 2000000;
 constexpr long kStepsPerChar = 50;
 constexpr int kMaxRepeat = 0xFFFFFF;
@@ -59,6 +61,7 @@ struct SQRex {
     const SQChar* end = nullptr;
     bool mustReachEnd = false;
     int depth = 0;
+    const char* stackBase = nullptr; // the native stack where matching began
     long steps = 0;
     long maxSteps = 0;
     bool aborted = false;

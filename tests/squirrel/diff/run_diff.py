@@ -23,7 +23,8 @@ TIMEOUT = 240  # seconds per process: sanitizer builds on a loaded machine are s
 def mask_addresses(text):
     """Pointers printed for tables, closures and the like ("(table : 0x...)")."""
     # The packaged machine prints "0x" before a pointer that %p already prefixes ("0x0x55...").
-    return re.sub(r"0x(0x)?[0-9a-fA-F]+", "0x?", text)
+    # toupper() of such a text gives "0X0X55...".
+    return re.sub(r"0[xX](0[xX])?[0-9a-fA-F]+", "0x?", text)
 
 
 def mask_clock(text):

@@ -102,6 +102,7 @@ const Case kLanguage[] = {
     {"StringEscapes", "out(\"a\\tb\\\\c\\\"d\\x41\", \" \", @\"raw\\n\"\"q\"\"\")", "a\tb\\c\"dA raw\\n\"q\""},
     {"StringConcatenation", "out(\"x\" + 1 + 2.5 + true + null)", "x12.5true(null : 0x(nil))"},
     {"StringIndexing", "local s = \"abc\"; out(s[1], \" \", s.len())", "98 3"},
+    {"StringIndexFromEnd", "local s = \"abc\", i = -1; out(s[i], \" \", s[-3], \" \", (i in s), \" \", (-4 in s))", "99 97 true false"},
     // Floats index by their integer part; a negative one counts from the end of a string only.
     {"FloatIndices", "local s = \"abc\", a = [1, 2, 3]; out(s[1.9], \" \", a[2.5], \" \", s[-1.0], \" \", s[-0.5])", "98 3 99 97"},
     // locals, assignment, increments
