@@ -42,10 +42,22 @@ namespace {
 // lists by size class and hands them out again before asking malloc. Every block is a malloc
 // block of its class's full size, so any of them may also go back to free(). The accounting
 // above counts the bytes asked for, pooled or not.
+// A class's size is what the C heap would give anyway for a request in it (16-byte steps of
+// chunk, 8 bytes of which are the heap's own): rounding up costs no memory per object.
 constexpr size_t kClassBytes = 16;
-constexpr size_t kClasses = 16;
-constexpr size_t kPooledMax = kClassBytes * kClasses;
+constexpr size_t kClasses = 17;
+constexpr size_t kPooledMax = kClassBytes * (kClasses - 1) + 8;
 constexpr uint32_t kPerClass = 128;
+
+size_t classOf(size_t n)
+{
+    return (n + 7) / kClassBytes;
+}
+
+size_t classSize(size_t c)
+{
+    return c * kClassBytes + 8;
+}
 
 struct FreeBlock {
     FreeBlock* next;
@@ -68,7 +80,7 @@ struct PoolReleaser {
         pools.closed = true;
         for (size_t c = 0; c < kClasses; ++c) {
             while (FreeBlock* b = pools.head[c]) {
-                QV_ASAN_UNPOISON(b, (c + 1) * kClassBytes);
+                QV_ASAN_UNPOISON(b, classSize(c));
                 pools.head[c] = b->next;
                 std::free(b);
             }
@@ -78,23 +90,18 @@ struct PoolReleaser {
 };
 thread_local PoolReleaser tReleaser;
 
-size_t classOf(size_t n)
-{
-    return n ? (n - 1) / kClassBytes : 0;
-}
-
 void* takeBlock(size_t n)
 {
     if (n <= kPooledMax) {
         const size_t c = classOf(n);
         Pools& pools = tPools;
         if (FreeBlock* b = pools.head[c]) {
-            QV_ASAN_UNPOISON(b, (c + 1) * kClassBytes);
+            QV_ASAN_UNPOISON(b, classSize(c));
             pools.head[c] = b->next;
             --pools.count[c];
             return b;
         }
-        return std::malloc((c + 1) * kClassBytes);
+        return std::malloc(classSize(c));
     }
     return std::malloc(n);
 }
@@ -105,7 +112,7 @@ void fitBlock([[maybe_unused]] void* p, [[maybe_unused]] size_t n)
 {
 #if defined(__SANITIZE_ADDRESS__)
     if (n <= kPooledMax) {
-        const size_t size = (classOf(n) + 1) * kClassBytes;
+        const size_t size = classSize(classOf(n));
         QV_ASAN_UNPOISON(p, n);
         QV_ASAN_POISON(static_cast<char*>(p) + n, size - n);
     }
@@ -126,7 +133,7 @@ void giveBlock(void* p, size_t n)
             b->next = pools.head[c];
             pools.head[c] = b;
             ++pools.count[c];
-            QV_ASAN_POISON(b, (c + 1) * kClassBytes);
+            QV_ASAN_POISON(b, classSize(c));
             return;
         }
     }
