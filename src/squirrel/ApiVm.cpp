@@ -169,21 +169,6 @@ SQInteger sq_getversion(void) { return SQUIRREL_VERSION_NUMBER; }
 
 // ---- compiler -------------------------------------------------------------------------------
 
-namespace {
-struct BufferReader {
-    const SQChar* s;
-    SQInteger size;
-    SQInteger pos;
-};
-SQInteger readBuffer(SQUserPointer up)
-{
-    BufferReader* r = static_cast<BufferReader*>(up);
-    if (r->pos >= r->size)
-        return 0;
-    return static_cast<std::make_unsigned_t<SQChar>>(r->s[r->pos++]);
-}
-} // namespace
-
 SQRESULT sq_compile(HSQUIRRELVM v, SQLEXREADFUNC read, SQUserPointer p, const SQChar* sourcename, SQBool raiseerror)
 {
     std::string error;
@@ -205,8 +190,8 @@ SQRESULT sq_compile(HSQUIRRELVM v, SQLEXREADFUNC read, SQUserPointer p, const SQ
 
 SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const SQChar* sourcename, SQBool raiseerror)
 {
-    BufferReader r{s, size, 0};
-    return sq_compile(v, readBuffer, &r, sourcename, raiseerror);
+    SqBufferSource r{s, size, 0};
+    return sq_compile(v, sqReadBuffer, &r, sourcename, raiseerror);
 }
 
 void sq_enabledebuginfo(HSQUIRRELVM v, SQBool enable) { v->ss()->_debuginfo = enable != 0; }

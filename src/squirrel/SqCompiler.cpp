@@ -269,6 +269,8 @@ private:
         p->_ss = _ss;
         p->_sourcename = _source;
         p->_firstLine = _lex.currentline;
+        p->_code.reserve(32); // most functions are short: no regrowth while they are emitted
+        p->_lines.reserve(8);
         fs.protoHold = ObjPtr::of(OT_FUNCPROTO, p);
         fs.proto = p;
         fs.literalIndex = ObjPtr::of(OT_TABLE, SQTable::create(_ss, 0));

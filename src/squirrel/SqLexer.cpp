@@ -1,6 +1,7 @@
 // The lexer: keywords, numbers (decimal, hexadecimal, octal, character constants, floats),
 // strings with escapes, verbatim strings and the three comment forms.
 #include "SqLexer.h"
+#include "SqCompiler.h"
 #include "SqState.h"
 
 #include <cstdlib>
@@ -29,26 +30,23 @@ bool isXDigit(SQInteger c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >
 bool isAlnum(SQInteger c) { return isAlpha(c) || isDigit(c); }
 } // namespace
 
-SqLexer::SqLexer(SQSharedState* ss, SQLEXREADFUNC rg, SQUserPointer up) : _ss(ss), _readf(rg), _up(up)
+SQInteger sqReadBuffer(SQUserPointer up)
 {
-    next();
+    SqBufferSource* r = static_cast<SqBufferSource*>(up);
+    if (r->pos >= r->size)
+        return 0;
+    return static_cast<std::make_unsigned_t<SQChar>>(r->s[r->pos++]);
 }
 
-void SqLexer::next()
+SqLexer::SqLexer(SQSharedState* ss, SQLEXREADFUNC rg, SQUserPointer up) : _ss(ss), _readf(rg), _up(up)
 {
-    SQInteger t = _readf(_up);
-    if (t != 0 && t != '\n')
-        ++currentcolumn; // newlines and the end do not count as columns
-    if (t > MAX_CHAR && sizeof(SQChar) == 2) {
-        _error = "invalid character";
-        t = 0;
+    if (rg == sqReadBuffer) {
+        // Scanned in place; the source's position is not advanced.
+        const SqBufferSource* r = static_cast<const SqBufferSource*>(up);
+        _bp = r->s + (r->pos < r->size ? r->pos : r->size);
+        _be = r->s + (r->size > 0 ? r->size : 0);
     }
-    if (t != 0) {
-        _cur = t;
-        return;
-    }
-    _cur = 0;
-    _reachedEof = true;
+    next();
 }
 
 bool SqLexer::fail(const char* msg)
@@ -304,29 +302,59 @@ bool SqLexer::lex()
 
 SQInteger SqLexer::readId()
 {
-    svalue.clear();
-    do {
-        svalue.push_back(static_cast<SQChar>(_cur));
+    if (_bp) {
+        // In place: _cur is the character just before _bp; every character of a name counts
+        // as a column.
+        const SQChar* start = _bp - 1;
+        const SQChar* p = _bp;
+        while (p < _be && (isAlnum(static_cast<std::make_unsigned_t<SQChar>>(*p)) || *p == '_'))
+            ++p;
+        svalue.assign(start, p);
+        currentcolumn += p - _bp;
+        _bp = p;
         next();
-    } while (isAlnum(_cur) || _cur == '_');
-    // Keywords by length: an identifier is compared with the few of its own length.
+    } else {
+        svalue.clear();
+        do {
+            svalue.push_back(static_cast<SQChar>(_cur));
+            next();
+        } while (isAlnum(_cur) || _cur == '_');
+    }
+    // Keywords hashed by length, first and last character: an identifier is compared with
+    // at most a couple of them.
+    struct Entry {
+        const char* text = nullptr;
+        size_t len = 0;
+        SQInteger token = 0;
+    };
     struct Keywords {
-        std::vector<std::pair<SqString16, SQInteger>> byLength[16];
+        Entry bucket[128][2];
+        static size_t slot(size_t len, SQInteger first, SQInteger last) { return (len * 5 + first * 3 + last) & 127; }
     };
     static const Keywords keywords = [] {
         Keywords k;
         for (const auto& kw : kKeywords) {
-            SqString16 w = sqWiden(kw.text);
-            if (w.size() < 16)
-                k.byLength[w.size()].emplace_back(w, kw.token);
+            size_t len = std::char_traits<char>::length(kw.text);
+            Entry* e = k.bucket[Keywords::slot(len, static_cast<unsigned char>(kw.text[0]), static_cast<unsigned char>(kw.text[len - 1]))];
+            if (e[0].text)
+                ++e;
+            if (e->text)
+                std::abort(); // the table is too crowded: a new keyword needs a wider one
+            *e = {kw.text, len, kw.token};
         }
         return k;
     }();
-    if (svalue.size() >= 16)
-        return TK_IDENTIFIER;
-    for (const auto& [w, token] : keywords.byLength[svalue.size()])
-        if (w[0] == svalue[0] && w == svalue)
-            return token;
+    size_t n = svalue.size();
+    const SQChar* id = svalue.data();
+    for (const Entry& e : keywords.bucket[Keywords::slot(n, id[0], id[n - 1])]) {
+        if (e.len != n)
+            continue;
+        size_t i = 0;
+        while (i < n && static_cast<SQChar>(e.text[i]) == id[i])
+            ++i;
+        if (i == n)
+            return e.token;
+    }
     return TK_IDENTIFIER;
 }
 
@@ -484,6 +512,19 @@ SQInteger SqLexer::readNumber()
             buf.push_back(static_cast<char>(_cur));
             next();
         }
+    }
+    if (type == INT) {
+        // As strtoull: decimal digits, saturating at the largest unsigned value.
+        uint64_t v = 0;
+        bool over = false;
+        for (char c : buf) {
+            uint64_t d = static_cast<uint64_t>(c - '0');
+            if (v > (UINT64_MAX - d) / 10)
+                over = true;
+            v = v * 10 + d;
+        }
+        nvalue = static_cast<SQInteger>(over ? UINT64_MAX : v);
+        return TK_INTEGER;
     }
     switch (type) {
     case SCIENTIFIC:

@@ -42,7 +42,29 @@ public:
     static const char* tokenText(SQInteger tok);
 
 private:
-    void next();
+    // Reads the next character into _cur; the end (or a NUL) reads as 0.
+    void next()
+    {
+        SQInteger t;
+        if (_bp) {
+            if (_bp >= _be) {
+                _cur = 0;
+                _reachedEof = true;
+                return;
+            }
+            t = static_cast<std::make_unsigned_t<SQChar>>(*_bp++);
+        } else
+            t = _readf(_up);
+        if (t != 0 && t != '\n')
+            ++currentcolumn; // newlines and the end do not count as columns
+        if (t > MAX_CHAR && sizeof(SQChar) == 2) [[unlikely]] {
+            _error = "invalid character";
+            t = 0;
+        }
+        _cur = t;
+        if (t == 0)
+            _reachedEof = true;
+    }
     bool fail(const char* msg);
     SQInteger readString(SQChar ndelim, bool verbatim);
     SQInteger readNumber();
@@ -53,6 +75,8 @@ private:
     SQSharedState* _ss;
     SQLEXREADFUNC _readf;
     SQUserPointer _up;
+    const SQChar* _bp = nullptr; // an in-memory source: next character and end
+    const SQChar* _be = nullptr;
     SQInteger _cur = 0;
     bool _reachedEof = false;
     std::string _error;

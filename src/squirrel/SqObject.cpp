@@ -113,6 +113,22 @@ SQHash sqHashString(const SQChar* s, SQInteger len)
     return h;
 }
 
+SQHash sqHashString2(const SQChar* a, SQInteger alen, const SQChar* b, SQInteger blen)
+{
+    if (blen == 0)
+        return sqHashString(a, alen);
+    SQInteger len = alen + blen;
+    SQHash h = static_cast<SQHash>(len);
+    SQInteger step = (len >> 5) + 1;
+    SQInteger l1 = len;
+    // The samples run from the end: first those in `b`, then those in `a`.
+    for (; l1 >= step && l1 - 1 >= alen; l1 -= step)
+        h = h ^ ((h << 5) + (h >> 2) + static_cast<SQHash>(static_cast<std::make_unsigned_t<SQChar>>(b[l1 - 1 - alen])));
+    for (; l1 >= step; l1 -= step)
+        h = h ^ ((h << 5) + (h >> 2) + static_cast<SQHash>(static_cast<std::make_unsigned_t<SQChar>>(a[l1 - 1])));
+    return h;
+}
+
 SQString* SQString::create(SQSharedState* ss, const SQChar* s, SQInteger len)
 {
     if (len < 0)

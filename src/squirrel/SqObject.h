@@ -196,6 +196,8 @@ struct SQString : SQRefCounted {
 };
 
 SQHash sqHashString(const SQChar* s, SQInteger len);
+// The hash of `a` followed by `b`, as sqHashString of the joined text.
+SQHash sqHashString2(const SQChar* a, SQInteger alen, const SQChar* b, SQInteger blen);
 
 // ---- tables ---------------------------------------------------------------------------------
 

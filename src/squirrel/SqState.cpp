@@ -34,12 +34,15 @@ SQSharedState::~SQSharedState()
         sqFreeBytes(_scratchpad, static_cast<size_t>(_scratchsize) * sizeof(SQChar));
 }
 
-SQString* SQSharedState::intern(const SQChar* s, SQInteger len)
+SQString* SQSharedState::intern(const SQChar* s, SQInteger slen, const SQChar* b, SQInteger blen)
 {
-    SQHash h = sqHashString(s, len);
+    using Tr = std::char_traits<SQChar>;
+    SQInteger len = slen + blen;
+    SQHash h = sqHashString2(s, slen, b, blen);
     size_t slot = h & (_strings.size() - 1);
     for (SQString* p = _strings[slot]; p; p = p->_next)
-        if (p->_len == len && std::char_traits<SQChar>::compare(p->_val, s, static_cast<size_t>(len)) == 0)
+        if (p->_hash == h && p->_len == len && Tr::compare(p->_val, s, static_cast<size_t>(slen)) == 0 &&
+            (blen == 0 || Tr::compare(p->_val + slen, b, static_cast<size_t>(blen)) == 0))
             return p;
     size_t bytes = sizeof(SQString) + static_cast<size_t>(len) * sizeof(SQChar);
     void* mem = sqAllocBytes(bytes);
@@ -47,8 +50,10 @@ SQString* SQSharedState::intern(const SQChar* s, SQInteger len)
     str->_ss = this;
     str->_len = len;
     str->_hash = h;
-    if (len)
-        std::char_traits<SQChar>::copy(str->_val, s, static_cast<size_t>(len));
+    if (slen)
+        Tr::copy(str->_val, s, static_cast<size_t>(slen));
+    if (blen)
+        Tr::copy(str->_val + slen, b, static_cast<size_t>(blen));
     str->_val[len] = 0;
     str->_next = _strings[slot];
     _strings[slot] = str;

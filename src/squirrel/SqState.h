@@ -37,7 +37,9 @@ struct SQSharedState {
 
     SQSharedState();
     ~SQSharedState();
-    SQString* intern(const SQChar* s, SQInteger len);
+    SQString* intern(const SQChar* s, SQInteger len) { return intern(s, len, nullptr, 0); }
+    // The string spelled by `a` then `b`, built in place without a temporary copy.
+    SQString* intern(const SQChar* a, SQInteger alen, const SQChar* b, SQInteger blen);
     void unintern(SQString* s);
     ObjPtr str(const SQChar* s, SQInteger len);
     ObjPtr strz(const SQChar* s) { return str(s, -1); }

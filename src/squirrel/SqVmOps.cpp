@@ -569,11 +569,8 @@ bool SQVM::arith(int op, const SQObject& a, const SQObject& b, ObjPtr& out)
         ConcatPiece x, y;
         if (!concatPiece(a, x) || !concatPiece(b, y))
             return false;
-        SQInteger n = x.len + y.len;
-        SQChar* buf = _ss->scratch(n + 1);
-        std::char_traits<SQChar>::copy(buf, x.text, static_cast<size_t>(x.len));
-        std::char_traits<SQChar>::copy(buf + x.len, y.text, static_cast<size_t>(y.len));
-        out = _ss->str(buf, n);
+        // Joined straight into the new string (no scratch copy).
+        out = ObjPtr::of(OT_STRING, _ss->intern(x.text, x.len, y.text, y.len));
         return true;
     }
     static const SqMetaMethod mms[] = {MT_ADD, MT_SUB, MT_MUL, MT_DIV, MT_MODULO};

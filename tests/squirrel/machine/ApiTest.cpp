@@ -414,6 +414,65 @@ TEST(Api, CompileErrorsReachTheHandler)
     EXPECT_EQ(seen, "buf:2:6 expression expected");
 }
 
+// A source compiled from memory (scanned in place) and through a reader handing out one
+// character per call must give the same program, or the same error at the same place.
+TEST(Api, BufferAndReaderCompileAlike)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string src, expected;
+    };
+    const Case cases[] = {
+        {"return 0x1F + 077 + 08 + 'a'", "value 199"},
+        {"return 12345678901234567890", "value -6101065172474983726"},
+        {"return 99999999999999999999", "value -1"}, // saturates, as strtoull does
+        {"return 1.5e3 + 2", "value 1502"},
+        {"local  \tabc_1 = 5;\r\n  return abc_1 * 2 // note", "value 10"},
+        {"local\tforeach_x = 3; return foreach_x + __LINE__", "value 4"},
+        {"return 7\0 this is never read"s, "value 7"},
+        {"local x = 1\nx = )\n", "compile 2:6 expression expected"},
+        {"local s = \"abc", "compile 1:14 unfinished string"},
+        {"  local s = \"a\\q\"", "compile 1:15 unrecognised escaper char"},
+        {"local v = 1e+;", "compile 1:13 exponent expected"},
+        {"/* open\ncomment", "compile 2:15 missing \"*/\" in comment"},
+        {"return 1 .. 2", "compile 1:11 invalid token '..'"},
+    };
+    static std::string seen;
+    struct Reader {
+        const std::basic_string<SQChar>* s;
+        size_t pos;
+    };
+    for (const Case& c : cases) {
+        std::basic_string<SQChar> src = widen(c.src);
+        for (bool buffered : {true, false}) {
+            Machine m;
+            HSQUIRRELVM v = m.vm();
+            seen.clear();
+            sq_setcompilererrorhandler(v, [](HSQUIRRELVM, const SQChar* desc, const SQChar*, SQInteger line, SQInteger col) {
+                seen = "compile " + std::to_string(line) + ":" + std::to_string(col) + " " + narrow(desc);
+            });
+            Reader r{&src, 0};
+            SQRESULT res = buffered
+                ? sq_compilebuffer(v, src.c_str(), static_cast<SQInteger>(src.size()), _SC("t"), SQTrue)
+                : sq_compile(v, [](SQUserPointer up) -> SQInteger {
+                      Reader* rd = static_cast<Reader*>(up);
+                      if (rd->pos >= rd->s->size())
+                          return 0;
+                      return static_cast<std::make_unsigned_t<SQChar>>((*rd->s)[rd->pos++]);
+                  }, &r, _SC("t"), SQTrue);
+            if (SQ_SUCCEEDED(res)) {
+                sq_pushroottable(v);
+                ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQFalse))) << c.src;
+                ASSERT_TRUE(SQ_SUCCEEDED(sq_tostring(v, -1)));
+                const SQChar* out = nullptr;
+                sq_getstring(v, -1, &out);
+                seen = "value " + narrow(out);
+            }
+            EXPECT_EQ(seen, c.expected) << (buffered ? "buffer: " : "reader: ") << c.src;
+        }
+    }
+}
+
 struct Bytes {
     std::string data;
     size_t pos = 0;
