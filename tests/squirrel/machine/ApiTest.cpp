@@ -401,6 +401,29 @@ TEST(Api, CollectedInstancesGiveBackTheirUserData)
     }
 }
 
+// A concatenation hashes its two pieces where they lie; the hash must be that of the joined
+// text at every split, long strings (sampled) included, or equal strings would not be one.
+TEST(Api, JoinedStringsHashAsTheWholeText)
+{
+    for (size_t len : {0, 1, 5, 31, 32, 33, 64, 65, 100, 1000, 4099}) {
+        std::basic_string<SQChar> text;
+        for (size_t i = 0; i < len; ++i)
+            text.push_back(static_cast<SQChar>('!' + (i * 7919 % 90)));
+        SQHash whole = sqHashString(text.data(), static_cast<SQInteger>(len));
+        for (size_t cut = 0; cut <= len; cut += (len < 70 ? 1 : 37)) {
+            SQHash joined = sqHashString2(text.data(), static_cast<SQInteger>(cut), text.data() + cut,
+                                          static_cast<SQInteger>(len - cut));
+            ASSERT_EQ(joined, whole) << "length " << len << " cut at " << cut;
+        }
+    }
+    Machine m;
+    Result r = m.run("local s = \"\"; for (local i = 0; i < 300; i++) s += i + \",\";\n"
+                     "local t = {}; t[s] <- 1; local u = \"\"; for (local i = 0; i < 300; i++) u = u + i + \",\";\n"
+                     "out(s == u, \" \", u in t, \" \", \"ab\" + 12 == \"ab12\");");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "true true true");
+}
+
 TEST(Api, CompileErrorsReachTheHandler)
 {
     static std::string seen;
