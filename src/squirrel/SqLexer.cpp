@@ -4,6 +4,7 @@
 #include "SqCompiler.h"
 #include "SqState.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -24,10 +25,19 @@ const Keyword kKeywords[] = {
     {"__LINE__", TK___LINE__}, {"__FILE__", TK___FILE__},
 };
 
-bool isAlpha(SQInteger c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(SQInteger c) { return c >= '0' && c <= '9'; }
+constexpr bool isAlpha(SQInteger c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(SQInteger c) { return c >= '0' && c <= '9'; }
 bool isXDigit(SQInteger c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isAlnum(SQInteger c) { return isAlpha(c) || isDigit(c); }
+constexpr bool isAlnum(SQInteger c) { return isAlpha(c) || isDigit(c); }
+
+// Characters that continue a name, by code.
+constexpr auto kNameChar = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<size_t>(c)] = isAlnum(c) || c == '_';
+    return t;
+}();
+bool isNameChar(SQInteger c) { return c >= 0 && c < 256 && kNameChar[static_cast<size_t>(c)]; }
 } // namespace
 
 SQInteger sqReadBuffer(SQUserPointer up)
@@ -307,7 +317,7 @@ SQInteger SqLexer::readId()
         // as a column.
         const SQChar* start = _bp - 1;
         const SQChar* p = _bp;
-        while (p < _be && (isAlnum(static_cast<std::make_unsigned_t<SQChar>>(*p)) || *p == '_'))
+        while (p < _be && isNameChar(static_cast<std::make_unsigned_t<SQChar>>(*p)))
             ++p;
         svalue.assign(start, p);
         currentcolumn += p - _bp;
