@@ -448,7 +448,17 @@ SQInteger SqLexer::readString(SQChar ndelim, bool verbatim)
                 }
                 break;
             default:
-                svalue.push_back(static_cast<SQChar>(_cur));
+                if (_bp) {
+                    // In place: the run of plain characters up to the next one that needs care.
+                    const SQChar* start = _bp - 1;
+                    const SQChar* p = _bp;
+                    while (p < _be && *p != ndelim && *p != '\\' && *p != '\n' && *p != 0)
+                        ++p;
+                    svalue.append(start, p);
+                    currentcolumn += p - _bp;
+                    _bp = p;
+                } else
+                    svalue.push_back(static_cast<SQChar>(_cur));
                 next();
             }
         }
