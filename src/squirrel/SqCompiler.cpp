@@ -1040,7 +1040,7 @@ private:
 
     void logicalAnd(ExpState& e)
     {
-        bitOr(e);
+        binary(e, 1);
         while (_lex.token == TK_AND) {
             materialize(e);
             lex();
@@ -1053,143 +1053,66 @@ private:
         }
     }
 
-    void bitOr(ExpState& e)
+    // The binary operators from `|` down to `*`, by precedence (0: not one of them). All are
+    // left-associative: an operand takes every operator that binds tighter before the
+    // operator to its left is emitted.
+    static int binaryLevel(SQInteger t)
     {
-        bitXor(e);
-        while (_lex.token == '|') {
-            materialize(e);
-            lex();
-            ExpState r;
-            bitXor(r);
-            materialize(r);
-            emit(OP_ARITH, 0, AR_BOR);
+        switch (t) {
+        case '|': return 1;
+        case '^': return 2;
+        case '&': return 3;
+        case TK_EQ: case TK_NE: case TK_3WAYSCMP: return 4;
+        case '<': case '>': case TK_LE: case TK_GE: case TK_IN: case TK_INSTANCEOF: return 5;
+        case TK_SHIFTL: case TK_SHIFTR: case TK_USHIFTR: return 6;
+        case '+': case '-': return 7;
+        case '*': case '/': case '%': return 8;
+        default: return 0;
         }
     }
 
-    void bitXor(ExpState& e)
+    void emitBinary(SQInteger t)
     {
-        bitAnd(e);
-        while (_lex.token == '^') {
-            materialize(e);
-            lex();
-            ExpState r;
-            bitAnd(r);
-            materialize(r);
-            emit(OP_ARITH, 0, AR_BXOR);
+        switch (t) {
+        case '|': emit(OP_ARITH, 0, AR_BOR); break;
+        case '^': emit(OP_ARITH, 0, AR_BXOR); break;
+        case '&': emit(OP_ARITH, 0, AR_BAND); break;
+        case TK_EQ: emit(OP_EQ, 0); break;
+        case TK_NE: emit(OP_EQ, 1); break;
+        case TK_3WAYSCMP: emit(OP_CMP, 0, 4); break;
+        case '<': emit(OP_CMP, 0, 0); break;
+        case '>': emit(OP_CMP, 0, 1); break;
+        case TK_LE: emit(OP_CMP, 0, 2); break;
+        case TK_GE: emit(OP_CMP, 0, 3); break;
+        case TK_IN: emit(OP_IN); break;
+        case TK_INSTANCEOF: emit(OP_INSTANCEOF); break;
+        case TK_SHIFTL: emit(OP_ARITH, 0, AR_SHL); break;
+        case TK_SHIFTR: emit(OP_ARITH, 0, AR_SHR); break;
+        case TK_USHIFTR: emit(OP_ARITH, 0, AR_USHR); break;
+        case '+': emit(OP_ADD); break;
+        case '-': emit(OP_SUB); break;
+        case '*': emit(OP_ARITH, 0, AR_MUL); break;
+        case '/': emit(OP_ARITH, 0, AR_DIV); break;
+        case '%': emit(OP_ARITH, 0, AR_MOD); break;
+        default: break;
         }
     }
 
-    void bitAnd(ExpState& e)
-    {
-        equality(e);
-        while (_lex.token == '&') {
-            materialize(e);
-            lex();
-            ExpState r;
-            equality(r);
-            materialize(r);
-            emit(OP_ARITH, 0, AR_BAND);
-        }
-    }
-
-    void equality(ExpState& e)
-    {
-        comparison(e);
-        for (;;) {
-            SQInteger t = _lex.token;
-            if (t != TK_EQ && t != TK_NE && t != TK_3WAYSCMP)
-                return;
-            materialize(e);
-            lex();
-            ExpState r;
-            comparison(r);
-            materialize(r);
-            if (t == TK_3WAYSCMP)
-                emit(OP_CMP, 0, 4);
-            else
-                emit(OP_EQ, t == TK_NE ? 1 : 0);
-        }
-    }
-
-    void comparison(ExpState& e)
-    {
-        shift(e);
-        for (;;) {
-            SQInteger t = _lex.token;
-            int cmp = -1;
-            switch (t) {
-            case '<': cmp = 0; break;
-            case '>': cmp = 1; break;
-            case TK_LE: cmp = 2; break;
-            case TK_GE: cmp = 3; break;
-            case TK_IN: case TK_INSTANCEOF: break;
-            default: return;
-            }
-            materialize(e);
-            lex();
-            ExpState r;
-            shift(r);
-            materialize(r);
-            if (t == TK_IN)
-                emit(OP_IN);
-            else if (t == TK_INSTANCEOF)
-                emit(OP_INSTANCEOF);
-            else
-                emit(OP_CMP, 0, static_cast<uint8_t>(cmp));
-        }
-    }
-
-    void shift(ExpState& e)
-    {
-        additive(e);
-        for (;;) {
-            SQInteger t = _lex.token;
-            uint8_t op;
-            if (t == TK_SHIFTL) op = AR_SHL;
-            else if (t == TK_SHIFTR) op = AR_SHR;
-            else if (t == TK_USHIFTR) op = AR_USHR;
-            else return;
-            materialize(e);
-            lex();
-            ExpState r;
-            additive(r);
-            materialize(r);
-            emit(OP_ARITH, 0, op);
-        }
-    }
-
-    void additive(ExpState& e)
-    {
-        multiplicative(e);
-        for (;;) {
-            SQInteger t = _lex.token;
-            if (t != '+' && t != '-')
-                return;
-            materialize(e);
-            lex();
-            ExpState r;
-            multiplicative(r);
-            materialize(r);
-            emit(t == '+' ? OP_ADD : OP_SUB);
-        }
-    }
-
-    void multiplicative(ExpState& e)
+    // An operand followed by binary operators of precedence `minLevel` or tighter.
+    void binary(ExpState& e, int minLevel)
     {
         prefixed(e);
         for (;;) {
             SQInteger t = _lex.token;
-            uint8_t op;
-            if (t == '*') op = AR_MUL;
-            else if (t == '/') op = AR_DIV;
-            else if (t == '%') op = AR_MOD;
-            else return;
+            int level = binaryLevel(t);
+            if (level == 0 || level < minLevel)
+                return;
             materialize(e);
             lex();
             ExpState r;
-            prefixed(r);
+            binary(r, level + 1);
             materialize(r);
-            emit(OP_ARITH, 0, op);
+            emitBinary(t);
         }
     }
 
