@@ -1706,6 +1706,9 @@ SqInstr sqPlainInstr(const SqInstr& i)
     case OP_POP2:
         r.op = OP_POP, r.a = 0, r.b = 0;
         break;
+    case OP_CALLPOP:
+        r.op = OP_CALL;
+        break;
     case OP_ARITHSET:
         r.op = i.a == AR_ADD ? OP_ADD : (i.a == AR_SUB ? OP_SUB : OP_ARITH);
         r.a = r.op == OP_ARITH ? i.a : 0;
@@ -1718,8 +1721,8 @@ SqInstr sqPlainInstr(const SqInstr& i)
 }
 
 // Forms around calls: a method of a local looked up in one step, an array literal of plain
-// values built in one step, an element of a member of `this` read by a local, and two pops in
-// a row. Runs after the other forms, so each sequence is checked on plain instructions.
+// values built in one step, an element of a member of `this` read by a local, a call whose
+// result is dropped and two pops in a row. Runs after the other forms, so each sequence is checked on plain instructions.
 static void sqFuseCallForms(SQFunctionProto* p)
 {
     auto& code = p->_code;
@@ -1770,6 +1773,10 @@ static void sqFuseCallForms(SQFunctionProto* p)
         case OP_POP:
             if (n1.op == OP_POP && fits(pc, 2))
                 i.op = OP_POP2;
+            break;
+        case OP_CALL:
+            if (n1.op == OP_POP && n1.arg == 1 && fits(pc, 2))
+                i.op = OP_CALLPOP;
             break;
         default:
             break;

@@ -105,7 +105,8 @@
     X(LAPPEND)      /* GETLOCAL x; APPEND: arr -> arr with x appended */                       \
     X(EGETL)        /* GETENV x; GETLOCAL y; GET: push this.x[y] (x found as GETENV finds it) */\
     X(POP2)         /* POP; POP: pop both counts */                                             \
-    X(LGETMETHOD)   /* GETLOCAL x; GETMETHOD k: push x.k and x */
+    X(LGETMETHOD)   /* GETLOCAL x; GETMETHOD k: push x.k and x */                              \
+    X(CALLPOP)      /* CALL; POP 1: a native's result is dropped in the same step */
 
 enum SqOpcode : uint8_t {
 #define SQ_OP_ENUM(name) OP_##name,

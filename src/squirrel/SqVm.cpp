@@ -1357,6 +1357,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_TAILCALL:
+        case OP_CALLPOP:
         case OP_CALL: {
             SQInteger nargs = i.arg;
             SQInteger func = _top - nargs - 1;
@@ -1449,6 +1450,11 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 LOAD_FRAME();
                 if (!ok)
                     THROW_ERR();
+                if (i.op == OP_CALLPOP) {
+                    // the POP 1 that follows, in the same step (script calls return to it)
+                    pop(1);
+                    ++ip;
+                }
                 continue;
             }
             // A constructor or a _call metamethod runs nested but belongs to this run: a try
