@@ -5,6 +5,7 @@
 #include "SqLexer.h"
 #include "SqOpcodes.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -1618,6 +1619,21 @@ SqInstr sqPlainInstr(const SqInstr& i)
     case OP_KARITH:
         r.op = OP_PUSHINT, r.a = 0, r.b = 0;
         break;
+    case OP_NEWARRAYL:
+        r.op = OP_NEWARRAY, r.a = 0, r.b = 0;
+        break;
+    case OP_LAPPEND: case OP_LGETMETHOD:
+        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
+        break;
+    case OP_EGETL:
+        r.op = OP_GETENV, r.a = 0, r.b = 0;
+        break;
+    case OP_POP2:
+        r.op = OP_POP, r.a = 0, r.b = 0;
+        break;
+    case OP_CALLPOP:
+        r.op = OP_CALL;
+        break;
     case OP_ARITHSET:
         r.op = i.a == AR_ADD ? OP_ADD : (i.a == AR_SUB ? OP_SUB : OP_ARITH);
         r.a = r.op == OP_ARITH ? i.a : 0;
@@ -1627,6 +1643,70 @@ SqInstr sqPlainInstr(const SqInstr& i)
         break;
     }
     return r;
+}
+
+// Forms around calls: a method of a local looked up in one step, an array literal of plain
+// values built in one step, an element of a member of `this` read by a local, a call whose
+// result is dropped and two pops in a row. Runs after the other forms, so each sequence is checked on plain instructions.
+static void sqFuseCallForms(SQFunctionProto* p)
+{
+    auto& code = p->_code;
+    const size_t n = code.size();
+    const auto& lines = p->_lines;
+    // Whether code[pc, pc + len) lies within one line: no line starts inside it.
+    auto fits = [&](size_t pc, size_t len) {
+        if (pc + len > n)
+            return false;
+        auto next = std::upper_bound(lines.begin(), lines.end(), pc,
+                                     [](size_t v, const SqLineInfo& l) { return static_cast<SQInteger>(v) < l.op; });
+        return next == lines.end() || static_cast<size_t>(next->op) >= pc + len;
+    };
+    constexpr size_t kMaxArrayForm = 8; // two bits of b for each element
+    for (size_t pc = 0; pc + 1 < n; ++pc) {
+        SqInstr& i = code[pc];
+        const SqInstr& n1 = code[pc + 1];
+        switch (i.op) {
+        case OP_NEWARRAY: {
+            size_t count = 0;
+            uint16_t kinds = 0;
+            while (count < kMaxArrayForm && count < static_cast<size_t>(std::max(i.arg, 0))) {
+                const size_t e = pc + 1 + 2 * count;
+                if (e + 1 >= n || code[e + 1].op != OP_APPEND)
+                    break;
+                const uint8_t op = code[e].op;
+                if (op != OP_GETLOCAL && op != OP_PUSHINT && op != OP_PUSHLIT)
+                    break;
+                kinds |= static_cast<uint16_t>((op == OP_GETLOCAL ? 0 : (op == OP_PUSHINT ? 1 : 2)) << (2 * count));
+                ++count;
+            }
+            while (count > 0 && !fits(pc, 1 + 2 * count))
+                --count;
+            if (count > 0)
+                i.op = OP_NEWARRAYL, i.a = static_cast<uint8_t>(count), i.b = kinds & static_cast<uint16_t>((1u << (2 * count)) - 1);
+            break;
+        }
+        case OP_GETLOCAL:
+            if (n1.op == OP_APPEND && fits(pc, 2))
+                i.op = OP_LAPPEND;
+            else if (n1.op == OP_GETMETHOD && fits(pc, 2))
+                i.op = OP_LGETMETHOD;
+            break;
+        case OP_GETENV:
+            if (n1.op == OP_GETLOCAL && pc + 2 < n && code[pc + 2].op == OP_GET && fits(pc, 3))
+                i.op = OP_EGETL;
+            break;
+        case OP_POP:
+            if (n1.op == OP_POP && fits(pc, 2))
+                i.op = OP_POP2;
+            break;
+        case OP_CALL:
+            if (n1.op == OP_POP && n1.arg == 1 && fits(pc, 2))
+                i.op = OP_CALLPOP;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void sqFuseCode(SQFunctionProto* p)
@@ -1767,4 +1847,5 @@ void sqFuseCode(SQFunctionProto* p)
             break;
         }
     }
+    sqFuseCallForms(p);
 }

@@ -97,7 +97,16 @@
                        SET (a 1)|NEWSLOT (a 0): x[k] = v or x[k] <- v (b&3: v 0 local, 1       \
                        integer, 2 literal; b&4: new slot; b&8: k literal) */                   \
     X(INCJMP)       /* INCLOCAL (a 0); JMP */                                                  \
-    X(OGETL)        /* GETOUTER x; GETLOCAL y; GET: push x[y] */
+    X(OGETL)        /* GETOUTER x; GETLOCAL y; GET: push x[y] */                               \
+    /* call forms 2 */                                                                         \
+    X(NEWARRAYL)    /* NEWARRAY; then a pairs (GETLOCAL v|PUSHINT v|PUSHLIT v; APPEND): push    \
+                       the array of those a values (b: 2 bits each, 0 local, 1 integer, 2     \
+                       literal) */                                                             \
+    X(LAPPEND)      /* GETLOCAL x; APPEND: arr -> arr with x appended */                       \
+    X(EGETL)        /* GETENV x; GETLOCAL y; GET: push this.x[y] (x found as GETENV finds it) */\
+    X(POP2)         /* POP; POP: pop both counts */                                             \
+    X(LGETMETHOD)   /* GETLOCAL x; GETMETHOD k: push x.k and x */                              \
+    X(CALLPOP)      /* CALL; POP 1: a native's result is dropped in the same step */
 
 enum SqOpcode : uint8_t {
 #define SQ_OP_ENUM(name) OP_##name,

@@ -987,6 +987,72 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 2;
             continue;
         }
+        // call forms 2
+        case OP_NEWARRAYL: {
+            // the literal's leading plain elements go straight into the new array
+            const size_t count = i.a;
+            SQArray* a = SQArray::create(_ss, static_cast<SQInteger>(count));
+            if (i.arg > static_cast<int32_t>(count))
+                a->_values.reserve(static_cast<size_t>(std::min<int32_t>(i.arg, kLiteralReserve)));
+            const SQObject* locals = _stack.data() + f->base;
+            for (size_t k = 0; k < count; ++k) {
+                const int32_t arg = ip[2 * k].arg;
+                const unsigned kind = (i.b >> (2 * k)) & 3u;
+                SQObject v = kind == 0 ? locals[arg] : (kind == 1 ? sqInt(arg) : lits[arg]);
+                sqAddRefObj(v);
+                a->_values[k] = v;
+            }
+            ensureStack(1);
+            SQObject o = sqMake(OT_ARRAY, a);
+            sqAddRefObj(o);
+            _stack.data()[_top++] = o;
+            ip += 2 * count;
+            continue;
+        }
+        case OP_LAPPEND: {
+            SQObject* stk = _stack.data();
+            SQObject v = stk[f->base + i.arg];
+            sqAddRefObj(v);
+            stk[_top - 1]._unVal.pArray->_values.push_back(v);
+            ip += 1;
+            continue;
+        }
+        case OP_EGETL: {
+            const SQObject* obj = envFast(AT(f->base), lits[i.arg], cl);
+            if (!obj)
+                goto getenv;
+            SQObject tmp;
+            const SQObject* found = plainGet(*obj, AT(f->base + ip[0].arg), tmp);
+            if (!found)
+                goto getenv;
+            SQObject v = *found;
+            sqAddRefObj(v);
+            ensureStack(1);
+            _stack.data()[_top++] = v;
+            ip += 2;
+            continue;
+        }
+        case OP_LGETMETHOD: {
+            const SQObject& obj = AT(f->base + i.arg);
+            const SQObject& key = lits[ip[0].arg];
+            SQObject tmp;
+            const SQObject* found = obj._type == OT_INSTANCE ? instanceMember(obj._unVal.pInstance, key) : plainGet(obj, key, tmp);
+            if (!found)
+                goto getlocal;
+            SQObject fn = *found, self = obj;
+            sqAddRefObj(fn);
+            sqAddRefObj(self);
+            ensureStack(2);
+            SQObject* stk = _stack.data();
+            stk[_top++] = fn;
+            stk[_top++] = self;
+            ip += 1;
+            continue;
+        }
+        case OP_POP2:
+            pop(i.arg + ip[0].arg);
+            ip += 1;
+            continue;
         case OP_INCJMP: {
             SQObject& s = AT(f->base + i.arg);
             if (s._type != OT_INTEGER)
@@ -1291,6 +1357,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         case OP_TAILCALL:
+        case OP_CALLPOP:
         case OP_CALL: {
             SQInteger nargs = i.arg;
             SQInteger func = _top - nargs - 1;
@@ -1383,6 +1450,11 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 LOAD_FRAME();
                 if (!ok)
                     THROW_ERR();
+                if (i.op == OP_CALLPOP) {
+                    // the POP 1 that follows, in the same step (script calls return to it)
+                    pop(1);
+                    ++ip;
+                }
                 continue;
             }
             // A constructor or a _call metamethod runs nested but belongs to this run: a try
