@@ -1601,14 +1601,11 @@ SqInstr sqPlainInstr(const SqInstr& i)
     SqInstr r = i;
     switch (i.op) {
     case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
-    case OP_PUSH2L: case OP_LOPSET:
+    case OP_PUSH2L: case OP_LOPSET: case OP_LSTORE: case OP_LAPPEND: case OP_LGETMETHOD:
         r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
         break;
-    case OP_EOPSET:
+    case OP_EOPSET: case OP_EGETL:
         r.op = OP_GETENV, r.a = 0, r.b = 0;
-        break;
-    case OP_LSTORE:
-        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
         break;
     case OP_OGETL:
         r.op = OP_GETOUTER, r.a = 0, r.b = 0;
@@ -1621,12 +1618,6 @@ SqInstr sqPlainInstr(const SqInstr& i)
         break;
     case OP_NEWARRAYL:
         r.op = OP_NEWARRAY, r.a = 0, r.b = 0;
-        break;
-    case OP_LAPPEND: case OP_LGETMETHOD:
-        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
-        break;
-    case OP_EGETL:
-        r.op = OP_GETENV, r.a = 0, r.b = 0;
         break;
     case OP_POP2:
         r.op = OP_POP, r.a = 0, r.b = 0;
