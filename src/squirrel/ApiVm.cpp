@@ -417,6 +417,15 @@ SQRESULT sqPushCallee(HSQUIRRELVM v)
 
 // ---- extras the base library asks for ------------------------------------------------------
 
+SQRESULT sqCompareWith(HSQUIRRELVM v, const HSQOBJECT* a, const HSQOBJECT* b, SQInteger* result)
+{
+    SQInteger res = 0;
+    if (!v->compare(*a, *b, res))
+        return SQ_ERROR;
+    *result = res;
+    return SQ_OK;
+}
+
 SQRESULT sqCallWith(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror)
 {
     SQObject fn = sqApiAt(v, idx); // held by its stack slot while the stack grows

@@ -136,6 +136,8 @@ private:
             }
             return true;
         }
+        if (!custom_ && sqCompareWith)
+            return SQ_SUCCEEDED(sqCompareWith(v_, &oa, &ob, &result));
         if (!custom_) {
             sq_reseterror(v_);
             bool topFirst = cmpTakesTopFirst(v_);

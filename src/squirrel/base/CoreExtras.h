@@ -19,3 +19,8 @@ const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx) __attribute__((wea
 // through the API, for callbacks called once per element.
 SQRESULT sqCallWith(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror)
     __attribute__((weak));
+
+// Compares two values the caller holds as `<=>` does (metamethods included) and reports
+// whether it failed: sq_cmp cannot, as an error whose value is null leaves no trace.
+SQRESULT sqCompareWith(HSQUIRRELVM v, const HSQOBJECT* a, const HSQOBJECT* b, SQInteger* result)
+    __attribute__((weak));
