@@ -20,8 +20,8 @@ SQInteger throwError(HSQUIRRELVM v, std::u16string_view message);
 // A text fixed in the code (ASCII or UTF-8). Never throws a native exception.
 SQInteger throwError(HSQUIRRELVM v, const char* message);
 // The machine's own error for a missing index, "the index 'KEY' does not exist", for the key
-// at keyIdx. Raised by name rather than by throwing null: the machine reads a null error from
-// a native function as "unknown error".
+// at keyIdx. Raised by name rather than by throwing null, which a script would catch as a bare
+// null with nothing to say what was missing.
 SQInteger throwNotFound(HSQUIRRELVM v, SQInteger keyIdx);
 
 } // namespace Quorvantis::Script

@@ -298,7 +298,7 @@ bool SqLexer::lex()
                 return fail("unexpected character(control)");
             // Any other character is a token of its own that no rule takes, so the parser
             // reports where it stands ("expression expected"), as the packaged compiler does.
-            SQInteger c = _cur < 256 ? _cur : TK_OTHER;
+            SQInteger c = _cur < 256 ? static_cast<SQInteger>(_cur) : static_cast<SQInteger>(TK_OTHER);
             next();
             return (prevtoken = token, token = c, true);
         }

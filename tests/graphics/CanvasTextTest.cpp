@@ -202,7 +202,9 @@ TEST_F(CanvasText, StringsDrawnAgainReuseTheirQuads) {
         counting.lookups = 0;
         const auto again = drawn(text, {Placement::POSITION, 45, 3}, &counting, c.blend);
         EXPECT_EQ(counting.lookups > 0, c.asks);
-        if (c.blend != NONE) EXPECT_TRUE(equal(again, shifted(first, 40, -4)));
+        if (c.blend != NONE) {
+            EXPECT_TRUE(equal(again, shifted(first, 40, -4)));
+        }
     }
 
     // In one frame, the second string of a kind asks nothing either, and takes its colours.
