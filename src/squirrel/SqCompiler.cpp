@@ -1599,28 +1599,22 @@ bool arithOf(const SqInstr& i, uint8_t& op)
 SqInstr sqPlainInstr(const SqInstr& i)
 {
     SqInstr r = i;
+    // Most fused forms start as a plain instruction with no `a` or `b` of its own.
+    auto plain = [&r](SqOpcode op) {
+        r.op = op, r.a = 0, r.b = 0;
+        return r;
+    };
     switch (i.op) {
     case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
     case OP_PUSH2L: case OP_LOPSET: case OP_LSTORE: case OP_LAPPEND: case OP_LGETMETHOD:
-        r.op = OP_GETLOCAL, r.a = 0, r.b = 0;
-        break;
-    case OP_EOPSET: case OP_EGETL:
-        r.op = OP_GETENV, r.a = 0, r.b = 0;
-        break;
-    case OP_OGETL:
-        r.op = OP_GETOUTER, r.a = 0, r.b = 0;
-        break;
+        return plain(OP_GETLOCAL);
+    case OP_EOPSET: case OP_EGETL: return plain(OP_GETENV);
+    case OP_OGETL: return plain(OP_GETOUTER);
+    case OP_KARITH: return plain(OP_PUSHINT);
+    case OP_NEWARRAYL: return plain(OP_NEWARRAY);
+    case OP_POP2: return plain(OP_POP);
     case OP_INCJMP:
         r.op = OP_INCLOCAL; // a 0 and the step in b, as they were
-        break;
-    case OP_KARITH:
-        r.op = OP_PUSHINT, r.a = 0, r.b = 0;
-        break;
-    case OP_NEWARRAYL:
-        r.op = OP_NEWARRAY, r.a = 0, r.b = 0;
-        break;
-    case OP_POP2:
-        r.op = OP_POP, r.a = 0, r.b = 0;
         break;
     case OP_CALLPOP:
         r.op = OP_CALL;

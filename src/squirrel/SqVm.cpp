@@ -860,10 +860,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             const SQObject* found = plainGet(obj, key, tmp);
             if (!found)
                 goto getlocal;
-            SQObject v = *found;
-            sqAddRefObj(v);
-            ensureStack(1);
-            _stack.data()[_top++] = v;
+            push(*found); // a container's slot or tmp, never the stack itself
             ip += i.op == OP_LGETK ? 1 : 2;
             continue;
         }
@@ -980,10 +977,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             const SQObject* found = plainGet(obj, stk[f->base + ip[0].arg], tmp);
             if (!found)
                 goto getouter;
-            SQObject v = *found;
-            sqAddRefObj(v);
-            ensureStack(1);
-            _stack.data()[_top++] = v;
+            push(*found); // a container's slot or tmp, never the stack itself
             ip += 2;
             continue;
         }
@@ -1025,10 +1019,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             const SQObject* found = plainGet(*obj, AT(f->base + ip[0].arg), tmp);
             if (!found)
                 goto getenv;
-            SQObject v = *found;
-            sqAddRefObj(v);
-            ensureStack(1);
-            _stack.data()[_top++] = v;
+            push(*found); // a container's slot or tmp, never the stack itself
             ip += 2;
             continue;
         }
