@@ -38,6 +38,14 @@ bool readStyle(HSQUIRRELVM v, SQInteger nargs, SQInteger idx, Style& out, bool e
            (!effect || isDefaultArgument(v, idx + 2, nargs) || readEffect(v, idx + 2, out.effect));
 }
 
+// The same from the running call's frame (drawImage and drawRectangle, called per sprite).
+bool readStyle(Script::CallFrame& frame, SQInteger idx, Style& out, bool effect)
+{
+    return (isDefaultArgument(frame, idx) || readColorAt(frame.at(idx), out.color)) &&
+           (isDefaultArgument(frame, idx + 1) || readBlendAt(frame.at(idx + 1), out.blend)) &&
+           (!effect || isDefaultArgument(frame, idx + 2) || readEffect(frame, idx + 2, out.effect));
+}
+
 // The image and its whole-image source rectangle.
 const IImage* readImageArgument(HSQUIRRELVM v, SQInteger idx)
 {
@@ -129,16 +137,22 @@ SQInteger ScCanvas::clear(HSQUIRRELVM v)
 
 SQInteger ScCanvas::drawImage(HSQUIRRELVM v)
 {
-    const SQInteger nargs = sq_gettop(v) - 1;
-    if (nargs < 2)
+    Script::CallFrame frame(v);
+    if (frame.top() < 3)
         return Script::throwWrongParameters(v);
-    const IImage* image = readImageArgument(v, 2);
+    const SuImage* wrapper = readImage(frame, 2);
+    const IImage* image = wrapper ? wrapper->getImage().get() : nullptr;
     Placement placement;
     Rect source;
     Rotation rotation;
     Style style;
-    if (!image || !readPlacement(v, 3, placement) || !readSource(v, nargs, 4, *image, source) ||
-        !readOptionalRotation(v, nargs, 5, rotation) || !readStyle(v, nargs, 6, style, true))
+    if (!image || !readPlacementAt(frame.at(3), placement))
+        return result(v, false);
+    if (isDefaultArgument(frame, 4))
+        source = ICanvas::wholeImage(image);
+    else if (!readRectAt(frame.at(4), source))
+        return result(v, false);
+    if ((!isDefaultArgument(frame, 5) && !readRotationAt(frame.at(5), rotation)) || !readStyle(frame, 6, style, true))
         return result(v, false);
     return result(v, canvas_->drawImage(image, placement, source, rotation, style.effect, style.blend, style.color));
 }
@@ -225,16 +239,16 @@ SQInteger ScCanvas::drawCircle(HSQUIRRELVM v)
 
 SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v)
 {
-    const SQInteger nargs = sq_gettop(v) - 1;
-    if (nargs < 2)
+    Script::CallFrame frame(v);
+    if (frame.top() < 3)
         return Script::throwWrongParameters(v);
     Rect rect;
-    int64_t paint = 0;
     Style style;
-    if (!readRect(v, 2, rect, true) || sq_gettype(v, 3) != OT_INTEGER || !readInteger(v, 3, paint) ||
-        !readStyle(v, nargs, 4, style, false))
+    const SQObject paint = frame.at(3);
+    if (!readRectAt(frame.at(2), rect, true) || paint._type != OT_INTEGER || !readStyle(frame, 4, style, false))
         return result(v, false);
-    return result(v, QvGraphics::drawRectangle(*canvas_, rect.left, rect.top, rect.right, rect.bottom, int(paint),
+    return result(v, QvGraphics::drawRectangle(*canvas_, rect.left, rect.top, rect.right, rect.bottom,
+                                               int(paint._unVal.nInteger),
                                                nullptr, style.blend, style.color));
 }
 

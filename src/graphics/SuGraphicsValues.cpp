@@ -173,11 +173,11 @@ void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
                           QvGraphics::colorB(color)});
 }
 
-bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
+bool readColorAt(const SQObject& o, QvGraphics::Color& out)
 {
     const SQObject* values;
     int64_t e[4];
-    switch (arrayAt(v, idx, values)) {
+    switch (sq_directarray(&o, &values)) {
     case 1:
         if (!integersOf(values, 1, e))
             return false;
@@ -198,11 +198,17 @@ bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
     }
 }
 
-bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
+bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
+{
+    const SQObject* o = slotAt(v, idx);
+    return o && readColorAt(*o, out);
+}
+
+bool readPlacementAt(const SQObject& o, QvGraphics::Placement& out)
 {
     const SQObject* values;
     int64_t e[4];
-    switch (arrayAt(v, idx, values)) {
+    switch (sq_directarray(&o, &values)) {
     case 2:
         if (!integersOf(values, 2, e))
             return false;
@@ -218,10 +224,16 @@ bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
     }
 }
 
-bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast)
+bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
+{
+    const SQObject* o = slotAt(v, idx);
+    return o && readPlacementAt(*o, out);
+}
+
+bool readRectAt(const SQObject& o, QvGraphics::Rect& out, bool atLeast)
 {
     const SQObject* values;
-    const SQInteger n = arrayAt(v, idx, values);
+    const SQInteger n = sq_directarray(&o, &values);
     int64_t e[4];
     if (!(n == 4 || (atLeast && n > 4)) || !integersOf(values, 4, e))
         return false;
@@ -229,19 +241,31 @@ bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast)
     return true;
 }
 
-bool readRotation(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rotation& out)
+bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast)
 {
-    const SQInteger n = arraySize(v, idx);
+    const SQObject* o = slotAt(v, idx);
+    return o && readRectAt(*o, out, atLeast);
+}
+
+bool readRotationAt(const SQObject& o, QvGraphics::Rotation& out)
+{
+    const SQObject* e;
+    const SQInteger n = sq_directarray(&o, &e);
     if (n != 1 && n != 3)
         return false;
     float angle = 0;
     int64_t pivot[2] = {0, 0};
-    const SQObject* e = elementsAt(v, idx, n);
-    bool ok = e && floatOf(e[0], angle);
+    bool ok = floatOf(e[0], angle);
     for (SQInteger i = 1; i < n && ok; ++i)
         ok = integerOf(e[i], pivot[i - 1]);
     out = {angle, narrow(pivot[0]), narrow(pivot[1])};
     return ok;
+}
+
+bool readRotation(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rotation& out)
+{
+    const SQObject* o = slotAt(v, idx);
+    return o && readRotationAt(*o, out);
 }
 
 bool readCircle(HSQUIRRELVM v, SQInteger idx, int32_t out[3])
@@ -284,16 +308,21 @@ bool readTexturedPoints(HSQUIRRELVM v, SQInteger idx, std::vector<QvGraphics::Te
     });
 }
 
-bool readBlend(HSQUIRRELVM v, SQInteger idx, int& out)
+bool readBlendAt(const SQObject& o, int& out)
 {
-    const SQObject* o = slotAt(v, idx);
-    if (!o || sq_directtype(o) != OT_INTEGER)
+    if (sq_directtype(&o) != OT_INTEGER)
         return false;
-    const SQInteger n = sq_directinteger(o);
+    const SQInteger n = sq_directinteger(&o);
     if (n < QvGraphics::NONE || n > QvGraphics::ALPHACOPY)
         return false;
     out = static_cast<int>(n);
     return true;
+}
+
+bool readBlend(HSQUIRRELVM v, SQInteger idx, int& out)
+{
+    const SQObject* o = slotAt(v, idx);
+    return o && readBlendAt(*o, out);
 }
 
 bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out)
@@ -321,6 +350,31 @@ SuImage* readImage(HSQUIRRELVM v, SQInteger idx)
     if (void* up = sq_directinstanceup(o, const_cast<Script::TypeInfo*>(Script::typeOf<ScCanvas>())))
         return static_cast<ScCanvas*>(up);
     return Script::instanceAs<SuImage>(v, idx);
+}
+
+bool readEffect(Script::CallFrame& frame, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out)
+{
+    if (frame.at(idx)._type == OT_NULL) {
+        out.reset();
+        return true;
+    }
+    const bool ok = readEffect(frame.vm(), idx, out);
+    frame.refresh();
+    return ok;
+}
+
+SuImage* readImage(Script::CallFrame& frame, SQInteger idx)
+{
+    const SQObject& o = frame.at(idx);
+    if (o._type != OT_INSTANCE)
+        return nullptr;
+    if (void* up = sq_directinstanceup(&o, const_cast<Script::TypeInfo*>(Script::typeOf<ScImage>())))
+        return static_cast<ScImage*>(up);
+    if (void* up = sq_directinstanceup(&o, const_cast<Script::TypeInfo*>(Script::typeOf<ScCanvas>())))
+        return static_cast<ScCanvas*>(up);
+    SuImage* image = Script::instanceAs<SuImage>(frame.vm(), idx);
+    frame.refresh();
+    return image;
 }
 
 } // namespace Quorvantis

@@ -50,6 +50,21 @@ bool readEffect(HSQUIRRELVM v, SQInteger idx, std::shared_ptr<QvGraphics::IEffec
 // The wrapper of a Canvas, Image or Video instance (or of a script class derived from one).
 SuImage* readImage(HSQUIRRELVM v, SQInteger idx);
 
+// The same readers for a value where it lies in the running call's frame, for the drawing
+// methods called once per sprite: the frame is read once, not once per value.
+inline bool isDefaultArgument(const Script::CallFrame& frame, SQInteger idx)
+{
+    return idx > frame.top() || frame.at(idx)._type == OT_NULL;
+}
+bool readColorAt(const SQObject& o, QvGraphics::Color& out);
+bool readPlacementAt(const SQObject& o, QvGraphics::Placement& out);
+bool readRectAt(const SQObject& o, QvGraphics::Rect& out, bool atLeast = false);
+bool readRotationAt(const SQObject& o, QvGraphics::Rotation& out);
+bool readBlendAt(const SQObject& o, int& out);
+// These two may look the value up through the machine, which refreshes the frame.
+bool readEffect(Script::CallFrame& frame, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out);
+SuImage* readImage(Script::CallFrame& frame, SQInteger idx);
+
 // [x, y, z]: exactly three numbers.
 bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out);
 // [x, y, z] as three floats.

@@ -11,16 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// Pooled blocks stay poisoned while they wait, so a use after free is still caught.
-#define QV_ASAN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define QV_ASAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define QV_ASAN_POISON(p, n) static_cast<void>(0)
-#define QV_ASAN_UNPOISON(p, n) static_cast<void>(0)
-#endif
-
 namespace {
 std::atomic<size_t> gInUse{0};
 std::atomic<size_t> gLimit{0};
@@ -160,6 +150,16 @@ void* sqAllocBytes(size_t n)
         outOfMemory(n);
     fitBlock(p, n);
     return p;
+}
+
+void sqCountBytes(size_t n)
+{
+    account(n);
+}
+
+void sqUncountBytes(size_t n)
+{
+    gInUse.fetch_sub(n, std::memory_order_relaxed);
 }
 
 void sqFreeBytes(void* p, size_t n)

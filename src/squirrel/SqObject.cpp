@@ -5,6 +5,7 @@
 #include "SqState.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 // ---- release queue --------------------------------------------------------------------------
 
@@ -14,8 +15,22 @@ namespace {
 // So a list nested a million levels deep costs no deep C stack, and a flat array of a million
 // objects frees them one by one without queuing them all.
 constexpr int kFreeDepth = 16;
-thread_local std::vector<SQRefCounted*> tPending;
-thread_local int tDepth = 0;
+// Plain thread-local data, so the common release (no queue) reads it without the guard of a
+// thread-local with a destructor; the queue itself is made on first use and freed by its owner
+// when the thread ends.
+struct ReleaseQueue {
+    int depth;
+    std::vector<SQRefCounted*>* pending;
+};
+thread_local ReleaseQueue tRelease;
+struct ReleaseQueueOwner {
+    ~ReleaseQueueOwner()
+    {
+        delete tRelease.pending;
+        tRelease.pending = nullptr;
+    }
+};
+thread_local ReleaseQueueOwner tReleaseOwner;
 } // namespace
 
 void sqReleaseZero(SQRefCounted* p)
@@ -26,19 +41,26 @@ void sqReleaseZero(SQRefCounted* p)
         p->_weakref->_obj = sqNull();
         p->_weakref = nullptr;
     }
-    if (tDepth >= kFreeDepth) {
-        tPending.push_back(p);
+    ReleaseQueue& q = tRelease;
+    if (q.depth >= kFreeDepth) {
+        if (!q.pending) {
+            q.pending = new std::vector<SQRefCounted*>();
+            static_cast<void>(&tReleaseOwner); // registers the owner for this thread
+        }
+        q.pending->push_back(p);
         return;
     }
-    size_t mark = tPending.size();
-    ++tDepth;
+    const size_t mark = q.pending ? q.pending->size() : 0;
+    ++q.depth;
     p->destroy();
-    while (tPending.size() > mark) {
-        SQRefCounted* q = tPending.back();
-        tPending.pop_back();
-        q->destroy();
+    if (q.pending) {
+        while (q.pending->size() > mark) {
+            SQRefCounted* r = q.pending->back();
+            q.pending->pop_back();
+            r->destroy();
+        }
     }
-    --tDepth;
+    --q.depth;
 }
 
 SQRefCounted::~SQRefCounted()
@@ -66,8 +88,11 @@ SQWeakRef::~SQWeakRef()
 
 // ---- collectable chain ----------------------------------------------------------------------
 
-SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
+void SQCollectable::linkInto(SQSharedState* ss)
 {
+    _ss = ss;
+    _gcPrevMark = 0;
+    _gcNext = nullptr;
     if (ss) {
         _gcNext = ss->_gcChain;
         if (_gcNext)
@@ -76,7 +101,7 @@ SQCollectable::SQCollectable(SQSharedState* ss) : _ss(ss)
     }
 }
 
-SQCollectable::~SQCollectable()
+void SQCollectable::unlink()
 {
     if (_ss) {
         if (SQCollectable* prev = gcPrev())
@@ -85,7 +110,18 @@ SQCollectable::~SQCollectable()
             _ss->_gcChain = _gcNext;
         if (_gcNext)
             _gcNext->setGcPrev(gcPrev());
+        _ss = nullptr;
     }
+}
+
+SQCollectable::SQCollectable(SQSharedState* ss)
+{
+    linkInto(ss);
+}
+
+SQCollectable::~SQCollectable()
+{
+    unlink();
 }
 
 void SqMarker::mark(const SQObject& o)
@@ -377,11 +413,106 @@ void SQTable::clear()
 
 // ---- arrays ---------------------------------------------------------------------------------
 
-SQArray* SQArray::create(SQSharedState* ss, SQInteger size)
+namespace {
+// An array literal per call is the common case in drawing loops: a freed small array keeps its
+// element store and waits on this thread's list for its capacity, so the next array of that
+// capacity costs neither allocation. A waiting array is not counted as allocated; taking it
+// again is counted and held to the limit as a new one would be. Its object and store stay
+// poisoned under AddressSanitizer while it waits. The list links through _gcNext.
+constexpr size_t kWaitingCapacities = 17; // capacities 0 to 16
+constexpr uint32_t kWaitingPerCapacity = 64;
+
+// Plain thread-local data (no constructor, no guard on access); the releaser frees it.
+struct WaitingArrays {
+    SQArray* head[kWaitingCapacities];
+    uint32_t count[kWaitingCapacities];
+    bool armed;  // the releaser is registered for this thread
+    bool closed; // the releaser has run: later arrays are freed at once
+};
+thread_local WaitingArrays tWaiting;
+
+// The next array of a list. Not a checked cast: the next one is still poisoned.
+SQArray* nextWaiting(const SQArray* a)
 {
+    return reinterpret_cast<SQArray*>(a->_gcNext);
+}
+
+size_t waitingBytes(size_t capacity)
+{
+    return sizeof(SQArray) + capacity * sizeof(SQObject);
+}
+
+// Both blocks of a waiting array are plain malloc blocks (see SqMemory.cpp) and it holds
+// nothing, so they go straight back to the C heap; the count already left them.
+struct WaitingReleaser {
+    ~WaitingReleaser()
+    {
+        WaitingArrays& w = tWaiting;
+        w.closed = true;
+        for (size_t c = 0; c < kWaitingCapacities; ++c) {
+            while (SQArray* a = w.head[c]) {
+                QV_ASAN_UNPOISON(a, sizeof(SQArray));
+                w.head[c] = nextWaiting(a);
+                void* store = a->_values.data();
+                QV_ASAN_UNPOISON(store, c * sizeof(SQObject));
+                std::free(store);
+                std::free(a);
+            }
+            w.count[c] = 0;
+        }
+    }
+};
+thread_local WaitingReleaser tWaitingReleaser;
+} // namespace
+
+SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
+{
+    const size_t n = static_cast<size_t>(size);
+    const size_t cap = capacity > size ? static_cast<size_t>(capacity) : n;
+    if (cap < kWaitingCapacities) {
+        WaitingArrays& w = tWaiting;
+        if (SQArray* a = w.head[cap]) {
+            QV_ASAN_UNPOISON(a, sizeof(SQArray));
+            QV_ASAN_UNPOISON(a->_values.data(), cap * sizeof(SQObject));
+            sqCountBytes(waitingBytes(cap));
+            w.head[cap] = nextWaiting(a);
+            --w.count[cap];
+            a->_uiRef = 0;
+            a->_weakref = nullptr;
+            a->_delegate = nullptr;
+            a->linkInto(ss);
+            a->_values.resize(n);
+            return a;
+        }
+    }
     SQArray* a = new SQArray(ss);
-    a->_values.resize(static_cast<size_t>(size));
+    a->_values.reserve(cap);
+    a->_values.resize(n);
     return a;
+}
+
+void SQArray::destroy()
+{
+    for (auto& o : _values)
+        sqClearSlot(o);
+    const size_t cap = _values.capacity();
+    WaitingArrays& w = tWaiting;
+    if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || _weakref) {
+        delete this;
+        return;
+    }
+    if (!w.armed) {
+        w.armed = true;
+        static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
+    }
+    _values.resize(0);
+    unlink();
+    sqUncountBytes(waitingBytes(cap));
+    _gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
+    w.head[cap] = this;
+    ++w.count[cap];
+    QV_ASAN_POISON(_values.data(), cap * sizeof(SQObject));
+    QV_ASAN_POISON(this, sizeof(SQArray));
 }
 
 SQArray::~SQArray()

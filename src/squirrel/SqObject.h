@@ -156,6 +156,9 @@ struct SQCollectable : SQRefCounted {
     // one word less in every object than a flag of its own.
     uintptr_t _gcPrevMark = 0;
     SQSharedState* _ss = nullptr;
+    // Joins and leaves `ss`'s chain (construction and destruction do this).
+    void linkInto(SQSharedState* ss);
+    void unlink();
     SQCollectable* gcPrev() const { return reinterpret_cast<SQCollectable*>(_gcPrevMark & ~uintptr_t(1)); }
     void setGcPrev(SQCollectable* p) { _gcPrevMark = reinterpret_cast<uintptr_t>(p) | (_gcPrevMark & 1); }
     bool marked() const { return (_gcPrevMark & 1) != 0; }
@@ -345,9 +348,12 @@ private:
 
 struct SQArray : SQCollectable {
     SqObjVec _values; // each element owns its reference
-    static SQArray* create(SQSharedState* ss, SQInteger size);
+    // `size` nulls, with room for `capacity` elements (a hint: at least `size`).
+    static SQArray* create(SQSharedState* ss, SQInteger size, SQInteger capacity = 0);
     using SQCollectable::SQCollectable;
     ~SQArray() override;
+    // A small array waits to be reused with its element store (see SqObject.cpp).
+    void destroy() override;
     SQObjectType objType() const override { return OT_ARRAY; }
     void mark(SqMarker& m) override;
     void finalize() override;

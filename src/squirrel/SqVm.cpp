@@ -985,9 +985,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         case OP_NEWARRAYL: {
             // the literal's leading plain elements go straight into the new array
             const size_t count = i.a;
-            SQArray* a = SQArray::create(_ss, static_cast<SQInteger>(count));
-            if (i.arg > static_cast<int32_t>(count))
-                a->_values.reserve(static_cast<size_t>(std::min<int32_t>(i.arg, kLiteralReserve)));
+            SQArray* a = SQArray::create(_ss, static_cast<SQInteger>(count), std::min<int32_t>(i.arg, kLiteralReserve));
             const SQObject* locals = _stack.data() + f->base;
             for (size_t k = 0; k < count; ++k) {
                 const int32_t arg = ip[2 * k].arg;
@@ -1687,10 +1685,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             push(ObjPtr::of(OT_TABLE, SQTable::create(_ss, std::min<int32_t>(i.arg, kLiteralReserve))));
             continue;
         case OP_NEWARRAY: {
-            SQArray* a = SQArray::create(_ss, 0);
             // room for the literal's elements; a compiled file's count is only a hint
-            if (i.arg > 0)
-                a->_values.reserve(static_cast<size_t>(std::min<int32_t>(i.arg, kLiteralReserve)));
+            SQArray* a = SQArray::create(_ss, 0, std::min<int32_t>(i.arg, kLiteralReserve));
             push(ObjPtr::of(OT_ARRAY, a));
             continue;
         }

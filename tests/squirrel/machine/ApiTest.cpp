@@ -4,10 +4,13 @@
 #include "MachineHarness.h"
 #include "SqObject.h"
 #include "SqOpcodes.h"
+#include "sqdirect.h"
 #include "sqlimits.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -755,6 +758,108 @@ TEST(Api, MachinesOnOtherThreadsGiveTheirBlocksBack)
     }
     kept.reset();
     EXPECT_EQ(sq_getallocatedbytes(), before);
+}
+
+// Freed small arrays wait to be reused with their element stores: one taken again must come
+// back empty or null-filled at its new size, with no weak reference of its former life, and
+// the count must leave waiting arrays out and take them back in.
+constexpr char kArrayReuse[] = R"(
+    local bad = 0;
+    for (local round = 0; round < 3; ++round) {
+        for (local n = 0; n <= 20; ++n) {
+            local a = array(n, round + 1);
+            local w = a.weakref();
+            a = null;
+            if (w.ref() != null) ++bad;
+            local b = array(n);
+            foreach (x in b) if (x != null) ++bad;
+            if (b.len() != n || w.ref() != null) ++bad;
+            local c = [];
+            c.append(n);
+            if (c.len() != 1 || c[0] != n) ++bad;
+            local d = [n, [n], "s" + n, n + 0.5];
+            if (d.len() != 4 || d[0] != n || d[1][0] != n || d[2] != "s" + n) ++bad;
+            local e = [n, n];
+            e.resize(n + 2);
+            if (e.len() != n + 2 || (n > 0 && e[n + 1] != null)) ++bad;
+        }
+    }
+    out(bad);
+)";
+
+TEST(Api, WaitingArraysComeBackEmptyAndTheCountStaysExact)
+{
+    Machine m;
+    Result r = m.run(kArrayReuse);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "0");
+    sq_collectgarbage(m.vm());
+    const SQUnsignedInteger settled = sq_getallocatedbytes();
+    for (int round = 0; round < 3; ++round) {
+        r = m.run(kArrayReuse);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.output, "0");
+        sq_collectgarbage(m.vm());
+        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
+    }
+}
+
+// Taking a waiting array again is an allocation like any other: held to the limit.
+TEST(Api, ReusingAWaitingArrayIsHeldToTheLimit)
+{
+    EXPECT_EXIT(
+        {
+            Machine m;
+            HSQUIRRELVM v = m.vm();
+            for (int i = 0; i < 8; ++i)
+                sq_pushinteger(v, i);
+            sq_pop(v, 8);
+            sq_newarray(v, 4);
+            sq_pop(v, 1);
+            sq_setallocationlimit(sq_getallocatedbytes() + 16);
+            sq_pushinteger(v, 1);
+            sq_pop(v, 1);
+            std::fputs("taking a waiting array\n", stderr);
+            sq_newarray(v, 4);
+            std::fputs("not held\n", stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "taking a waiting array.out of memory");
+}
+
+// A waiting array's object and element store are poisoned: a native that kept a pointer into
+// an array it no longer holds is caught as before.
+TEST(Api, AWaitingArrayCannotBeRead)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_DEATH(
+        {
+            Machine m;
+            HSQUIRRELVM v = m.vm();
+            sq_newarray(v, 4);
+            HSQOBJECT o;
+            sq_getstackobj(v, -1, &o);
+            const SQObject* values = nullptr;
+            sq_directarray(&o, &values);
+            sq_pop(v, 1);
+            std::printf("%d\n", static_cast<int>(values[3]._type));
+        },
+        "AddressSanitizer");
+    EXPECT_DEATH(
+        {
+            Machine m;
+            HSQUIRRELVM v = m.vm();
+            sq_newarray(v, 2);
+            HSQOBJECT o;
+            sq_getstackobj(v, -1, &o);
+            sq_pop(v, 1);
+            const SQObject* values = nullptr;
+            std::printf("%d\n", static_cast<int>(sq_directarray(&o, &values)));
+        },
+        "AddressSanitizer");
+#else
+    GTEST_SKIP() << "needs AddressSanitizer";
+#endif
 }
 
 TEST(Api, AllocationLimitEndsWithAReport)
