@@ -135,9 +135,8 @@ SQInteger ScCanvas::clear(HSQUIRRELVM v)
     return result(v, canvas_->clear(color));
 }
 
-SQInteger ScCanvas::drawImage(HSQUIRRELVM v)
+SQInteger ScCanvas::drawImage(HSQUIRRELVM v, Script::CallFrame& frame)
 {
-    Script::CallFrame frame(v);
     if (frame.top() < 3)
         return Script::throwWrongParameters(v);
     const SuImage* wrapper = readImage(frame, 2);
@@ -237,9 +236,8 @@ SQInteger ScCanvas::drawCircle(HSQUIRRELVM v)
                                             style.blend, style.color));
 }
 
-SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v)
+SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v, Script::CallFrame& frame)
 {
-    Script::CallFrame frame(v);
     if (frame.top() < 3)
         return Script::throwWrongParameters(v);
     Rect rect;

@@ -24,14 +24,14 @@ public:
     bool end() { return canvas_->end(); }
     bool backup() { return canvas_->backup(); }
     bool clearBackup() { return canvas_->clearBackup(); }
-    SQInteger drawImage(HSQUIRRELVM v);
+    SQInteger drawImage(HSQUIRRELVM v, Script::CallFrame& frame);
     SQInteger drawImageEx(HSQUIRRELVM v);
     SQInteger drawPanel(HSQUIRRELVM v);
     SQInteger drawText(HSQUIRRELVM v);
     SQInteger drawLines(HSQUIRRELVM v) { return drawPoints(v, false); }
     SQInteger drawShape(HSQUIRRELVM v) { return drawPoints(v, true); }
     SQInteger drawCircle(HSQUIRRELVM v);
-    SQInteger drawRectangle(HSQUIRRELVM v);
+    SQInteger drawRectangle(HSQUIRRELVM v, Script::CallFrame& frame);
     SQInteger drawImageT(HSQUIRRELVM v) { return drawImageOrPanelT(v, false); }
     SQInteger drawPanelT(HSQUIRRELVM v) { return drawImageOrPanelT(v, true); }
     SQInteger drawLinesT(HSQUIRRELVM v) { return drawPointsT(v, false); }

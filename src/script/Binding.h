@@ -13,7 +13,8 @@
 //   HSQUIRRELVM     (first parameter only) the calling machine, not an argument
 // Results: void gives null; bool, integers, floats, std::u16string as such; Script::Object as
 // the value; a wrapper T by value (or T*) as a new instance of T's class around a copy.
-// A function `SQInteger f(HSQUIRRELVM)` (or such a member) is raw: it reads its own arguments.
+// A function `SQInteger f(HSQUIRRELVM)` (or such a member) is raw: it reads its own arguments;
+// a member `SQInteger f(HSQUIRRELVM, CallFrame&)` is raw too and reads them from the frame given.
 // A wrapper that declares `using ScriptBase = SuBase;` is also accepted where SuBase& is asked.
 // Arguments and `this` are read where they lie on the machine's stack (CallFrame); a row with
 // one form and no pattern is its own native closure, with no dispatch through a row table.
@@ -186,6 +187,11 @@ template<class F>
 constexpr bool isRawMember = false;
 template<class C>
 constexpr bool isRawMember<SQInteger (C::*)(HSQUIRRELVM)> = true;
+// A raw member that also takes the call's frame, as the binding layer has already read it.
+template<class F>
+constexpr bool isRawFrameMember = false;
+template<class C>
+constexpr bool isRawFrameMember<SQInteger (C::*)(HSQUIRRELVM, CallFrame&)> = true;
 
 template<class... A, class F>
 SQInteger invokeWith(CallFrame& frame, SQInteger first, SQInteger nargs, ParamList<A...>*, F&& f)
@@ -246,6 +252,8 @@ SQInteger invokeMethod(HSQUIRRELVM v, SQInteger nargs)
         return throwWrongThis(v);
     if constexpr (isRawMember<decltype(F)>) {
         return (self->*F)(v);
+    } else if constexpr (isRawFrameMember<decltype(F)>) {
+        return (self->*F)(v, frame);
     } else if constexpr (std::is_void_v<typename T::Class>) {
         using Rest = typename DropSelf<typename T::Args>::type;
         using Self = typename DropSelf<typename T::Args>::Self;
@@ -315,7 +323,7 @@ SQInteger invokeDefault(HSQUIRRELVM v, SQInteger)
 template<class F, bool Method>
 constexpr SQInteger arityOf()
 {
-    if constexpr (isRaw<F> || isRawMember<F>) {
+    if constexpr (isRaw<F> || isRawMember<F> || isRawFrameMember<F>) {
         return -1;
     } else {
         using T = Traits<F>;
