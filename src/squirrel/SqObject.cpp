@@ -88,30 +88,44 @@ SQWeakRef::~SQWeakRef()
 
 // ---- collectable chain ----------------------------------------------------------------------
 
+namespace {
+// The chain's links, inline where arrays are taken and given back per call.
+[[gnu::always_inline]] inline void linkCollectable(SQCollectable* c, SQSharedState* ss)
+{
+    c->_ss = ss;
+    c->_gcPrevMark = 0;
+    c->_gcNext = nullptr;
+    if (ss) {
+        c->_gcNext = ss->_gcChain;
+        if (c->_gcNext)
+            c->_gcNext->setGcPrev(c);
+        ss->_gcChain = c;
+    }
+}
+
+[[gnu::always_inline]] inline void unlinkCollectable(SQCollectable* c)
+{
+    if (SQSharedState* ss = c->_ss) {
+        SQCollectable* prev = c->gcPrev();
+        if (prev)
+            prev->_gcNext = c->_gcNext;
+        else
+            ss->_gcChain = c->_gcNext;
+        if (c->_gcNext)
+            c->_gcNext->setGcPrev(prev);
+        c->_ss = nullptr;
+    }
+}
+} // namespace
+
 void SQCollectable::linkInto(SQSharedState* ss)
 {
-    _ss = ss;
-    _gcPrevMark = 0;
-    _gcNext = nullptr;
-    if (ss) {
-        _gcNext = ss->_gcChain;
-        if (_gcNext)
-            _gcNext->setGcPrev(this);
-        ss->_gcChain = this;
-    }
+    linkCollectable(this, ss);
 }
 
 void SQCollectable::unlink()
 {
-    if (_ss) {
-        if (SQCollectable* prev = gcPrev())
-            prev->_gcNext = _gcNext;
-        else
-            _ss->_gcChain = _gcNext;
-        if (_gcNext)
-            _gcNext->setGcPrev(gcPrev());
-        _ss = nullptr;
-    }
+    unlinkCollectable(this);
 }
 
 SQCollectable::SQCollectable(SQSharedState* ss)
@@ -480,7 +494,7 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
             a->_uiRef = 0;
             a->_weakref = nullptr;
             a->_delegate = nullptr;
-            a->linkInto(ss);
+            linkCollectable(a, ss);
             a->_values.resize(n);
             return a;
         }
@@ -506,7 +520,7 @@ void SQArray::destroy()
         static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
     }
     _values.resize(0);
-    unlink();
+    unlinkCollectable(this);
     sqUncountBytes(waitingBytes(cap));
     _gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
     w.head[cap] = this;
