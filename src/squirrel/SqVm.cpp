@@ -180,9 +180,10 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
     const SQInteger checked = std::min(static_cast<SQInteger>(nc->_typecheck.size()), nargs);
     const SQInteger* masks = nc->_typecheck.data();
     const SQObject* args = &v->_stack[static_cast<size_t>(func + 1)];
+    // A mask of -1 (any type) passes by itself: every type has a bit of its own.
     for (SQInteger i = 0; i < checked; ++i) {
         const SQInteger mask = masks[i];
-        if (mask != -1 && !(sqRawType(args[i]._type) & mask)) [[unlikely]]
+        if (!(sqRawType(args[i]._type) & mask)) [[unlikely]]
             return raiseNativeParamType(v, i, args[i]._type, mask);
     }
     return true;
