@@ -488,6 +488,18 @@ SQRESULT sqCallForResult(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQ
         v->setTop(func);
         return SQ_ERROR;
     }
+    if (v->_state != SQ_VMSTATE_SUSPENDED && v->_top == func + 1) {
+        // The usual end: the result alone above the caller's top.
+        SQObject& slot = v->_stack[static_cast<size_t>(func)];
+        *result = slot;
+        slot = sqNull();
+        v->_top = func;
+        if (result->_type & SQOBJECT_REF_COUNTED) {
+            sqReleaseObj(result->_type, result->_unVal.pRefCounted);
+            result->_unVal.raw = 0; // its type alone
+        }
+        return SQ_OK;
+    }
     const SQObject& value = v->_state == SQ_VMSTATE_SUSPENDED ? v->_suspendValue : v->_stack[static_cast<size_t>(func)];
     *result = value;
     if (value._type & SQOBJECT_REF_COUNTED)
