@@ -447,6 +447,67 @@ SQRESULT sqCallWith(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteg
     return SQ_OK; // the result sits where the function was, on top
 }
 
+SQRESULT sqCallForResult(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror,
+                         HSQOBJECT* result)
+{
+    const SQObject fn = sqApiAt(v, idx); // held by its stack slot for the whole call
+    const SQInteger func = v->_top;
+    bool ok;
+    SQClosure* c = fn._type == OT_CLOSURE ? fn._unVal.pClosure : nullptr;
+    const SQInteger stop = static_cast<SQInteger>(v->_frames.size());
+    if (c && nargs == c->_proto->_nparams && !c->_proto->_varparams && !c->_proto->_generator && !c->_env &&
+        stop < kMaxCallDepth && func + 1 + c->_proto->_stacksize <= kMaxStackSlots &&
+        v->_nativeDepth < kMaxNativeDepth + v->_depthRoom) {
+        // What SQVM::call does for a script function called with its exact arguments, with the
+        // values written straight into the new frame's slots (every slot above the top is null).
+        if (v->_nestedCalls == 0)
+            v->_errorReported = false;
+        v->ensureStack(1 + c->_proto->_stacksize);
+        SQObject* stk = v->_stack.data() + func;
+        stk[0] = fn;
+        sqAddRefObj(fn);
+        for (SQInteger i = 0; i < nargs; ++i) {
+            stk[1 + i] = args[i];
+            sqAddRefObj(args[i]);
+        }
+        v->_top = func + 1 + nargs;
+        v->_frames.pushScript(fn, func + 1).entry = true;
+        ++v->_nativeDepth;
+        ++v->_nestedCalls;
+        ok = v->execute(stop, raiseerror != 0);
+        --v->_nestedCalls;
+        --v->_nativeDepth;
+    } else {
+        v->ensureStack(nargs + 1);
+        v->push(fn);
+        for (SQInteger i = 0; i < nargs; ++i)
+            v->push(args[i]);
+        ok = v->call(func, nargs, raiseerror != 0);
+    }
+    if (!ok && v->_state != SQ_VMSTATE_SUSPENDED) {
+        v->setTop(func);
+        return SQ_ERROR;
+    }
+    if (v->_state != SQ_VMSTATE_SUSPENDED && v->_top == func + 1) {
+        // The usual end: the result alone above the caller's top.
+        SQObject& slot = v->_stack[static_cast<size_t>(func)];
+        *result = slot;
+        slot = sqNull();
+        v->_top = func;
+        if (result->_type & SQOBJECT_REF_COUNTED) {
+            sqReleaseObj(result->_type, result->_unVal.pRefCounted);
+            result->_unVal.raw = 0; // its type alone
+        }
+        return SQ_OK;
+    }
+    const SQObject& value = v->_state == SQ_VMSTATE_SUSPENDED ? v->_suspendValue : v->_stack[static_cast<size_t>(func)];
+    *result = value;
+    if (value._type & SQOBJECT_REF_COUNTED)
+        result->_unVal.raw = 0; // its type alone: the value goes with the slot
+    v->setTop(func);
+    return SQ_OK;
+}
+
 // The table `getinfos` returns for the closure at `idx`.
 SQRESULT sqPushClosureInfos(HSQUIRRELVM v, SQInteger idx)
 {

@@ -52,7 +52,8 @@ struct FuncState {
 class Compiler {
 public:
     Compiler(SQVM* v, SQLEXREADFUNC rg, SQUserPointer up, const SQChar* source)
-        : _vm(v), _ss(v->ss()), _lex(v->ss(), rg, up), _source(_ss->strz(source))
+        : _vm(v), _ss(v->ss()), _lex(v->ss(), rg, up), _source(_ss->strz(source)), _thisName(_ss->str("this")),
+          _vargvName(_ss->str("vargv")), _ctorName(_ss->str("constructor"))
     {
     }
 
@@ -61,10 +62,11 @@ public:
         FuncState fs;
         beginFunction(fs, nullptr);
         fs.proto->_name = _ss->str("main");
-        addLocal(fs, _ss->str("this"));
+        addLocal(fs, _thisName);
         fs.proto->_nparams = 1;
         fs.proto->_varparams = true;
-        addLocal(fs, _ss->str("vargv"));
+        addLocal(fs, _vargvName);
+        reserveForSource(fs);
         try {
             lex();
             while (_lex.token != TK_EOF) {
@@ -91,6 +93,10 @@ private:
     SQSharedState* _ss;
     SqLexer _lex;
     ObjPtr _source;
+    // Names every function or class asks for, made once.
+    ObjPtr _thisName;
+    ObjPtr _vargvName;
+    ObjPtr _ctorName;
     FuncState* _fs = nullptr;
     int _nesting = 0;
     std::string _error;
@@ -168,7 +174,7 @@ private:
     {
         if (_lex.token != TK_IDENTIFIER && _lex.token != TK_CONSTRUCTOR)
             fail("expected 'IDENTIFIER'");
-        ObjPtr s = _lex.token == TK_CONSTRUCTOR ? _ss->str("constructor") : _ss->str(_lex.svalue.c_str(), static_cast<SQInteger>(_lex.svalue.size()));
+        ObjPtr s = _lex.token == TK_CONSTRUCTOR ? _ctorName : _ss->str(_lex.svalue.c_str(), static_cast<SQInteger>(_lex.svalue.size()));
         lex();
         return s;
     }
@@ -183,6 +189,20 @@ private:
             return;
         fail("end of statement expected (; or lf)");
     }
+
+    // A long script's top level would regrow its code many times, each time copying it into
+    // fresh pages: room in proportion to the source text is set aside up front instead. Pages
+    // of the room that are never written are never touched.
+    static void reserveForSource(FuncState& fs, SQInteger chars)
+    {
+        constexpr SQInteger kMaxReserve = SQInteger(1) << 22;
+        const SQInteger n = std::min(chars / 4, kMaxReserve);
+        if (n > static_cast<SQInteger>(fs.proto->_code.capacity()))
+            fs.proto->_code.reserve(static_cast<size_t>(n));
+        if (n / 16 > static_cast<SQInteger>(fs.proto->_lines.capacity()))
+            fs.proto->_lines.reserve(static_cast<size_t>(n / 16));
+    }
+    void reserveForSource(FuncState& fs) { reserveForSource(fs, _lex.remaining()); }
 
     // ---- emission ---------------------------------------------------------------------------
 
@@ -235,12 +255,30 @@ private:
 
     SQInteger literal(const SQObject& o)
     {
+        std::vector<ObjPtr>& lits = _fs->proto->_literals;
+        SQInteger n = static_cast<SQInteger>(lits.size());
+        if (_fs->literalIndex._type != OT_TABLE) {
+            // Most functions have a few literals: they are scanned (equal as table keys are,
+            // by type and bits) until there are enough to be worth an index.
+            constexpr SQInteger kScanned = 16;
+            for (SQInteger i = 0; i < n; ++i) {
+                const ObjPtr& l = lits[static_cast<size_t>(i)];
+                if (l._type == o._type && l._unVal.raw == o._unVal.raw)
+                    return i;
+            }
+            if (n < kScanned) {
+                lits.emplace_back(o);
+                return n;
+            }
+            _fs->literalIndex = ObjPtr::of(OT_TABLE, SQTable::create(_ss, 0));
+            for (SQInteger i = 0; i < n; ++i)
+                _fs->literalIndex._unVal.pTable->newSlot(lits[static_cast<size_t>(i)], sqInt(i));
+        }
         SQTable* idx = _fs->literalIndex._unVal.pTable;
         SQObject found;
         if (idx->get(o, found))
             return found._unVal.nInteger;
-        SQInteger n = static_cast<SQInteger>(_fs->proto->_literals.size());
-        _fs->proto->_literals.emplace_back(o);
+        lits.emplace_back(o);
         idx->newSlot(o, sqInt(n));
         return n;
     }
@@ -272,9 +310,10 @@ private:
         p->_firstLine = _lex.currentline;
         p->_code.reserve(32); // most functions are short: no regrowth while they are emitted
         p->_lines.reserve(8);
+        p->_locals.reserve(4);
+        fs.locals.reserve(8);
         fs.protoHold = ObjPtr::of(OT_FUNCPROTO, p);
         fs.proto = p;
-        fs.literalIndex = ObjPtr::of(OT_TABLE, SQTable::create(_ss, 0));
         _fs = &fs;
     }
 
@@ -1445,7 +1484,7 @@ private:
             case TK_CONSTRUCTOR: {
                 bool isCtor = _lex.token == TK_CONSTRUCTOR;
                 lex();
-                ObjPtr id = isCtor ? _ss->str("constructor") : expectIdentifier();
+                ObjPtr id = isCtor ? _ctorName : expectIdentifier();
                 emit(OP_PUSHLIT, static_cast<int32_t>(literal(id)));
                 createFunction(id, false);
                 break;
@@ -1511,8 +1550,8 @@ private:
         beginFunction(fs, parent);
         fs.proto->_name = name;
         fs.proto->_firstLine = _lex.currentline;
-        addLocal(fs, _ss->str("this"));
-        fs.proto->_parameterNames.push_back(_ss->str("this"));
+        addLocal(fs, _thisName);
+        fs.proto->_parameterNames.push_back(_thisName);
         expect('(');
         SQInteger ndefaults = 0;
         SQInteger nparams = 1;
@@ -1551,10 +1590,10 @@ private:
         fs.proto->_nparams = nparams;
         fs.proto->_ndefaults = ndefaults;
         if (fs.proto->_varparams) {
-            fs.proto->_parameterNames.push_back(_ss->str("vargv"));
+            fs.proto->_parameterNames.push_back(_vargvName);
             fs.proto->_parameterNames.push_back(_ss->str("..."));
             fs.depth = nparams + 1;
-            fs.locals.push_back({_ss->str("vargv"), nparams, 0});
+            fs.locals.push_back({_vargvName, nparams, 0});
         }
         if (fs.proto->_stacksize < fs.depth)
             fs.proto->_stacksize = fs.depth;

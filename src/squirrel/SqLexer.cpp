@@ -484,8 +484,27 @@ SQInteger SqLexer::readString(SQChar ndelim, bool verbatim)
 SQInteger SqLexer::readNumber()
 {
     enum { INT, FLOAT, HEX, SCIENTIFIC, OCTAL } type = INT;
-    std::string buf;
     SQInteger first = _cur;
+    if (_bp && first >= '1' && first <= '9') {
+        // In place, the common case: decimal digits not followed by a point or an exponent.
+        const SQChar* p = _bp;
+        uint64_t v = static_cast<uint64_t>(first - '0');
+        bool over = false;
+        for (; p < _be && *p >= '0' && *p <= '9'; ++p) {
+            uint64_t d = static_cast<uint64_t>(*p - '0');
+            if (v > (UINT64_MAX - d) / 10)
+                over = true;
+            v = v * 10 + d;
+        }
+        if (p == _be || (*p != '.' && *p != 'e' && *p != 'E')) {
+            currentcolumn += p - _bp;
+            _bp = p;
+            next();
+            nvalue = static_cast<SQInteger>(over ? UINT64_MAX : v);
+            return TK_INTEGER;
+        }
+    }
+    std::string buf;
     next();
     if (first == '0' && (_cur == 'x' || _cur == 'X')) {
         next();

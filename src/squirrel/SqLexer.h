@@ -40,6 +40,8 @@ public:
     SQInteger errorColumn() const { return currentcolumn - ((_cur != '\n' && _cur != 0) ? 1 : 0); }
     const std::string& errorText() const { return _error; }
     static const char* tokenText(SQInteger tok);
+    // Characters of an in-memory source still to read; 0 for a source read through a callback.
+    SQInteger remaining() const { return _bp ? static_cast<SQInteger>(_be - _bp) : 0; }
 
 private:
     // Reads the next character into _cur; the end (or a NUL) reads as 0.

@@ -38,12 +38,25 @@ SQString* SQSharedState::intern(const SQChar* s, SQInteger slen, const SQChar* b
 {
     using Tr = std::char_traits<SQChar>;
     SQInteger len = slen + blen;
-    SQHash h = sqHashString2(s, slen, b, blen);
+    SQHash h = blen == 0 ? sqHashString(s, slen) : sqHashString2(s, slen, b, blen);
     size_t slot = h & (_strings.size() - 1);
-    for (SQString* p = _strings[slot]; p; p = p->_next)
-        if (p->_hash == h && p->_len == len && Tr::compare(p->_val, s, static_cast<size_t>(slen)) == 0 &&
-            (blen == 0 || Tr::compare(p->_val + slen, b, static_cast<size_t>(blen)) == 0))
-            return p;
+    if (blen == 0) {
+        // One piece, mostly a short name from the compiler: compared in place.
+        for (SQString* p = _strings[slot]; p; p = p->_next) {
+            if (p->_hash != h || p->_len != len)
+                continue;
+            SQInteger i = 0;
+            while (i < len && p->_val[i] == s[i])
+                ++i;
+            if (i == len)
+                return p;
+        }
+    } else {
+        for (SQString* p = _strings[slot]; p; p = p->_next)
+            if (p->_hash == h && p->_len == len && Tr::compare(p->_val, s, static_cast<size_t>(slen)) == 0 &&
+                Tr::compare(p->_val + slen, b, static_cast<size_t>(blen)) == 0)
+                return p;
+    }
     size_t bytes = sizeof(SQString) + static_cast<size_t>(len) * sizeof(SQChar);
     void* mem = sqAllocBytes(bytes);
     SQString* str = new (mem) SQString();

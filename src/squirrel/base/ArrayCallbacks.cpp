@@ -81,11 +81,11 @@ public:
     {
         SQInteger n = static_cast<SQInteger>(items_.size());
         for (SQInteger i = n / 2; i >= 0; --i)
-            if (!siftDown(i, n - 1))
+            if (!sift(i, n - 1))
                 return false;
         for (SQInteger i = n - 1; i >= 1; --i) {
             std::swap(items_[0], items_[static_cast<size_t>(i)]);
-            if (!siftDown(0, i - 1))
+            if (!sift(0, i - 1))
                 return false;
         }
         return true;
@@ -114,6 +114,61 @@ private:
             }
             std::swap(items_[static_cast<size_t>(root)], items_[static_cast<size_t>(child)]);
             root = child;
+        }
+        return true;
+    }
+
+    bool sift(SQInteger root, SQInteger bottom) { return custom_ ? siftDownFewer(root, bottom) : siftDown(root, bottom); }
+
+    // The sift for a compare function, where every comparison runs script code: it follows the
+    // path of larger children down first (one comparison per level), then climbs back to where
+    // the root's element belongs, which is mostly near the leaves. About half the calls of the
+    // plain sift, and for a consistent compare function the very same order, equal elements
+    // included, since the plain sift stops at the first element on that path not above its own.
+    bool siftDownFewer(SQInteger root, SQInteger bottom)
+    {
+        SQInteger r = 0;
+        if (root == 0) {
+            // Position 0's children are itself and 1. Its element is compared with itself where
+            // the plain sift does so, which is what finds an inconsistent compare function.
+            if (bottom >= 1 && !compare(0, 1, r))
+                return false;
+            if (bottom == 0 || r > 0) {
+                if (!compare(0, 0, r))
+                    return false;
+                if (r >= 0)
+                    return true;
+                sq_throwerror(v_, _SC("inconsistent compare function"));
+                return false;
+            }
+            if (r == 0)
+                return true;
+            std::swap(items_[0], items_[1]);
+            root = 1;
+        }
+        SQInteger j = root;
+        while (j * 2 <= bottom) {
+            SQInteger child = j * 2;
+            if (child != bottom) {
+                if (!compare(child, child + 1, r))
+                    return false;
+                if (r <= 0)
+                    ++child;
+            }
+            j = child;
+        }
+        for (; j > root; j /= 2) {
+            if (!compare(root, j, r))
+                return false;
+            if (r < 0)
+                break;
+        }
+        // The root's element goes to j; those on the path above j move up one level.
+        HSQOBJECT carry = items_[static_cast<size_t>(j)];
+        items_[static_cast<size_t>(j)] = items_[static_cast<size_t>(root)];
+        while (j > root) {
+            j /= 2;
+            std::swap(carry, items_[static_cast<size_t>(j)]);
         }
         return true;
     }
@@ -154,7 +209,11 @@ private:
             return !failed;
         }
         HSQOBJECT ret;
-        if (sqCallWith) {
+        if (sqCallForResult) {
+            const HSQOBJECT args[3] = {root_, oa, ob};
+            if (SQ_FAILED(sqCallForResult(v_, 2, args, 3, SQFalse, &ret)))
+                return false;
+        } else if (sqCallWith) {
             const HSQOBJECT args[3] = {root_, oa, ob};
             if (SQ_FAILED(sqCallWith(v_, 2, args, 3, SQFalse)))
                 return false;

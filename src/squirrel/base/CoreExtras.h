@@ -20,6 +20,12 @@ const SQChar* sqGeneratorStatus(HSQUIRRELVM v, SQInteger idx) __attribute__((wea
 SQRESULT sqCallWith(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror)
     __attribute__((weak));
 
+// As sqCallWith, but nothing is left on the stack: a result without a reference count (a
+// number, a bool, null) comes back whole in `result`, of any other only its type. The
+// per-comparison call of `sort`.
+SQRESULT sqCallForResult(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQInteger nargs, SQBool raiseerror,
+                         HSQOBJECT* result) __attribute__((weak));
+
 // Compares two values the caller holds as `<=>` does (metamethods included) and reports
 // whether it failed: sq_cmp cannot, as an error whose value is null leaves no trace.
 SQRESULT sqCompareWith(HSQUIRRELVM v, const HSQOBJECT* a, const HSQOBJECT* b, SQInteger* result)

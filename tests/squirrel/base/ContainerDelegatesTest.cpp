@@ -128,6 +128,35 @@ nan,1,2.5,nan,0,3,
 -7,1,1,1.5,nan,2,2,
 3 2 1
 )out"},
+    {"arrays.sort_compare_function_order",
+     // A compare function leaves equal elements where the plain sort (through _cmp) does, with
+     // fewer calls; errors in it end the sort at any depth of the heap.
+     R"nut(class R { k = 0; tag = 0; constructor(a, b) { k = a; tag = b; }
+  function _cmp(o) { ::plainCalls++; return k <=> o.k; } }
+::plainCalls <- 0;
+local plain = [], custom = [], calls = 0;
+for (local i = 0; i < 300; ++i) {
+  plain.append(R((i * 37) % 11, i));
+  custom.append(R((i * 37) % 11, i));
+}
+plain.sort();
+custom.sort(function(x, y) { calls++; return x.k <=> y.k; });
+local same = true;
+foreach (i, x in plain) if (x.tag != custom[i].tag) same = false;
+p(same, calls < ::plainCalls, custom[0].k, custom[299].k);
+foreach (limit in [1, 50, 500, 2000]) {
+  local n = 0, a = [];
+  for (local i = 0; i < 100; ++i) a.append((i * 7) % 13);
+  try { a.sort(function(x, y) { if (++n == limit) throw "at " + limit; return x <=> y; }); p("sorted"); }
+  catch (e) p(e);
+}
+)nut",
+     R"out(true true 0 10
+at 1
+at 50
+at 500
+sorted
+)out"},
     {"arrays.sort_errors",
      R"nut(try { [3, "a", 2].sort(); } catch (e) p(e);
 try { [1, 2].sort(@(a, b) "x"); } catch (e) p(e);
