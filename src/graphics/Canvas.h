@@ -14,7 +14,7 @@
 
 namespace QvGraphics {
 
-class Canvas : public ICanvas {
+class Canvas final : public ICanvas {
 public:
     // Empty when the target or the renderer cannot be made.
     static std::shared_ptr<Canvas> create(const std::shared_ptr<IEngine>& engine, std::uint16_t width, std::uint16_t height);
