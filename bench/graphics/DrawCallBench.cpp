@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graphics/Canvas.h"
+#include "graphics/CompositeDrawing.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImagePixels.h"
@@ -174,6 +175,44 @@ void BM_CanvasZeroSizeOpenGl(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CanvasZeroSizeOpenGl)->Unit(benchmark::kMillisecond);
+
+// The canvas and OpenGL for the peer workloads' other shapes, per item in CPU time of the
+// calling thread (which runs the driver's vertex work; its rasteriser threads are left out):
+// 4-pixel sprites scaled from a 32-pixel image, and filled translucent 32-pixel rectangles.
+void BM_CanvasShapesOpenGl(benchmark::State& state) {
+    const bool rects = state.range(0) != 0;
+    run(state, rects ? +[](Session&) {
+        static const auto screen = getScreenCanvas();
+        static int frame = 0;
+        ++frame;
+        const int dx = frame % 608, dy = (frame * 2) % 448;
+        screen->begin();
+        screen->clear(0xFF000000);
+        for (int i = 0; i < kSprites; ++i) {
+            const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
+            drawRectangle(*screen, x, y, x + 32, y + 32, PAINT_FILL, nullptr, NORMAL, 0xCCFF8033);
+        }
+        screen->end();
+        PixelBlock pixel;
+        readPixels(*screen, 0, 0, 1, 1, pixel);
+    } : +[](Session&) {
+        static const auto screen = getScreenCanvas();
+        static Image sprite(screen->getRenderer().getEngine()->createTexture(32, 32, FORMAT_ARGB));
+        static int frame = 0;
+        ++frame;
+        const int dx = frame % 608, dy = (frame * 2) % 448;
+        screen->begin();
+        screen->clear(0xFF000000);
+        for (int i = 0; i < kSprites; ++i) {
+            const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
+            screen->drawImage(&sprite, {Placement::STRETCH, x, y, x + 4, y + 4}, Rotation{}, nullptr, NORMAL, 0xFFFFFFFF);
+        }
+        screen->end();
+        PixelBlock pixel;
+        readPixels(*screen, 0, 0, 1, 1, pixel);
+    });
+}
+BENCHMARK(BM_CanvasShapesOpenGl)->ArgName("rects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The canvas and renderer behind drawImage, from C++ on the null engine.
 void BM_CanvasDrawImage(benchmark::State& state) {

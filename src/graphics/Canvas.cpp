@@ -249,19 +249,34 @@ bool Canvas::drawTexture(const ImageRegion& region, const Placement& placement, 
                        (placement.kind != Placement::STRETCH ||
                         (std::int64_t(placement.x2) - placement.x1 == std::int64_t(source.right) - source.left &&
                          std::int64_t(placement.y2) - placement.y1 == std::int64_t(source.bottom) - source.top));
+    // A quad without area draws nothing: its corners meet in pairs, so both its triangles
+    // stay degenerate however they are turned.
+    if (x1 == x2 || y1 == y2) return true;
+    float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    if (rotation.angle != 0.0f) {
+        const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
+        for (int i = 0; i < 4; ++i) turn.apply(xs[i], ys[i]);
+    }
+    if (outsideTarget(xs, ys)) return true;
     const auto ua = std::uint16_t(source.left), va = std::uint16_t(source.top);
     const auto ub = std::uint16_t(source.right), vb = std::uint16_t(source.bottom);
     SpriteVertex2d* v = renderer_->beginQuad(blend, effect, region.texture);
-    v[0] = {x1, y1, color, ua, va};
-    v[1] = {x2, y1, color, ub, va};
-    v[2] = {x2, y2, color, ub, vb};
-    v[3] = {x1, y2, color, ua, vb};
-    if (rotation.angle != 0.0f) {
-        const Rotator turn(rotation.angle, x1 + float(rotation.cx), y1 + float(rotation.cy));
-        for (int i = 0; i < 4; ++i) turn.apply(v[i].x, v[i].y);
-    }
+    v[0] = {xs[0], ys[0], color, ua, va};
+    v[1] = {xs[1], ys[1], color, ub, va};
+    v[2] = {xs[2], ys[2], color, ub, vb};
+    v[3] = {xs[3], ys[3], color, ua, vb};
     renderer_->endQuad(exact);
     return true;
+}
+
+bool Canvas::outsideTarget(const float (&xs)[4], const float (&ys)[4]) const {
+    // Pixel centres lie on whole coordinates from 0 to the size less one; a quad entirely more
+    // than a pixel beyond them covers none. NaN corners compare false and are drawn as given.
+    const auto beyond = [](const float (&c)[4], float low, float high) {
+        return (c[0] < low && c[1] < low && c[2] < low && c[3] < low) ||
+               (c[0] > high && c[1] > high && c[2] > high && c[3] > high);
+    };
+    return beyond(xs, -1.0f, width_) || beyond(ys, -1.0f, height_);
 }
 
 bool Canvas::drawImage(const IImage* image, const Placement& placement, const Rect& source, const Rotation& rotation,
@@ -435,6 +450,21 @@ bool Canvas::drawImageFan(const IImage* image, const TexturedPoint* points, std:
 bool Canvas::drawPoints(int type, std::uint32_t minimum, const Point2d* points, std::uint32_t count,
                         const Effect& effect, int blend, Color color) {
     if (!drawing_ || !points || count < minimum || readsTarget(effect)) return false;
+    if (type == TRIANGLE_FAN && count == 4) {
+        // A four-point fan (a filled rectangle) is the triangles (0, 1, 2) and (0, 2, 3) of a
+        // quad: it joins the batch as four corners over the shared indices, a third of the
+        // bytes of its list. The program ignores depth, so none is lost.
+        float xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) xs[i] = points[i].x, ys[i] = points[i].y;
+        // Corners on one vertical or horizontal line enclose no area.
+        const bool flat = (xs[0] == xs[1] && xs[0] == xs[2] && xs[0] == xs[3]) ||
+                          (ys[0] == ys[1] && ys[0] == ys[2] && ys[0] == ys[3]);
+        if (flat || outsideTarget(xs, ys)) return true;
+        SpriteVertex2d* v = renderer_->beginQuad(blend, effect, nullptr);
+        for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], modulate(color, points[i].color), 0, 0};
+        renderer_->endQuad();
+        return true;
+    }
     scratch_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const Point2d& p = points[i];

@@ -14,7 +14,7 @@
 
 namespace QvGraphics {
 
-class Canvas : public ICanvas {
+class Canvas final : public ICanvas {
 public:
     // Empty when the target or the renderer cannot be made.
     static std::shared_ptr<Canvas> create(const std::shared_ptr<IEngine>& engine, std::uint16_t width, std::uint16_t height);
@@ -75,9 +75,12 @@ public:
 
 private:
     Canvas(std::shared_ptr<ITarget> target, std::unique_ptr<Renderer2d> renderer)
-        : target_(std::move(target)), renderer_(std::move(renderer)), renderer3d_(renderer_->getEngine(), target_) {}
+        : target_(std::move(target)), renderer_(std::move(renderer)), renderer3d_(renderer_->getEngine(), target_),
+          width_(float(target_->getWidth())), height_(float(target_->getHeight())) {}
     bool drawPoints(int type, std::uint32_t minimum, const Point2d* points, std::uint32_t count,
                     const Effect& effect, int blend, Color color);
+    // Whether a quad with these corners lies wholly beside the target, covering no pixel.
+    bool outsideTarget(const float (&xs)[4], const float (&ys)[4]) const;
     // The effect samples this canvas's own texture.
     bool readsTarget(const Effect& effect) const;
 
@@ -160,6 +163,7 @@ private:
     std::shared_ptr<ITarget> target_;
     std::unique_ptr<Renderer2d> renderer_;
     Renderer3d renderer3d_;
+    float width_, height_; // the target's size, for culling
     bool drawing_ = false;
     std::vector<Vertex2d> scratch_; // converted points, grown to the largest list seen
     GlyphSet glyphs_;               // reused by drawText so that pages are not re-shared per glyph

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "graphics/Canvas.h"
+#include "graphics/CompositeDrawing.h"
 #include "graphics/Font.h"
 #include "graphics/GrayEffect2d.h"
 #include "graphics/Image.h"
@@ -152,6 +153,53 @@ TEST_F(CanvasGeometry, PointsAreModulatedByTheColourAndNotShifted) {
     EXPECT_EQ(engine->draws[0].blend, ADD);
 }
 
+// Quads that can cover no pixel centre (no area, or wholly more than a pixel beyond the target)
+// are not queued at all; any other is, however little of it shows.
+TEST_F(CanvasGeometry, QuadsThatCanShowNothingAreNotQueued) {
+    const struct {
+        const char* name;
+        Placement at;
+        Rotation turn;
+        bool queued;
+    } images[] = {
+        {"no width", {Placement::STRETCH, 10, 10, 10, 30}, {}, false},
+        {"no height, turned", {Placement::STRETCH, 10, 10, 30, 10}, {0.5f, 4, 4}, false},
+        {"mirrored", {Placement::STRETCH, 30, 10, 10, 30}, {}, true},
+        {"left of the target", {Placement::POSITION, -33, 0}, {}, false},
+        {"its right edge on the left one", {Placement::POSITION, -32, 0}, {}, true},
+        {"below the target", {Placement::POSITION, 0, 65}, {}, false},
+        {"its top edge on the bottom one", {Placement::POSITION, 0, 64}, {}, true},
+        {"right of the target, turned into it", {Placement::POSITION, 70, 10}, {float(M_PI), 0, 0}, true},
+        {"inside, turned out of it", {Placement::POSITION, 10, 10}, {float(M_PI), -8, 0}, false},
+        {"turned by no number", {Placement::POSITION, 100, 100}, {std::nanf(""), 0, 0}, true},
+    };
+    for (const auto& c : images) {
+        engine->draws.clear();
+        canvas->begin();
+        EXPECT_TRUE(canvas->drawImage(&image, c.at, {0, 0, 32, 16}, c.turn, nullptr, NORMAL, kWhite)) << c.name;
+        canvas->end();
+        EXPECT_EQ(!engine->draws.empty(), c.queued) << c.name;
+    }
+    const struct {
+        const char* name;
+        std::int32_t x1, y1, x2, y2;
+        bool queued;
+    } rectangles[] = {
+        {"no width", 5, 5, 5, 20, false},
+        {"no height", 5, 5, 20, 5, false},
+        {"above the target", 0, -20, 10, -2, false},
+        {"its bottom edge a pixel above the top", 0, -20, 10, -1, true},
+        {"inside", 5, 5, 20, 20, true},
+    };
+    for (const auto& c : rectangles) {
+        engine->draws.clear();
+        canvas->begin();
+        EXPECT_TRUE(drawRectangle(*canvas, c.x1, c.y1, c.x2, c.y2, PAINT_FILL, nullptr, NORMAL, kRed)) << c.name;
+        canvas->end();
+        EXPECT_EQ(!engine->draws.empty(), c.queued) << c.name;
+    }
+}
+
 TEST(Modulate, MultipliesEachChannelAndTruncates) {
     const struct {
         Color a, b, expected;
@@ -275,6 +323,71 @@ TEST_F(CanvasPixels, LinesPassThroughPixelCentresAndShapesFill) {
     EXPECT_EQ(pixel(28, 10), kClear);
     EXPECT_EQ(pixel(20, 18), kClear);
     EXPECT_EQ(painted(), 10 + 64);
+}
+
+// Images (plain, stretched, mirrored, turned, without area) and filled rectangles at, across
+// and beyond every edge: the canvas leaves out what covers no pixel, and shows exactly the
+// middle of a larger canvas on which all of them lie well inside.
+TEST_F(CanvasPixels, QuadsLeftOutAtTheEdgesChangeNoPixel) {
+    constexpr int kMargin = 64;
+    auto big = Canvas::create(engine, 48 + 2 * kMargin, 40 + 2 * kMargin);
+    ASSERT_TRUE(big);
+    big->clear(kClear);
+    auto texture = engine->createTexture(8, 8, FORMAT_ARGB);
+    auto b = texture->lock();
+    for (std::uint32_t y = 0; y < 8; ++y)
+        for (std::uint32_t x = 0; x < 8; ++x) {
+            const Color c = makeColor(200, std::uint8_t(x * 30), std::uint8_t(y * 30), 255 - std::uint8_t(x * y));
+            std::memcpy(b->pixelAt(x, y), &c, 4);
+        }
+    texture->unlock();
+    Image image(texture);
+    const struct {
+        Placement at;
+        float angle;
+    } images[] = {
+        {{Placement::POSITION, -9, 5}, 0.0f},  {{Placement::POSITION, -8, 5}, 0.0f},
+        {{Placement::POSITION, -7, 5}, 0.0f},  {{Placement::POSITION, 47, 10}, 0.0f},
+        {{Placement::POSITION, 48, 10}, 0.0f}, {{Placement::POSITION, 49, 10}, 0.0f},
+        {{Placement::POSITION, 10, -9}, 0.0f}, {{Placement::POSITION, 10, -7}, 0.0f},
+        {{Placement::POSITION, 20, 39}, 0.0f}, {{Placement::POSITION, 20, 41}, 0.0f},
+        {{Placement::POSITION, -7, -7}, 0.0f}, {{Placement::POSITION, 47, 39}, 0.0f},
+        {{Placement::STRETCH, 30, 20, 30, 28}, 0.0f}, {{Placement::STRETCH, 30, 20, 38, 20}, 1.0f},
+        {{Placement::STRETCH, 13, 20, 3, 34}, 0.0f},  {{Placement::STRETCH, 44, 30, 52, 44}, 0.0f},
+        {{Placement::POSITION, -14, 20}, 0.7f}, {{Placement::POSITION, -11, 20}, 0.7f},
+        {{Placement::POSITION, -9, 30}, 0.7f},  {{Placement::POSITION, 46, -6}, 2.5f},
+    };
+    const Rect rectangles[] = {{-8, 2, 0, 10},  {-8, 14, 1, 22}, {-10, 2, -2, 10}, {48, 2, 56, 10},
+                               {47, 30, 55, 38}, {49, 2, 60, 10}, {5, 5, 5, 15},   {5, 20, 15, 20},
+                               {20, -8, 28, 0},  {20, 39, 28, 47}, {30, 40, 38, 48}};
+    auto drawAll = [&](Canvas& c, int shift) {
+        c.begin();
+        for (const auto& i : images) {
+            Placement at = i.at;
+            at.x1 += shift, at.y1 += shift, at.x2 += shift, at.y2 += shift;
+            EXPECT_TRUE(c.drawImage(&image, at, {0, 0, 8, 8}, {i.angle, 4, 4}, nullptr, NORMAL, 0xE0FFFFFF));
+        }
+        for (const Rect& r : rectangles)
+            EXPECT_TRUE(drawRectangle(c, r.left + shift, r.top + shift, r.right + shift, r.bottom + shift, PAINT_FILL,
+                                      nullptr, NORMAL, 0x80FF8000));
+        c.end();
+    };
+    drawAll(*canvas, 0);
+    drawAll(*big, kMargin);
+    int wrong = 0;
+    for (std::uint16_t y = 0; y < 40; ++y)
+        for (std::uint16_t x = 0; x < 48; ++x) {
+            const Color expected = pixelOf(*big, std::uint16_t(x + kMargin), std::uint16_t(y + kMargin));
+            if (pixel(x, y) != expected && wrong++ < 5)
+                ADD_FAILURE() << x << "," << y << std::hex << " " << pixel(x, y) << " != " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The edge cases did reach the pixels next to each edge.
+    EXPECT_NE(pixel(0, 8), kClear);
+    EXPECT_NE(pixel(47, 12), kClear);
+    EXPECT_NE(pixel(12, 0), kClear);
+    EXPECT_NE(pixel(22, 39), kClear);
+    EXPECT_NE(pixel(0, 18), kClear);
 }
 
 TEST_F(CanvasPixels, TexturedFanMapsTheSourceRectangle) {

@@ -155,7 +155,11 @@ TEST_F(CanvasText, RefusalsAndNothingToDraw) {
     // A huge stretch keeps the pen inside what a placement holds.
     EXPECT_TRUE(canvas->drawText(font.get(), u"AAAA", {Placement::STRETCH, -2000000000, 0, 2000000000, 1}, kRed, kBlue));
     canvas->end();
-    EXPECT_EQ(quads(*engine).size(), 4u);
+    // Of its four glyphs, the first and the last lie wholly beside the target and draw nothing.
+    const auto drawnQuads = quads(*engine);
+    ASSERT_EQ(drawnQuads.size(), 2u);
+    EXPECT_FLOAT_EQ(drawnQuads[0].x1, -1000000000.5f);
+    EXPECT_FLOAT_EQ(drawnQuads[1].x1, -0.5f);
 }
 
 // A string drawn again, in the same frame or the next, gives the quads it gave before, moved to

@@ -556,3 +556,43 @@ TEST_F(GlEngineTest, PresentTextureShowsOpaqueScreenSizedTargetsOnly) {
     EXPECT_FALSE(engine->presentTexture(nullptr));
     EXPECT_FALSE(engine->presentTexture(solidTexture(kWidth, kHeight, 0xFFFFFFFF))) << "not a target: never cleared";
 }
+
+// A solid screen presented while another target is current leaves the back buffer's copy of it
+// for later: whatever next reads the back buffer, draws on it or presents it finds that colour.
+TEST_F(GlEngineTest, TheBackBufferHoldsASolidScreenWhenNextUsed) {
+    const Color solid = 0xFF204060, translucent = 0x80FF8000;
+    const std::vector<Color> plain(std::size_t(kWidth) * kHeight, solid);
+    auto screen = engine->createTarget(kWidth, kHeight, FORMAT_ARGB);
+    auto reference = engine->createTarget(kWidth, kHeight, FORMAT_ARGB);
+    ASSERT_TRUE(screen && reference);
+    // The translucent quad over the solid colour, drawn on a target of its own.
+    engine->setTarget(reference);
+    engine->clear(solid);
+    ASSERT_TRUE(draw(reference, quad(4, 2, 6, 5, translucent), NORMAL));
+    PixelBlock block;
+    ASSERT_TRUE(readPixels(Image(reference->getTexture()), 0, 0, kWidth, kHeight, block));
+    std::vector<Color> blended(plain.size());
+    std::memcpy(blended.data(), block.bytes.data(), block.bytes.size());
+
+    const struct {
+        const char* name;
+        std::function<void()> use;
+        std::function<std::vector<Color>()> seen;
+        const std::vector<Color>& expected;
+    } cases[] = {
+        {"read back", [] {}, [&] { return backPixels(); }, plain},
+        {"drawn over", [&] { ASSERT_TRUE(draw(nullptr, quad(4, 2, 6, 5, translucent), NORMAL)); },
+         [&] { return backPixels(); }, blended},
+        {"presented", [&] { ASSERT_TRUE(engine->present()); }, [&] { return windowPixels(); }, plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->setTarget(nullptr);
+        engine->clear(0xFF0000FF);
+        engine->setTarget(screen);
+        engine->clear(solid);
+        ASSERT_TRUE(engine->presentTexture(screen->getTexture()));
+        c.use();
+        EXPECT_EQ(c.seen(), c.expected);
+    }
+}

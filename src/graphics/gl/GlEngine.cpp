@@ -283,6 +283,17 @@ void GlEngine::bindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
     glViewport(0, 0, targetWidth_, targetHeight_);
     glDepthRange(0.0, 1.0);
+    if (device_->framebuffer == backFramebuffer_) settleBackBuffer();
+}
+
+void GlEngine::settleBackBuffer() {
+    if (!backClearPending_) return;
+    backClearPending_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
+    glClearColor(colorR(backClearColor_) / 255.0f, colorG(backClearColor_) / 255.0f,
+                 colorB(backClearColor_) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
 }
 
 bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
@@ -497,6 +508,7 @@ void GlEngine::toWindow(unsigned texture, float scaleU, float scaleV) {
 
 bool GlEngine::present() {
     if (!device_->usable()) return false;
+    settleBackBuffer();
     toWindow(backColor_, 1.0f, 1.0f);
     return true;
 }
@@ -516,8 +528,10 @@ bool GlEngine::presentTexture(const std::shared_ptr<ITexture>& texture) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window_);
-        glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The back buffer is cleared to it too, but only once something draws on it or reads
+        // it: an idle program that presents a cleared screen every frame never needs it.
+        backClearPending_ = true;
+        backClearColor_ = c;
         bindTarget();
         return true;
     }
@@ -531,6 +545,7 @@ bool GlEngine::presentTexture(const std::shared_ptr<ITexture>& texture) {
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame->getName(), 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backFramebuffer_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    backClearPending_ = false; // the copy covers all of it
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     bindTarget();
     return true;
@@ -540,6 +555,7 @@ bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t wi
                               std::vector<std::uint8_t>& out) {
     if (width == 0 || height == 0 || x + width > width_ || y + height > height_ || !device_->usable()) return false;
     out.resize(std::size_t(width) * height * 4);
+    settleBackBuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);

@@ -78,7 +78,10 @@ private:
     bool init();
     // Both sides non-zero and within the device's texture limits.
     bool fitsDevice(std::uint16_t width, std::uint16_t height);
+    // Binds the current target; the back buffer gets its pending clear first.
     void bindTarget();
+    // Makes a clear of the back buffer that presentTexture left pending.
+    void settleBackBuffer();
     // Draws the part scaleU x scaleV of `texture` into the window's viewport x, y, width, height.
     void drawFrame(unsigned texture, float scaleU, float scaleV, int x, int y, int width, int height);
     // Draws a frame into the window, fitted, and swaps.
@@ -122,6 +125,10 @@ private:
     std::uint64_t deviceResets_ = 0;
     unsigned nearestSampler_ = 0; // bound to unit 0 while sampling is exact
     bool exactSampling_ = false;
+    // The back buffer still has to be cleared to this colour (see presentTexture); never
+    // while it is the current target.
+    bool backClearPending_ = false;
+    Color backClearColor_ = 0;
 };
 
 } // namespace QvGraphics::Gl
