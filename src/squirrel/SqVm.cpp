@@ -653,7 +653,11 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 #endif
     SQObject* lits;
     const SqInstr* cur; // the running instruction, read in place
-    SQObject* bp;       // the running frame's slots (its `this` first)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    register SQObject* bp asm("r14"); // the running frame's slots (its `this` first)
+#else
+    SQObject* bp; // the running frame's slots (its `this` first)
+#endif
 #define i (*cur)
 
     // Dispatch. With GCC's labels as values a step is one indirect jump through a table (no
@@ -679,7 +683,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 #define CASE(name) case OP_##name
 #endif
 
-#define LOAD_FRAME()                                                                          \
+// The running frame's state into the loop's locals. The plain return skips choosing the
+// table again: it has just seen that no hook is set.
+#define LOAD_FRAME_STATE()                                                                    \
     do {                                                                                       \
         f = &_frames.back();                                                                   \
         cl = f->closure._unVal.pClosure;                                                       \
@@ -687,6 +693,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         lits = cl->_proto->_literals.data();                                                   \
         ip = code + f->pc;                                                                     \
         bp = _stack.data() + f->base;                                                          \
+    } while (0)
+#define LOAD_FRAME()                                                                          \
+    do {                                                                                       \
+        LOAD_FRAME_STATE();                                                                    \
         PICK_TABLE();                                                                          \
     } while (0)
 #define SAVE_PC() (f->pc = ip - code)
@@ -2070,7 +2080,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
                 if (entry)
                     return true;
-                LOAD_FRAME();
+                LOAD_FRAME_STATE();
                 continue;
             }
             bool entry = f->entry;
