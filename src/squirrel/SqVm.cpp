@@ -610,7 +610,7 @@ static inline bool integerTest(uint8_t op, SQInteger a, SQInteger b)
 }
 
 // Stores an integer into a stack slot that owns its value.
-static inline void setIntSlot(SQObject& d, SQInteger v)
+[[gnu::always_inline]] static inline void setIntSlot(SQObject& d, SQInteger v)
 {
     SQObject old = d;
     d = sqInt(v);
@@ -765,9 +765,19 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         CASE(PUSHLIT):
             PUSH(lits[i.arg]);
             continue;
-        CASE(POP):
-            pop(i.arg);
+        CASE(POP): {
+            // as pop(), with the top written once
+            SQInteger n = std::min<SQInteger>(i.arg, _top);
+            SQObject* slot = _stack.data() + _top;
+            _top -= n;
+            for (; n > 0; --n) {
+                --slot;
+                SQObject old = *slot;
+                *slot = sqNull();
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+            }
             continue;
+        }
         CASE(DUP): {
             ObjPtr v = AT(_top - 1 - i.arg);
             PUSH(v);
@@ -1843,6 +1853,78 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 AT(c + 1) = sqInt(it + 1);
                 continue;
             }
+            if (AT(c)._type == OT_GENERATOR) {
+                // The loop's slot keeps the generator alive (a nested resume holds it too).
+            SQGenerator* g = AT(c)._unVal.pGenerator;
+            if (g->_state == SQGenerator::Dead) {
+                ip += i.arg;
+                continue;
+            }
+            // The key and the hidden index advance before the resume, as the packaged
+            // machine does: an error inside the generator reports them already moved on.
+            if (g->_state == SQGenerator::Suspended) {
+                setIntSlot(AT(c + 2), it);
+                setIntSlot(AT(c + 1), it + 1);
+            }
+            if (g->_state == SQGenerator::Suspended && !_hooked &&
+                static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
+                // Resumed in place: the generator's frame runs in this loop, and its yield
+                // fills the loop's value slot (see OP_YIELD) without a nested run. The
+                // saved slots move onto the stack (above the top every slot is null) and
+                // leave nulls behind, so the yield can move them back without a resize.
+                SQClosure* gcl = g->_closure._unVal.pClosure;
+                const size_t n = g->_stack.size();
+                ensureStack(static_cast<SQInteger>(n) + gcl->_proto->_stacksize + 2);
+                SQObject* stk = _stack.data();
+                const SQInteger func = _top;
+                stk[func] = g->_closure;
+                sqAddRefObj(g->_closure);
+                SQObject* to = stk + func + 1;
+                for (ObjPtr *from = g->_stack.data(), *end = from + n; from != end; ++from, ++to) {
+                    *to = *from;
+                    static_cast<SQObject&>(*from) = sqNull();
+                }
+                _top = func + 1 + static_cast<SQInteger>(n);
+                if (g->_pc != 0)
+                    ++_top; // the value of the yield expression: a null slot
+                SAVE_PC();
+                const SQInteger fi = static_cast<SQInteger>(_frames.size());
+                SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1);
+                nf.generator = g;
+                nf.pc = g->_pc;
+                nf.foreachSlot = static_cast<int32_t>(c);
+                nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
+                if (!g->_traps.empty()) {
+                    for (auto& t : g->_traps) {
+                        SqTrap nt = t;
+                        nt.frameIndex = fi;
+                        _traps.push_back(nt);
+                    }
+                    g->_traps.clear();
+                }
+                g->_state = SQGenerator::Running;
+                f = &nf;
+                bp = stk + nf.base;
+                cl = gcl;
+                code = gcl->_proto->_code.data();
+                lits = gcl->_proto->_literals.data();
+                ip = code + nf.pc;
+                continue;
+            }
+            ObjPtr val;
+            bool yielded = false;
+            SAVE_PC();
+            bool ok = resumeGeneratorNested(g, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
+            LOAD_FRAME();
+            if (!ok)
+                THROW_ERR();
+            if (!yielded) {
+                ip += i.arg;
+                continue;
+            }
+            sqAssign(AT(c + 3), val);
+            continue;
+            }
             ObjPtr cont = AT(c);
             switch (cont._type) {
             case OT_TABLE:
@@ -1869,77 +1951,6 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqAssign(AT(c + 2), sqInt(it));
                 sqAssign(AT(c + 3), sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[it])));
                 sqAssign(AT(c + 1), sqInt(it + 1));
-                continue;
-            }
-            case OT_GENERATOR: {
-                SQGenerator* g = cont._unVal.pGenerator;
-                if (g->_state == SQGenerator::Dead) {
-                    ip += i.arg;
-                    continue;
-                }
-                // The key and the hidden index advance before the resume, as the packaged
-                // machine does: an error inside the generator reports them already moved on.
-                if (g->_state == SQGenerator::Suspended) {
-                    setIntSlot(AT(c + 2), it);
-                    setIntSlot(AT(c + 1), it + 1);
-                }
-                if (g->_state == SQGenerator::Suspended && !_hooked &&
-                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
-                    // Resumed in place: the generator's frame runs in this loop, and its yield
-                    // fills the loop's value slot (see OP_YIELD) without a nested run. The
-                    // saved slots move onto the stack (above the top every slot is null) and
-                    // leave nulls behind, so the yield can move them back without a resize.
-                    SQClosure* gcl = g->_closure._unVal.pClosure;
-                    const size_t n = g->_stack.size();
-                    ensureStack(static_cast<SQInteger>(n) + gcl->_proto->_stacksize + 2);
-                    SQObject* stk = _stack.data();
-                    const SQInteger func = _top;
-                    stk[func] = g->_closure;
-                    sqAddRefObj(g->_closure);
-                    SQObject* to = stk + func + 1;
-                    for (ObjPtr *from = g->_stack.data(), *end = from + n; from != end; ++from, ++to) {
-                        *to = *from;
-                        static_cast<SQObject&>(*from) = sqNull();
-                    }
-                    _top = func + 1 + static_cast<SQInteger>(n);
-                    if (g->_pc != 0)
-                        ++_top; // the value of the yield expression: a null slot
-                    SAVE_PC();
-                    const SQInteger fi = static_cast<SQInteger>(_frames.size());
-                    SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1);
-                    nf.generator = g;
-                    nf.pc = g->_pc;
-                    nf.foreachSlot = static_cast<int32_t>(c);
-                    nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
-                    if (!g->_traps.empty()) {
-                        for (auto& t : g->_traps) {
-                            SqTrap nt = t;
-                            nt.frameIndex = fi;
-                            _traps.push_back(nt);
-                        }
-                        g->_traps.clear();
-                    }
-                    g->_state = SQGenerator::Running;
-                    f = &nf;
-                    bp = stk + nf.base;
-                    cl = gcl;
-                    code = gcl->_proto->_code.data();
-                    lits = gcl->_proto->_literals.data();
-                    ip = code + nf.pc;
-                    continue;
-                }
-                ObjPtr val;
-                bool yielded = false;
-                SAVE_PC();
-                bool ok = resumeGeneratorNested(g, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
-                LOAD_FRAME();
-                if (!ok)
-                    THROW_ERR();
-                if (!yielded) {
-                    ip += i.arg;
-                    continue;
-                }
-                sqAssign(AT(c + 3), val);
                 continue;
             }
             case OT_INSTANCE:
@@ -2034,7 +2045,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             g->_state = SQGenerator::Suspended;
             _frames.pop_back();
-            setTop(base - 1); // the generator's closure
+            {
+                // the generator's closure: the last slot of the frame left
+                SQObject& fs = AT(base - 1);
+                SQObject old = fs;
+                fs = sqNull();
+                _top = base - 1;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+            }
             if (slot >= 0) {
                 // Resumed in place by a foreach: the value goes to the loop's value slot.
                 SQObject& d = AT(slot + 3);
