@@ -610,7 +610,7 @@ static inline bool integerTest(uint8_t op, SQInteger a, SQInteger b)
 }
 
 // Stores an integer into a stack slot that owns its value.
-[[gnu::always_inline]] static inline void setIntSlot(SQObject& d, SQInteger v)
+static inline void setIntSlot(SQObject& d, SQInteger v)
 {
     SQObject old = d;
     d = sqInt(v);
