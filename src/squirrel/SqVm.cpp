@@ -726,8 +726,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         { // the instruction lives in registers; the handler below is outside its scope
         assert(bp == _stack.data() + f->base);
 #if SQ_THREADED
-        // Every handler ends with `continue` (which leaves its scope, releasing what it holds)
-        // and comes here; the compiler copies this jump into the handlers' ends.
+        // Every handler ends with `continue`, which leaves its scope (releasing what it
+        // holds) and comes here. A computed goto would not run those destructors.
         cur = ip++;
         goto *dispatch[i.op];
     L_hooked:
