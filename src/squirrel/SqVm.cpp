@@ -5,6 +5,7 @@
 #include "SqState.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -624,30 +625,95 @@ static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
     return !traps.empty() && traps.back().frameIndex >= stopFrame;
 }
 
+// A push onto slots the running frame has reserved (see ROOM in the loop).
+static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
+{
+    SQObject v = o;
+    sqAddRefObj(v);
+    stk[top++] = v;
+}
+
 bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 {
 #define FRAME (_frames.back())
 #define STK (_stack.data())
 #define BASEP (STK + FRAME.base)
 #define TOP (_stack[static_cast<size_t>(_top - 1)])
-#define AT(i) (_stack[static_cast<size_t>(i)])
+#define AT(k) (_stack[static_cast<size_t>(k)])
 #define THROW_ERR() goto exception_handler
 
     SqCallFrame* f;
     SQClosure* cl;
     const SqInstr* code;
+    // The next instruction. In a loop this large GCC otherwise keeps it in memory and
+    // reloads it on every step; naming a callee-saved register keeps it there.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    register const SqInstr* ip asm("r15");
+#else
     const SqInstr* ip;
+#endif
     SQObject* lits;
+    const SqInstr* cur; // the running instruction, read in place
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    register SQObject* bp asm("r14"); // the running frame's slots (its `this` first)
+#else
+    SQObject* bp; // the running frame's slots (its `this` first)
+#endif
+#define i (*cur)
 
-#define LOAD_FRAME()                                                                          \
+    // Dispatch. With GCC's labels as values a step is one indirect jump through a table (no
+    // bounds check); elsewhere a switch.
+    // While a debug hook is set the table in use sends every step through the line check,
+    // so the plain table pays nothing for hooks. The table is chosen again whenever the
+    // frame is reloaded, which follows everything that can call out (and so set a hook).
+#if defined(__GNUC__) && !defined(SQ_SWITCH_DISPATCH)
+#define SQ_THREADED 1
+#define SQ_LABEL_ADDR(name) &&L_##name,
+#define SQ_X8(x) x, x, x, x, x, x, x, x
+#define SQ_X256(x) SQ_X8(SQ_X8(SQ_X8(x))), SQ_X8(SQ_X8(SQ_X8(x))), SQ_X8(SQ_X8(SQ_X8(x))), SQ_X8(SQ_X8(SQ_X8(x)))
+    // Every opcode's handler, then room for any byte (the loader and the verifier refuse
+    // unknown opcodes; this keeps a stray one from jumping anywhere but the error).
+    static const void* const opTable[] = {SQ_OPCODES(SQ_LABEL_ADDR) SQ_X256(&&L_invalid)};
+    static const void* const hookTable[] = {SQ_X256(&&L_hooked)};
+    static_assert(sizeof opTable / sizeof opTable[0] >= 256);
+    const void* const* dispatch = opTable;
+#define PICK_TABLE() (dispatch = __builtin_expect(_hooked, 0) ? hookTable : opTable)
+#define CASE(name) case OP_##name: L_##name
+#else
+#define PICK_TABLE() ((void)0)
+#define CASE(name) case OP_##name
+#endif
+
+// The running frame's state into the loop's locals. The plain return skips choosing the
+// table again: it has just seen that no hook is set.
+#define LOAD_FRAME_STATE()                                                                    \
     do {                                                                                       \
         f = &_frames.back();                                                                   \
         cl = f->closure._unVal.pClosure;                                                       \
         code = cl->_proto->_code.data();                                                       \
         lits = cl->_proto->_literals.data();                                                   \
         ip = code + f->pc;                                                                     \
+        bp = _stack.data() + f->base;                                                          \
+    } while (0)
+#define LOAD_FRAME()                                                                          \
+    do {                                                                                       \
+        LOAD_FRAME_STATE();                                                                    \
+        PICK_TABLE();                                                                          \
     } while (0)
 #define SAVE_PC() (f->pc = ip - code)
+
+    // The value stack moves only when a frame is entered (which reserves the frame's
+    // _stacksize slots) or when something calls out, and every call-out is followed by
+    // LOAD_FRAME: so `bp` stays valid from one step to the next, and a push inside a step
+    // needs no room check. The compiler counts the depth every step reaches, and for a
+    // compiled file read from disk the verifier proves it (SqVerify.cpp).
+#define ROOM(n)                                                                                \
+    assert(_top + (n) <= f->base + cl->_proto->_stacksize && _top + (n) <= static_cast<SQInteger>(_stack.size()))
+#define PUSH(o)                                                                                \
+    do {                                                                                       \
+        ROOM(1);                                                                               \
+        pushInRoom(_stack.data(), _top, (o));                                                  \
+    } while (0)
 
     LOAD_FRAME();
     if (throwFirst)
@@ -659,6 +725,15 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 
     for (;;) {
         { // the instruction lives in registers; the handler below is outside its scope
+        assert(bp == _stack.data() + f->base);
+#if SQ_THREADED
+        // Every handler ends with `continue`, which leaves its scope (releasing what it
+        // holds) and comes here. A computed goto would not run those destructors.
+        cur = ip++;
+        goto *dispatch[i.op];
+    L_hooked:
+        --ip; // the step is taken again once its line is reported
+#endif
         if (__builtin_expect(_hooked, 0) && !_inDebugHook) {
             // Line events: reported when the running frame reaches a new line.
             SQInteger pc = ip - code;
@@ -670,59 +745,72 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 LOAD_FRAME();
             }
         }
-        const SqInstr i = *ip++;
+        cur = ip++;
+#if SQ_THREADED
+        goto *opTable[i.op];
+#endif
         switch (static_cast<SqOpcode>(i.op)) {
-        case OP_NOP: continue;
-        case OP_PUSHNULL:
-            ensureStack(1);
+        CASE(NOP): continue;
+        CASE(PUSHNULL):
+            ROOM(1);
             ++_top;
             continue;
-        case OP_PUSHINT:
-            ensureStack(1);
+        CASE(PUSHINT):
+            ROOM(1);
             AT(_top++) = sqInt(i.arg);
             continue;
-        case OP_PUSHBOOL:
-            ensureStack(1);
+        CASE(PUSHBOOL):
+            ROOM(1);
             AT(_top++) = sqBool(i.arg != 0);
             continue;
-        case OP_PUSHLIT:
-            push(lits[i.arg]);
+        CASE(PUSHLIT):
+            PUSH(lits[i.arg]);
             continue;
-        case OP_POP:
-            pop(i.arg);
+        CASE(POP): {
+            // as pop(), with the top written once
+            SQInteger n = std::min<SQInteger>(i.arg, _top);
+            SQObject* slot = _stack.data() + _top;
+            _top -= n;
+            for (; n > 0; --n) {
+                --slot;
+                SQObject old = *slot;
+                *slot = sqNull();
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+            }
             continue;
-        case OP_DUP: {
+        }
+        CASE(DUP): {
             ObjPtr v = AT(_top - 1 - i.arg);
-            push(v);
+            PUSH(v);
             continue;
         }
-        case OP_DUP2: {
+        CASE(DUP2): {
             ObjPtr a = AT(_top - 2), b = AT(_top - 1);
-            push(a);
-            push(b);
+            PUSH(a);
+            PUSH(b);
             continue;
         }
-        case OP_SWAP: std::swap(AT(_top - 1), AT(_top - 2)); continue;
-        case OP_GETLOCAL: {
+        CASE(SWAP): std::swap(AT(_top - 1), AT(_top - 2)); continue;
+        CASE(GETLOCAL): {
         getlocal:
-            ensureStack(1);
+            ROOM(1);
             SQObject* stk = _stack.data();
-            SQObject v = stk[f->base + i.arg];
+            SQObject v = bp[i.arg];
             sqAddRefObj(v);
             stk[_top++] = v;
             continue;
         }
         // Fused forms: the fast path does the whole sequence; otherwise each acts as the
         // plain instruction it replaced and the sequence runs one instruction at a time.
-        case OP_LARITH: {
+        CASE(LARITH): {
             SQObject* stk = _stack.data();
-            const SQObject& x = stk[f->base + i.arg];
-            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : (i.b & 4) ? lits[ip[0].arg] : sqInt(ip[0].arg);
+            const SQObject& x = bp[i.arg];
+            SQObject y = (i.b & 1) ? bp[ip[0].arg] : (i.b & 4) ? lits[ip[0].arg] : sqInt(ip[0].arg);
             SQObject r;
             if (!fastArith(i.a, x, y, r))
                 goto getlocal;
             if (i.b & 2) {
-                SQObject& d = stk[f->base + ip[2].arg];
+                SQObject& d = bp[ip[2].arg];
                 SQObject old = d;
                 d = r;
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
@@ -738,7 +826,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             if (i.b & 16) {
                 // x op2= r on numbers; otherwise r is pushed and the fused x op2= takes it
-                SQObject& x = stk[f->base + ip[2].arg];
+                SQObject& x = bp[ip[2].arg];
                 SQObject r2;
                 if (fastArith(static_cast<uint8_t>(i.b >> 8), x, r, r2)) {
                     x = r2;
@@ -746,20 +834,20 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     continue;
                 }
             }
-            ensureStack(1);
+            ROOM(1);
             _stack.data()[_top++] = r;
             ip += 2;
             continue;
         }
-        case OP_KARITH:
-        case OP_ARITHL: {
+        CASE(KARITH):
+        CASE(ARITHL): {
             SQObject* stk = _stack.data();
             SQObject& t = stk[_top - 1];
             SQObject r;
-            if (!fastArith(i.a, t, i.op == OP_KARITH ? sqInt(i.arg) : stk[f->base + i.arg], r)) {
+            if (!fastArith(i.a, t, i.op == OP_KARITH ? sqInt(i.arg) : bp[i.arg], r)) {
                 if (i.op == OP_ARITHL)
                     goto getlocal;
-                ensureStack(1);
+                ROOM(1);
                 AT(_top++) = sqInt(i.arg);
                 continue;
             }
@@ -767,7 +855,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 // the operand was a number: its slot holds no reference
                 t = sqNull();
                 --_top;
-                SQObject& d = stk[f->base + ip[1].arg];
+                SQObject& d = bp[ip[1].arg];
                 SQObject old = d;
                 d = r;
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
@@ -785,7 +873,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             if (i.b & 16) {
                 // x op2= r on numbers (the operand was a number)
-                SQObject& x = stk[f->base + ip[1].arg];
+                SQObject& x = bp[ip[1].arg];
                 SQObject r2;
                 if (fastArith(static_cast<uint8_t>(i.b >> 8), x, r, r2)) {
                     t = sqNull();
@@ -799,7 +887,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 1;
             continue;
         }
-        case OP_ARITHSET: {
+        CASE(ARITHSET): {
             SQObject* stk = _stack.data();
             SQObject& a = stk[_top - 2];
             SQObject& b = stk[_top - 1];
@@ -809,7 +897,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 a = sqNull();
                 b = sqNull();
                 _top -= 2;
-                SQObject& d = stk[f->base + ip[0].arg];
+                SQObject& d = bp[ip[0].arg];
                 SQObject old = d;
                 d = r;
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
@@ -824,13 +912,12 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(_top - 2);
-            push(out);
+            PUSH(out);
             continue;
         }
-        case OP_LCMPJZ: {
-            SQObject* stk = _stack.data();
-            const SQObject& x = stk[f->base + i.arg];
-            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
+        CASE(LCMPJZ): {
+            const SQObject& x = bp[i.arg];
+            SQObject y = (i.b & 1) ? bp[ip[0].arg] : sqInt(ip[0].arg);
             if (x._type != OT_INTEGER || y._type != OT_INTEGER)
                 goto getlocal;
             bool t = integerTest(i.a, x._unVal.nInteger, y._unVal.nInteger);
@@ -839,54 +926,51 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 ip += ip[-1].arg;
             continue;
         }
-        case OP_LCMP: {
-            SQObject* stk = _stack.data();
-            const SQObject& x = stk[f->base + i.arg];
-            SQObject y = (i.b & 1) ? stk[f->base + ip[0].arg] : sqInt(ip[0].arg);
+        CASE(LCMP): {
+            const SQObject& x = bp[i.arg];
+            SQObject y = (i.b & 1) ? bp[ip[0].arg] : sqInt(ip[0].arg);
             if (x._type != OT_INTEGER || y._type != OT_INTEGER)
                 goto getlocal;
             SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
             SQObject r = i.a == 4 ? sqInt(a < b ? -1 : (a > b ? 1 : 0)) : sqBool(integerTest(i.a, a, b));
-            ensureStack(1);
+            ROOM(1);
             _stack.data()[_top++] = r;
             ip += 2;
             continue;
         }
-        case OP_LGETK:
-        case OP_LGETL: {
-            SQObject* stk = _stack.data();
-            const SQObject& obj = stk[f->base + i.arg];
-            const SQObject& key = i.op == OP_LGETK ? lits[ip[0].arg] : stk[f->base + ip[0].arg];
+        CASE(LGETK):
+        CASE(LGETL): {
+            const SQObject& obj = bp[i.arg];
+            const SQObject& key = i.op == OP_LGETK ? lits[ip[0].arg] : bp[ip[0].arg];
             SQObject tmp;
             const SQObject* found = plainGet(obj, key, tmp);
             if (!found)
                 goto getlocal;
-            push(*found); // a container's slot or tmp, never the stack itself
+            PUSH(*found); // a container's slot or tmp, never the stack itself
             ip += i.op == OP_LGETK ? 1 : 2;
             continue;
         }
-        case OP_PUSH2L: {
+        CASE(PUSH2L): {
             const size_t len = (i.b & 4) ? 4 : 5; // the instructions that push x, y and x[y]
             if (i.b & 2) {
                 // x[y] = x[y] op z on numbers, in place
-                SQObject* stk = _stack.data();
                 const SqInstr& opnd = ip[len - 1];
-                SQObject z = (i.b & 8) ? sqInt(opnd.arg) : stk[f->base + opnd.arg];
+                SQObject z = (i.b & 8) ? sqInt(opnd.arg) : bp[opnd.arg];
                 SQObject r;
-                SQObject* slot = plainSlot(stk[f->base + i.arg], stk[f->base + ip[0].arg]);
+                SQObject* slot = plainSlot(bp[i.arg], bp[ip[0].arg]);
                 if (slot && fastArith(i.a, *slot, z, r)) {
                     *slot = r; // a number replaces a number
                     ip += len + 2;
                     continue;
                 }
             }
-            ensureStack(3);
+            ROOM(3);
             SQObject* stk = _stack.data();
             // y is read after x is pushed: it may be the slot x lands in (a switch's value)
-            SQObject x = stk[f->base + i.arg];
+            SQObject x = bp[i.arg];
             sqAddRefObj(x);
             stk[_top++] = x;
-            SQObject y = stk[f->base + ip[0].arg];
+            SQObject y = bp[ip[0].arg];
             sqAddRefObj(y);
             stk[_top++] = y;
             if (i.b & 1) {
@@ -902,9 +986,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 1;
             continue;
         }
-        case OP_LOPSET: {
+        CASE(LOPSET): {
             SQObject* stk = _stack.data();
-            SQObject& x = stk[f->base + i.arg];
+            SQObject& x = bp[i.arg];
             SQObject& v = stk[_top - 1];
             SQObject r;
             if (fastArith(i.a, x, v, r)) {
@@ -923,20 +1007,19 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             pop(1);
-            sqAssign(AT(f->base + i.arg), out);
+            sqAssign(bp[i.arg], out);
             ip += 3;
             continue;
         }
-        case OP_EOPSET: {
-            SQObject* stk = _stack.data();
-            const SQObject& self = stk[f->base];
+        CASE(EOPSET): {
+            const SQObject& self = bp[0];
             SQObject* dst = envField(self, lits[i.arg]);
             SQObject k;
             const SQObject* y;
             if (i.b == 1)
                 k = sqInt(ip[0].arg), y = &k;
             else if (i.b == 2)
-                y = &stk[f->base + ip[0].arg];
+                y = &bp[ip[0].arg];
             else
                 y = envFast(self, lits[ip[0].arg], cl);
             SQObject r;
@@ -946,14 +1029,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 3;
             continue;
         }
-        case OP_LSTORE: {
-            SQObject* stk = _stack.data();
-            const SQObject& obj = stk[f->base + i.arg];
-            const SQObject& key = (i.b & 8) ? lits[ip[0].arg] : stk[f->base + ip[0].arg];
+        CASE(LSTORE): {
+            const SQObject& obj = bp[i.arg];
+            const SQObject& key = (i.b & 8) ? lits[ip[0].arg] : bp[ip[0].arg];
             SQObject k;
             const SQObject* val;
             switch (i.b & 3) {
-            case 0: val = &stk[f->base + ip[1].arg]; break;
+            case 0: val = &bp[ip[1].arg]; break;
             case 1: k = sqInt(ip[1].arg), val = &k; break;
             default: val = &lits[ip[1].arg]; break;
             }
@@ -971,23 +1053,22 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 3;
             continue;
         }
-        case OP_OGETL: {
-            SQObject* stk = _stack.data();
+        CASE(OGETL): {
             const SQObject& obj = cl->_outers[static_cast<size_t>(i.arg)]->get();
             SQObject tmp;
-            const SQObject* found = plainGet(obj, stk[f->base + ip[0].arg], tmp);
+            const SQObject* found = plainGet(obj, bp[ip[0].arg], tmp);
             if (!found)
                 goto getouter;
-            push(*found); // a container's slot or tmp, never the stack itself
+            PUSH(*found); // a container's slot or tmp, never the stack itself
             ip += 2;
             continue;
         }
         // call forms 2
-        case OP_NEWARRAYL: {
+        CASE(NEWARRAYL): {
             // the literal's leading plain elements go straight into the new array
             const size_t count = i.a;
             SQArray* a = SQArray::create(_ss, static_cast<SQInteger>(count), std::min<int32_t>(i.arg, kLiteralReserve));
-            const SQObject* locals = _stack.data() + f->base;
+            const SQObject* locals = bp;
             for (size_t k = 0; k < count; ++k) {
                 const int32_t arg = ip[2 * k].arg;
                 const unsigned kind = (i.b >> (2 * k)) & 3u;
@@ -995,35 +1076,35 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqAddRefObj(v);
                 a->_values[k] = v;
             }
-            ensureStack(1);
+            ROOM(1);
             SQObject o = sqMake(OT_ARRAY, a);
             sqAddRefObj(o);
             _stack.data()[_top++] = o;
             ip += 2 * count;
             continue;
         }
-        case OP_LAPPEND: {
+        CASE(LAPPEND): {
             SQObject* stk = _stack.data();
-            SQObject v = stk[f->base + i.arg];
+            SQObject v = bp[i.arg];
             sqAddRefObj(v);
             stk[_top - 1]._unVal.pArray->_values.push_back(v);
             ip += 1;
             continue;
         }
-        case OP_EGETL: {
-            const SQObject* obj = envFast(AT(f->base), lits[i.arg], cl);
+        CASE(EGETL): {
+            const SQObject* obj = envFast(bp[0], lits[i.arg], cl);
             if (!obj)
                 goto getenv;
             SQObject tmp;
-            const SQObject* found = plainGet(*obj, AT(f->base + ip[0].arg), tmp);
+            const SQObject* found = plainGet(*obj, bp[ip[0].arg], tmp);
             if (!found)
                 goto getenv;
-            push(*found); // a container's slot or tmp, never the stack itself
+            PUSH(*found); // a container's slot or tmp, never the stack itself
             ip += 2;
             continue;
         }
-        case OP_LGETMETHOD: {
-            const SQObject& obj = AT(f->base + i.arg);
+        CASE(LGETMETHOD): {
+            const SQObject& obj = bp[i.arg];
             const SQObject& key = lits[ip[0].arg];
             SQObject tmp;
             const SQObject* found = obj._type == OT_INSTANCE ? instanceMember(obj._unVal.pInstance, key) : plainGet(obj, key, tmp);
@@ -1032,19 +1113,19 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             SQObject fn = *found, self = obj;
             sqAddRefObj(fn);
             sqAddRefObj(self);
-            ensureStack(2);
+            ROOM(2);
             SQObject* stk = _stack.data();
             stk[_top++] = fn;
             stk[_top++] = self;
             ip += 1;
             continue;
         }
-        case OP_POP2:
+        CASE(POP2):
             pop(i.arg + ip[0].arg);
             ip += 1;
             continue;
-        case OP_INCJMP: {
-            SQObject& s = AT(f->base + i.arg);
+        CASE(INCJMP): {
+            SQObject& s = bp[i.arg];
             if (s._type != OT_INTEGER)
                 goto inclocal;
             s._unVal.nInteger = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(s._unVal.nInteger) +
@@ -1052,42 +1133,41 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             ip += 1 + ip[0].arg;
             continue;
         }
-        case OP_MOVLOCAL: {
-            SQObject* stk = _stack.data();
-            sqAssign(stk[f->base + ip[0].arg], stk[f->base + i.arg]);
+        CASE(MOVLOCAL): {
+            sqAssign(bp[ip[0].arg], bp[i.arg]);
             ip += 1;
             continue;
         }
-        case OP_SETLOCAL:
-            sqAssign(AT(f->base + i.arg), TOP);
+        CASE(SETLOCAL):
+            sqAssign(bp[i.arg], TOP);
             continue;
-        case OP_SETLOCALPOP: {
-            SQObject& dst = AT(f->base + i.arg);
+        CASE(SETLOCALPOP): {
+            SQObject& dst = bp[i.arg];
             SQObject old = dst;
             dst = AT(_top - 1);
             AT(--_top) = sqNull();
             sqReleaseObj(old._type, old._unVal.pRefCounted);
             continue;
         }
-        case OP_GETOUTER: {
+        CASE(GETOUTER): {
         getouter:
             ObjPtr v = cl->_outers[static_cast<size_t>(i.arg)]->get();
-            push(v);
+            PUSH(v);
             continue;
         }
-        case OP_SETOUTER: {
+        CASE(SETOUTER): {
             ObjPtr v = TOP;
             sqAssign(cl->_outers[static_cast<size_t>(i.arg)]->get(), v);
             continue;
         }
-        case OP_GETENV: {
+        CASE(GETENV): {
         getenv:
-            if (const SQObject* hit = envFast(AT(f->base), lits[i.arg], cl)) {
-                push(*hit);
+            if (const SQObject* hit = envFast(bp[0], lits[i.arg], cl)) {
+                PUSH(*hit);
                 continue;
             }
             ObjPtr out;
-            SQObject self = AT(f->base);
+            SQObject self = bp[0];
             SAVE_PC();
             if (!get(self, lits[i.arg], out, false, false)) {
                 ObjPtr root = sqWeakValue(cl->_root);
@@ -1099,13 +1179,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
             }
             LOAD_FRAME();
-            push(out);
+            PUSH(out);
             continue;
         }
-        case OP_SETENV: {
+        CASE(SETENV): {
             {
                 // A present table slot or an instance field of `this`: assign in place.
-                SQObject& selfRef = AT(f->base);
+                SQObject& selfRef = bp[0];
                 SQObject* slot = nullptr;
                 if (selfRef._type == OT_TABLE) {
                     if (SQTable::Node* n = selfRef._unVal.pTable->find(lits[i.arg]))
@@ -1127,7 +1207,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     continue;
                 }
             }
-            SQObject self = AT(f->base);
+            SQObject self = bp[0];
             ObjPtr val = TOP;
             SAVE_PC();
             ObjPtr probe;
@@ -1148,15 +1228,15 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 pop(1);
             continue;
         }
-        case OP_GETROOT: {
+        CASE(GETROOT): {
             ObjPtr root = sqWeakValue(cl->_root);
             if (root._type == OT_NULL)
                 root = _roottable;
-            push(root);
+            PUSH(root);
             continue;
         }
-        case OP_GET:
-        case OP_GETK: {
+        CASE(GET):
+        CASE(GETK): {
             SQInteger objIdx = i.op == OP_GET ? _top - 2 : _top - 1;
             {
                 // Fast paths without reference traffic: a present table slot, an array
@@ -1180,7 +1260,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 if (n && n->val._type != OT_WEAKREF) {
                     out = n->val;
                     setTop(objIdx);
-                    push(out);
+                    PUSH(out);
                     continue;
                 }
             }
@@ -1190,10 +1270,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(objIdx);
-            push(out);
+            PUSH(out);
             continue;
         }
-        case OP_SET: {
+        CASE(SET): {
             {
                 const SQObject& valRef = AT(_top - 1);
                 if (SQObject* slot = plainSlot(AT(_top - 3), AT(_top - 2))) {
@@ -1221,10 +1301,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 THROW_ERR();
             setTop(_top - 3);
             if (!i.a)
-                push(val);
+                PUSH(val);
             continue;
         }
-        case OP_NEWSLOT: {
+        CASE(NEWSLOT): {
             if ((i.a & ~4) == 0 && AT(_top - 3)._type == OT_TABLE && !AT(_top - 3)._unVal.pTable->_delegate &&
                 AT(_top - 2)._type != OT_NULL) {
                 // A plain table (no delegate, so no _newslot): add the slot directly.
@@ -1260,10 +1340,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 THROW_ERR();
             setTop(_top - ((i.a & 2) ? 4 : 3));
             if (i.a & 4)
-                push(val);
+                PUSH(val);
             continue;
         }
-        case OP_DELETE: {
+        CASE(DELETE): {
             ObjPtr obj = AT(_top - 2), key = AT(_top - 1);
             ObjPtr out;
             SAVE_PC();
@@ -1272,13 +1352,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(_top - 2);
-            push(out);
+            PUSH(out);
             continue;
         }
-        case OP_GETMETHOD:
-        case OP_GETMETHODX: {
+        CASE(GETMETHOD):
+        CASE(GETMETHODX): {
             if (i.op == OP_GETMETHOD) {
-                ensureStack(1);
+                ROOM(1);
                 SQObject& objRef = AT(_top - 1);
                 SQObject tmp;
                 const SQObject* found = objRef._type == OT_INSTANCE ? instanceMember(objRef._unVal.pInstance, lits[i.arg])
@@ -1307,23 +1387,23 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(objIdx);
-            push(out);
-            push(obj);
+            PUSH(out);
+            PUSH(obj);
             continue;
         }
-        case OP_GETENVMETHOD: {
-            if (const SQObject* hit = envFast(AT(f->base), lits[i.arg], cl)) {
-                ensureStack(2);
+        CASE(GETENVMETHOD): {
+            if (const SQObject* hit = envFast(bp[0], lits[i.arg], cl)) {
+                ROOM(2);
                 SQObject fnv = *hit;
                 sqAddRefObj(fnv);
                 AT(_top++) = fnv;
-                SQObject self = AT(f->base);
+                SQObject self = bp[0];
                 sqAddRefObj(self);
                 AT(_top++) = self;
                 continue;
             }
             ObjPtr out;
-            ObjPtr self = AT(f->base);
+            ObjPtr self = bp[0];
             SAVE_PC();
             if (!get(self, lits[i.arg], out, false, false)) {
                 ObjPtr root = sqWeakValue(cl->_root);
@@ -1335,20 +1415,20 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 }
             }
             LOAD_FRAME();
-            push(out);
-            push(self);
+            PUSH(out);
+            PUSH(self);
             continue;
         }
-        case OP_GETBASE: {
+        CASE(GETBASE): {
             ObjPtr b;
             if (cl->_base && cl->_base->_base)
                 b = sqMake(OT_CLASS, cl->_base->_base);
-            push(b);
+            PUSH(b);
             continue;
         }
-        case OP_TAILCALL:
-        case OP_CALLPOP:
-        case OP_CALL: {
+        CASE(TAILCALL):
+        CASE(CALLPOP):
+        CASE(CALL): {
             SQInteger nargs = i.arg;
             SQInteger func = _top - nargs - 1;
             SQObject fn = AT(func);
@@ -1394,6 +1474,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                     // The common call: exact arguments, no bound environment.
                     ensureStack(func + 1 + p->_stacksize - _top);
                     f = &_frames.pushScript(fn, func + 1);
+                    bp = _stack.data() + func + 1;
                     cl = c;
                     code = p->_code.data();
                     lits = p->_literals.data();
@@ -1459,9 +1540,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 continue; // the RETURN that follows hands the value on
             continue;
         }
-        case OP_ADD:
-        case OP_SUB:
-        case OP_ARITH: {
+        CASE(ADD):
+        CASE(SUB):
+        CASE(ARITH): {
             uint8_t op = i.op == OP_ADD ? uint8_t(AR_ADD) : (i.op == OP_SUB ? uint8_t(AR_SUB) : i.a);
             SQObject& a = AT(_top - 2);
             SQObject& b = AT(_top - 1);
@@ -1480,10 +1561,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(_top - 2);
-            push(out);
+            PUSH(out);
             continue;
         }
-        case OP_NEG: {
+        CASE(NEG): {
             ObjPtr a = TOP;
             ObjPtr out;
             if (a._type == OT_INTEGER)
@@ -1505,17 +1586,17 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             sqAssign(TOP, out);
             continue;
         }
-        case OP_NOT:
+        CASE(NOT):
             sqAssign(TOP, sqBool(sqIsFalse(TOP)));
             continue;
-        case OP_BNOT:
+        CASE(BNOT):
             if (TOP._type != OT_INTEGER) {
                 raiseFmt("attempt to perform a bitwise op on a %s", sqTypeNameA(TOP._type));
                 THROW_ERR();
             }
             TOP._unVal.nInteger = ~TOP._unVal.nInteger;
             continue;
-        case OP_EQ: {
+        CASE(EQ): {
             bool eq = sqIsEqual(AT(_top - 2), AT(_top - 1));
             if (ip->op == OP_JZ) {
                 // As for comparisons: the condition's jump is taken here.
@@ -1526,10 +1607,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 continue;
             }
             setTop(_top - 2);
-            push(sqBool(i.arg ? !eq : eq));
+            PUSH(sqBool(i.arg ? !eq : eq));
             continue;
         }
-        case OP_CMP: {
+        CASE(CMP): {
             SQObject& a = AT(_top - 2);
             SQObject& b = AT(_top - 1);
             SQInteger r;
@@ -1564,10 +1645,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             default: res = sqInt(r); break;
             }
             setTop(_top - 2);
-            push(res);
+            PUSH(res);
             continue;
         }
-        case OP_INSTANCEOF: {
+        CASE(INSTANCEOF): {
             SQObject& a = AT(_top - 2);
             SQObject& b = AT(_top - 1);
             if (b._type != OT_CLASS) {
@@ -1576,10 +1657,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             bool r = a._type == OT_INSTANCE && a._unVal.pInstance->instanceOf(b._unVal.pClass);
             setTop(_top - 2);
-            push(sqBool(r));
+            PUSH(sqBool(r));
             continue;
         }
-        case OP_IN: {
+        CASE(IN): {
             ObjPtr key = AT(_top - 2), obj = AT(_top - 1);
             ObjPtr out;
             SAVE_PC();
@@ -1588,10 +1669,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!found && _lasterror._type != OT_NULL)
                 THROW_ERR();
             setTop(_top - 2);
-            push(sqBool(found));
+            PUSH(sqBool(found));
             continue;
         }
-        case OP_TYPEOF: {
+        CASE(TYPEOF): {
             ObjPtr a = TOP, out;
             SAVE_PC();
             bool ok = typeOf(a, out);
@@ -1601,7 +1682,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             sqAssign(TOP, out);
             continue;
         }
-        case OP_CLONE: {
+        CASE(CLONE): {
             ObjPtr a = TOP, out;
             SAVE_PC();
             bool ok = clone(a, out);
@@ -1611,47 +1692,47 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             sqAssign(TOP, out);
             continue;
         }
-        case OP_JMP:
+        CASE(JMP):
             ip += i.arg;
             continue;
-        case OP_JZ: {
+        CASE(JZ): {
             bool z = sqIsFalse(TOP);
             pop(1);
             if (z)
                 ip += i.arg;
             continue;
         }
-        case OP_JNZ: {
+        CASE(JNZ): {
             bool z = sqIsFalse(TOP);
             pop(1);
             if (!z)
                 ip += i.arg;
             continue;
         }
-        case OP_JZKEEP:
+        CASE(JZKEEP):
             if (sqIsFalse(TOP))
                 ip += i.arg;
             else
                 pop(1);
             continue;
-        case OP_JNZKEEP:
+        CASE(JNZKEEP):
             if (!sqIsFalse(TOP))
                 ip += i.arg;
             else
                 pop(1);
             continue;
-        case OP_INCLOCAL:
-        case OP_INCOUTER: {
+        CASE(INCLOCAL):
+        CASE(INCOUTER): {
         inclocal:
-            SQObject* slot = i.op != OP_INCOUTER ? &AT(f->base + i.arg) : &cl->_outers[static_cast<size_t>(i.arg)]->get();
+            SQObject* slot = i.op != OP_INCOUTER ? &bp[i.arg] : &cl->_outers[static_cast<size_t>(i.arg)]->get();
             SQInteger step = static_cast<SQInteger>(i.b) - 1;
             if (slot->_type == OT_INTEGER) {
                 SQInteger old = slot->_unVal.nInteger;
                 slot->_unVal.nInteger = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(old) + static_cast<SQUnsignedInteger>(step));
                 if (i.a == 1)
-                    push(sqInt(old));
+                    PUSH(sqInt(old));
                 else if (i.a == 2)
-                    push(*slot);
+                    PUSH(*slot);
                 continue;
             }
             ObjPtr old = *slot, out;
@@ -1660,15 +1741,15 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            slot = i.op != OP_INCOUTER ? &AT(f->base + i.arg) : &cl->_outers[static_cast<size_t>(i.arg)]->get();
+            slot = i.op != OP_INCOUTER ? &bp[i.arg] : &cl->_outers[static_cast<size_t>(i.arg)]->get();
             sqAssign(*slot, out);
             if (i.a == 1)
-                push(old);
+                PUSH(old);
             else if (i.a == 2)
-                push(out);
+                PUSH(out);
             continue;
         }
-        case OP_INC: {
+        CASE(INC): {
             ObjPtr obj = AT(_top - 2), key = AT(_top - 1);
             ObjPtr old, out;
             SAVE_PC();
@@ -1678,20 +1759,20 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             if (!ok)
                 THROW_ERR();
             setTop(_top - 2);
-            push(i.a == 1 ? old : out);
+            PUSH(i.a == 1 ? old : out);
             continue;
         }
-        case OP_NEWTABLE:
+        CASE(NEWTABLE):
             // a compiled file's size hint is only a hint: it never sizes a table beyond reason
-            push(ObjPtr::of(OT_TABLE, SQTable::create(_ss, std::min<int32_t>(i.arg, kLiteralReserve))));
+            PUSH(ObjPtr::of(OT_TABLE, SQTable::create(_ss, std::min<int32_t>(i.arg, kLiteralReserve))));
             continue;
-        case OP_NEWARRAY: {
+        CASE(NEWARRAY): {
             // room for the literal's elements; a compiled file's count is only a hint
             SQArray* a = SQArray::create(_ss, 0, std::min<int32_t>(i.arg, kLiteralReserve));
-            push(ObjPtr::of(OT_ARRAY, a));
+            PUSH(ObjPtr::of(OT_ARRAY, a));
             continue;
         }
-        case OP_APPEND: {
+        CASE(APPEND): {
             // the value moves from the stack into the array
             SQObject& a = AT(_top - 2);
             SQObject& v = AT(_top - 1);
@@ -1700,7 +1781,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             --_top;
             continue;
         }
-        case OP_CLOSURE: {
+        CASE(CLOSURE): {
             SQFunctionProto* p = cl->_proto->_functions[static_cast<size_t>(i.arg)]._unVal.pFunctionProto;
             SQClosure* c = SQClosure::create(_ss, p, cl->_root);
             ObjPtr ch = ObjPtr::of(OT_CLOSURE, c);
@@ -1713,10 +1794,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             for (SQInteger k = 0; k < nd; ++k)
                 c->_defaults.emplace_back(AT(_top - nd + k));
             setTop(_top - nd);
-            push(ch);
+            PUSH(ch);
             continue;
         }
-        case OP_CLASS: {
+        CASE(CLASS): {
             ObjPtr attrs, base;
             if (i.a & 2) {
                 attrs = TOP;
@@ -1746,10 +1827,10 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                         THROW_ERR();
                 }
             }
-            push(ch);
+            PUSH(ch);
             continue;
         }
-        case OP_FOREACH: {
+        CASE(FOREACH): {
             SQInteger c = f->base + i.b;
             SQInteger it = AT(c + 1)._type == OT_INTEGER ? AT(c + 1)._unVal.nInteger : 0;
             if (AT(c)._type == OT_ARRAY) {
@@ -1768,6 +1849,78 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqClearSlot(AT(c + 1));
                 AT(c + 1) = sqInt(it + 1);
                 continue;
+            }
+            if (AT(c)._type == OT_GENERATOR) {
+                // The loop's slot keeps the generator alive (a nested resume holds it too).
+            SQGenerator* g = AT(c)._unVal.pGenerator;
+            if (g->_state == SQGenerator::Dead) {
+                ip += i.arg;
+                continue;
+            }
+            // The key and the hidden index advance before the resume, as the packaged
+            // machine does: an error inside the generator reports them already moved on.
+            if (g->_state == SQGenerator::Suspended) {
+                setIntSlot(AT(c + 2), it);
+                setIntSlot(AT(c + 1), it + 1);
+            }
+            if (g->_state == SQGenerator::Suspended && !_hooked &&
+                static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
+                // Resumed in place: the generator's frame runs in this loop, and its yield
+                // fills the loop's value slot (see OP_YIELD) without a nested run. The
+                // saved slots move onto the stack (above the top every slot is null) and
+                // leave nulls behind, so the yield can move them back without a resize.
+                SQClosure* gcl = g->_closure._unVal.pClosure;
+                const size_t n = g->_stack.size();
+                ensureStack(static_cast<SQInteger>(n) + gcl->_proto->_stacksize + 2);
+                SQObject* stk = _stack.data();
+                const SQInteger func = _top;
+                stk[func] = g->_closure;
+                sqAddRefObj(g->_closure);
+                SQObject* to = stk + func + 1;
+                for (ObjPtr *from = g->_stack.data(), *end = from + n; from != end; ++from, ++to) {
+                    *to = *from;
+                    static_cast<SQObject&>(*from) = sqNull();
+                }
+                _top = func + 1 + static_cast<SQInteger>(n);
+                if (g->_pc != 0)
+                    ++_top; // the value of the yield expression: a null slot
+                SAVE_PC();
+                const SQInteger fi = static_cast<SQInteger>(_frames.size());
+                SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1);
+                nf.generator = g;
+                nf.pc = g->_pc;
+                nf.foreachSlot = static_cast<int32_t>(c);
+                nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
+                if (!g->_traps.empty()) {
+                    for (auto& t : g->_traps) {
+                        SqTrap nt = t;
+                        nt.frameIndex = fi;
+                        _traps.push_back(nt);
+                    }
+                    g->_traps.clear();
+                }
+                g->_state = SQGenerator::Running;
+                f = &nf;
+                bp = stk + nf.base;
+                cl = gcl;
+                code = gcl->_proto->_code.data();
+                lits = gcl->_proto->_literals.data();
+                ip = code + nf.pc;
+                continue;
+            }
+            ObjPtr val;
+            bool yielded = false;
+            SAVE_PC();
+            bool ok = resumeGeneratorNested(g, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
+            LOAD_FRAME();
+            if (!ok)
+                THROW_ERR();
+            if (!yielded) {
+                ip += i.arg;
+                continue;
+            }
+            sqAssign(AT(c + 3), val);
+            continue;
             }
             ObjPtr cont = AT(c);
             switch (cont._type) {
@@ -1795,76 +1948,6 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 sqAssign(AT(c + 2), sqInt(it));
                 sqAssign(AT(c + 3), sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[it])));
                 sqAssign(AT(c + 1), sqInt(it + 1));
-                continue;
-            }
-            case OT_GENERATOR: {
-                SQGenerator* g = cont._unVal.pGenerator;
-                if (g->_state == SQGenerator::Dead) {
-                    ip += i.arg;
-                    continue;
-                }
-                // The key and the hidden index advance before the resume, as the packaged
-                // machine does: an error inside the generator reports them already moved on.
-                if (g->_state == SQGenerator::Suspended) {
-                    setIntSlot(AT(c + 2), it);
-                    setIntSlot(AT(c + 1), it + 1);
-                }
-                if (g->_state == SQGenerator::Suspended && !_hooked &&
-                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth) {
-                    // Resumed in place: the generator's frame runs in this loop, and its yield
-                    // fills the loop's value slot (see OP_YIELD) without a nested run. The
-                    // saved slots move onto the stack (above the top every slot is null) and
-                    // leave nulls behind, so the yield can move them back without a resize.
-                    SQClosure* gcl = g->_closure._unVal.pClosure;
-                    const size_t n = g->_stack.size();
-                    ensureStack(static_cast<SQInteger>(n) + gcl->_proto->_stacksize + 2);
-                    SQObject* stk = _stack.data();
-                    const SQInteger func = _top;
-                    stk[func] = g->_closure;
-                    sqAddRefObj(g->_closure);
-                    SQObject* to = stk + func + 1;
-                    for (ObjPtr *from = g->_stack.data(), *end = from + n; from != end; ++from, ++to) {
-                        *to = *from;
-                        static_cast<SQObject&>(*from) = sqNull();
-                    }
-                    _top = func + 1 + static_cast<SQInteger>(n);
-                    if (g->_pc != 0)
-                        ++_top; // the value of the yield expression: a null slot
-                    SAVE_PC();
-                    const SQInteger fi = static_cast<SQInteger>(_frames.size());
-                    SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1);
-                    nf.generator = g;
-                    nf.pc = g->_pc;
-                    nf.foreachSlot = static_cast<int32_t>(c);
-                    nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
-                    if (!g->_traps.empty()) {
-                        for (auto& t : g->_traps) {
-                            SqTrap nt = t;
-                            nt.frameIndex = fi;
-                            _traps.push_back(nt);
-                        }
-                        g->_traps.clear();
-                    }
-                    g->_state = SQGenerator::Running;
-                    f = &nf;
-                    cl = gcl;
-                    code = gcl->_proto->_code.data();
-                    lits = gcl->_proto->_literals.data();
-                    ip = code + nf.pc;
-                    continue;
-                }
-                ObjPtr val;
-                bool yielded = false;
-                SAVE_PC();
-                bool ok = resumeGeneratorNested(g, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
-                LOAD_FRAME();
-                if (!ok)
-                    THROW_ERR();
-                if (!yielded) {
-                    ip += i.arg;
-                    continue;
-                }
-                sqAssign(AT(c + 3), val);
                 continue;
             }
             case OT_INSTANCE:
@@ -1905,21 +1988,21 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 THROW_ERR();
             }
         }
-        case OP_PUSHTRAP:
+        CASE(PUSHTRAP):
             _traps.push_back({_top - f->base, (ip - code) + i.arg, static_cast<SQInteger>(_frames.size()) - 1});
             continue;
-        case OP_POPTRAP:
+        CASE(POPTRAP):
             for (int32_t k = 0; k < i.arg && !_traps.empty(); ++k)
                 _traps.pop_back();
             continue;
-        case OP_THROW:
+        CASE(THROW):
             _lasterror = TOP;
             pop(1);
             THROW_ERR();
-        case OP_CLOSE:
+        CASE(CLOSE):
             closeOuters(f->base + i.arg);
             continue;
-        case OP_YIELD: {
+        CASE(YIELD): {
             SQGenerator* g = f->generator;
             if (!g) {
                 raiseText(_SC("trying to yield a non generator function"));
@@ -1959,7 +2042,14 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             g->_state = SQGenerator::Suspended;
             _frames.pop_back();
-            setTop(base - 1); // the generator's closure
+            {
+                // the generator's closure: the last slot of the frame left
+                SQObject& fs = AT(base - 1);
+                SQObject old = fs;
+                fs = sqNull();
+                _top = base - 1;
+                sqReleaseObj(old._type, old._unVal.pRefCounted);
+            }
             if (slot >= 0) {
                 // Resumed in place by a foreach: the value goes to the loop's value slot.
                 SQObject& d = AT(slot + 3);
@@ -1976,7 +2066,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             LOAD_FRAME();
             continue;
         }
-        case OP_RETURN: {
+        CASE(RETURN): {
             // The value moves out of its slot without touching its count.
             SQObject value = sqNull();
             if (i.a) {
@@ -1992,19 +2082,20 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 // The value replaces the function's slot.
                 const bool entry = f->entry;
                 _frames.pop_back();
-                while (_top > base) {
-                    SQObject& d = AT(--_top);
-                    SQObject old = d;
-                    d = sqNull();
+                SQObject* slot = bp + (_top - base);
+                _top = base;
+                while (slot != bp) {
+                    --slot;
+                    SQObject old = *slot;
+                    *slot = sqNull();
                     sqReleaseObj(old._type, old._unVal.pRefCounted);
                 }
-                SQObject& d = AT(base - 1);
-                SQObject old = d;
-                d = value;
+                SQObject old = bp[-1];
+                bp[-1] = value;
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
                 if (entry)
                     return true;
-                LOAD_FRAME();
+                LOAD_FRAME_STATE();
                 continue;
             }
             bool entry = f->entry;
@@ -2032,7 +2123,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             }
             continue;
         }
-        case OP_RESUME: {
+        CASE(RESUME): {
             ObjPtr g = TOP;
             if (g._type != OT_GENERATOR) {
                 raiseFmt("trying to resume a '%s',only genenerator can be resumed", sqTypeNameA(g._type));
@@ -2049,6 +2140,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         default:
+#if SQ_THREADED
+        L_invalid:
+#endif
             raiseText(_SC("invalid instruction"));
             THROW_ERR();
         }
@@ -2083,7 +2177,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             setTop(f->base + t.stackTop);
             ObjPtr err = _lasterror;
             _lasterror.reset();
-            push(err);
+            PUSH(err);
             ip = code + t.handlerPc;
             continue;
         }
@@ -2103,6 +2197,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
     }
     }
 }
+
+#undef i
 
 // Resumes a generator in a nested run of the loop; `yielded` tells a yield from a return.
 bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, bool raiseerror)

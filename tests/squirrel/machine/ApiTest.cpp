@@ -660,6 +660,53 @@ TEST(Api, CompiledCodeThatMisusesTheStackIsRefused)
     }
 }
 
+// The interpreter pushes without a room check, trusting the frame size a compiled file states:
+// every size too small for what the code pushes is refused, and code read with any size that
+// is accepted runs to the right result (a debug build also checks each push against it).
+TEST(Api, CompiledFrameSizeMustHoldEveryPush)
+{
+    const std::string source = "local a = 2, b = 3; out(a * (b + (a * (b + (a * (b + [a, b, a][1]))))));";
+    Machine direct;
+    Result want = direct.run(source);
+    ASSERT_TRUE(want.ok) << want.error;
+    // The main function's header after its source name: one parameter (this), no defaults,
+    // then the varargs and generator flags; the frame size follows.
+    const std::basic_string<SQChar> name = widen("rt");
+    std::string header(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(SQChar));
+    header += std::string(16, '\0');
+    header[header.size() - 16] = 1;
+    static int64_t frameSize;
+    bool refusedOnce = false, acceptedOnce = false;
+    for (frameSize = 2; frameSize <= 24; ++frameSize) {
+        Machine m;
+        HSQUIRRELVM v = m.vm();
+        Bytes bytes;
+        SQInteger base = sq_gettop(v);
+        static std::string head;
+        head = header;
+        bool read = roundTrip(v, source, bytes, [](Bytes& b) {
+            size_t at = b.data.find(head);
+            if (at == std::string::npos)
+                return false;
+            std::memcpy(&b.data[at + head.size() + 2], &frameSize, sizeof frameSize);
+            return true;
+        });
+        if (!read) {
+            EXPECT_FALSE(acceptedOnce) << "a larger frame was accepted before " << frameSize;
+            EXPECT_EQ(errorText(v), "the compiled script is damaged") << frameSize;
+            refusedOnce = true;
+            continue;
+        }
+        acceptedOnce = true;
+        sq_pushroottable(v);
+        ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse))) << frameSize;
+        EXPECT_EQ(m.output, want.output) << frameSize;
+        sq_settop(v, base);
+    }
+    EXPECT_TRUE(refusedOnce);
+    EXPECT_TRUE(acceptedOnce);
+}
+
 // The size a table or array literal reserves comes from the file: a huge one is only a hint.
 TEST(Api, CompiledSizeHintsAreOnlyHints)
 {
