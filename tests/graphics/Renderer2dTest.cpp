@@ -242,7 +242,9 @@ TEST_F(Renderer2dTest, QuadTexelsAreDividedByTheAllocatedSizeOnce) {
         SCOPED_TRACE(c.name);
         padded->draws.clear();
         ASSERT_TRUE(paddedRenderer->submitQuad(NORMAL, nullptr, small, corners));
-        if (c.withFan) ASSERT_TRUE(paddedRenderer->submit(TRIANGLE_FAN, NORMAL, nullptr, small, fan.data(), 4 * sizeof(Vertex2d)));
+        if (c.withFan) {
+            ASSERT_TRUE(paddedRenderer->submit(TRIANGLE_FAN, NORMAL, nullptr, small, fan.data(), 4 * sizeof(Vertex2d)));
+        }
         ASSERT_TRUE(paddedRenderer->flush());
         ASSERT_EQ(padded->draws.size(), 1u);
         EXPECT_EQ(padded->draws[0].format, c.format);

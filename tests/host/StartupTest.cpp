@@ -191,8 +191,9 @@ TEST(Startup, ReplacedRootTableLeavesExitAndItsHandlersWorking)
         EXPECT_EQ(result.signal, 0) << c.start;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.start;
         EXPECT_EQ(result.output, c.output) << c.start;
-        if (c.exitCode != exitStatus(99999))
+        if (c.exitCode != exitStatus(99999)) {
             EXPECT_FALSE(dir.exists("error.txt")) << c.start << dir.read("error.txt");
+        }
     }
 }
 
