@@ -12,6 +12,9 @@
 #include "graphics/SuGraphicsValues.h"
 #include "script/ScriptString.h"
 
+#include <sqdirect.h>
+
+#include <string_view>
 #include <vector>
 
 namespace Quorvantis {
@@ -38,11 +41,17 @@ bool readStyle(HSQUIRRELVM v, SQInteger nargs, SQInteger idx, Style& out, bool e
            (!effect || isDefaultArgument(v, idx + 2, nargs) || readEffect(v, idx + 2, out.effect));
 }
 
-// The same from the running call's frame (drawImage and drawRectangle, called per sprite).
+// The same from the running call's frame (drawImage and drawRectangle, called per sprite);
+// the colour and blend alone need no Style.
+inline bool readColorBlend(const Script::CallFrame& frame, SQInteger idx, Color& color, int& blend)
+{
+    return (isDefaultArgument(frame, idx) || readColorAt(frame.at(idx), color)) &&
+           (isDefaultArgument(frame, idx + 1) || readBlendAt(frame.at(idx + 1), blend));
+}
+
 bool readStyle(Script::CallFrame& frame, SQInteger idx, Style& out, bool effect)
 {
-    return (isDefaultArgument(frame, idx) || readColorAt(frame.at(idx), out.color)) &&
-           (isDefaultArgument(frame, idx + 1) || readBlendAt(frame.at(idx + 1), out.blend)) &&
+    return readColorBlend(frame, idx, out.color, out.blend) &&
            (!effect || isDefaultArgument(frame, idx + 2) || readEffect(frame, idx + 2, out.effect));
 }
 
@@ -137,22 +146,27 @@ SQInteger ScCanvas::clear(HSQUIRRELVM v)
 
 SQInteger ScCanvas::drawImage(HSQUIRRELVM v, Script::CallFrame& frame)
 {
-    if (frame.top() < 3)
+    const SQInteger top = frame.top();
+    if (top < 3)
         return Script::throwWrongParameters(v);
     const SuImage* wrapper = readImage(frame, 2);
     const IImage* image = wrapper ? wrapper->getImage().get() : nullptr;
     Placement placement;
+    if (!image || !readPlacementAt(frame.at(3), placement))
+        return result(v, false);
+    // A sprite usually passes only the image and where it goes: the whole image, unrotated, in
+    // white, and the canvas knows the whole image's rectangle without asking the image.
+    if (top == 3)
+        return result(v, canvas_->drawImage(image, placement, Rotation{}, nullptr, NORMAL, kWhite));
+    const bool whole = isDefaultArgument(frame, 4);
     Rect source;
     Rotation rotation;
     Style style;
-    if (!image || !readPlacementAt(frame.at(3), placement))
+    if ((!whole && !readRectAt(frame.at(4), source)) ||
+        (!isDefaultArgument(frame, 5) && !readRotationAt(frame.at(5), rotation)) || !readStyle(frame, 6, style, true))
         return result(v, false);
-    if (isDefaultArgument(frame, 4))
-        source = ICanvas::wholeImage(image);
-    else if (!readRectAt(frame.at(4), source))
-        return result(v, false);
-    if ((!isDefaultArgument(frame, 5) && !readRotationAt(frame.at(5), rotation)) || !readStyle(frame, 6, style, true))
-        return result(v, false);
+    if (whole)
+        return result(v, canvas_->drawImage(image, placement, rotation, style.effect, style.blend, style.color));
     return result(v, canvas_->drawImage(image, placement, source, rotation, style.effect, style.blend, style.color));
 }
 
@@ -189,22 +203,24 @@ SQInteger ScCanvas::drawPanel(HSQUIRRELVM v)
 }
 
 // (font, text, pos[, colour[, blend[, subColour]]]); the second colour defaults to opaque black.
-SQInteger ScCanvas::drawText(HSQUIRRELVM v)
+SQInteger ScCanvas::drawText(HSQUIRRELVM v, Script::CallFrame& frame)
 {
-    const SQInteger nargs = sq_gettop(v) - 1;
-    if (nargs < 3)
+    if (frame.top() < 4)
         return Script::throwWrongParameters(v);
-    const SuFont* font = Script::instanceAs<SuFont>(v, 2);
-    std::u16string text;
+    const SuFont* font = readFont(frame, 2);
+    // The text is read where it lies: the argument holds it for the whole call.
+    const SQChar* chars = nullptr;
+    const SQInteger length = sq_directstring(&frame.at(3), &chars);
     Placement placement;
-    Style style;
+    Color color = kWhite;
+    int blend = NORMAL;
     Color subColor = kOpaqueBlack;
-    if (!font || !Script::getString(v, 3, text) || !readPlacement(v, 4, placement) ||
-        !readStyle(v, nargs, 5, style, false) ||
-        !(isDefaultArgument(v, 7, nargs) || readColor(v, 7, subColor)))
+    if (!font || length < 0 || !readPlacementAt(frame.at(4), placement) ||
+        !readColorBlend(frame, 5, color, blend) ||
+        !(isDefaultArgument(frame, 7) || readColorAt(frame.at(7), subColor)))
         return result(v, false);
-    return result(v, canvas_->drawText(font->getFont().get(), text, placement, nullptr, style.blend, style.color,
-                                       subColor));
+    return result(v, canvas_->drawText(font->getFont().get(), std::u16string_view(chars, size_t(length)), placement,
+                                       nullptr, blend, color, subColor));
 }
 
 SQInteger ScCanvas::drawPoints(HSQUIRRELVM v, bool shape)
@@ -241,13 +257,14 @@ SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v, Script::CallFrame& frame)
     if (frame.top() < 3)
         return Script::throwWrongParameters(v);
     Rect rect;
-    Style style;
-    const SQObject paint = frame.at(3);
-    if (!readRectAt(frame.at(2), rect, true) || paint._type != OT_INTEGER || !readStyle(frame, 4, style, false))
+    Color color = kWhite;
+    int blend = NORMAL;
+    const SQObject& paint = frame.at(3);
+    if (!readRectAt(frame.at(2), rect, true) || paint._type != OT_INTEGER ||
+        !readColorBlend(frame, 4, color, blend))
         return result(v, false);
     return result(v, QvGraphics::drawRectangle(*canvas_, rect.left, rect.top, rect.right, rect.bottom,
-                                               int(paint._unVal.nInteger),
-                                               nullptr, style.blend, style.color));
+                                               int(paint._unVal.nInteger), nullptr, blend, color));
 }
 
 SQInteger ScCanvas::drawWorld(HSQUIRRELVM v)

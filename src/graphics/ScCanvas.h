@@ -27,7 +27,7 @@ public:
     SQInteger drawImage(HSQUIRRELVM v, Script::CallFrame& frame);
     SQInteger drawImageEx(HSQUIRRELVM v);
     SQInteger drawPanel(HSQUIRRELVM v);
-    SQInteger drawText(HSQUIRRELVM v);
+    SQInteger drawText(HSQUIRRELVM v, Script::CallFrame& frame);
     SQInteger drawLines(HSQUIRRELVM v) { return drawPoints(v, false); }
     SQInteger drawShape(HSQUIRRELVM v) { return drawPoints(v, true); }
     SQInteger drawCircle(HSQUIRRELVM v);

@@ -4,6 +4,8 @@
 #include "graphics/SuGraphicsValues.h"
 
 #include "graphics/ScCanvas.h"
+#include "graphics/ScFont.h"
+#include "graphics/ScFontG.h"
 #include "graphics/ScImage.h"
 #include "graphics/SuEffect2d.h"
 #include "script/ScriptValue.h"
@@ -99,6 +101,22 @@ const SQObject* elementsAt(HSQUIRRELVM v, SQInteger idx, SQInteger count)
 {
     const SQObject* values;
     return arrayAt(v, idx, values) >= count ? values : nullptr;
+}
+
+// The wrapper of an Image or Canvas instance (or of a script class derived from one), found
+// by one tag compare where it lies; null for anything else, which then goes through the binding
+// layer's base lookup (videos, and classes tagged by other code).
+SuImage* knownImage(const SQObject& o)
+{
+    SQUserPointer tag = nullptr;
+    void* up = sq_directinstance(&o, &tag);
+    if (!up)
+        return nullptr;
+    if (tag == Script::typeOf<ScImage>())
+        return static_cast<ScImage*>(up);
+    if (tag == Script::typeOf<ScCanvas>())
+        return static_cast<ScCanvas*>(up);
+    return nullptr;
 }
 
 // Reads `count` integers from the elements `e` into out.
@@ -343,12 +361,8 @@ SuImage* readImage(HSQUIRRELVM v, SQInteger idx)
     const SQObject* o = slotAt(v, idx);
     if (!o || sq_directtype(o) != OT_INSTANCE)
         return nullptr;
-    // Images and canvases (and script classes derived from them) are recognised by their own
-    // tag where they lie; videos through the binding layer's base lookup.
-    if (void* up = sq_directinstanceup(o, const_cast<Script::TypeInfo*>(Script::typeOf<ScImage>())))
-        return static_cast<ScImage*>(up);
-    if (void* up = sq_directinstanceup(o, const_cast<Script::TypeInfo*>(Script::typeOf<ScCanvas>())))
-        return static_cast<ScCanvas*>(up);
+    if (SuImage* image = knownImage(*o))
+        return image;
     return Script::instanceAs<SuImage>(v, idx);
 }
 
@@ -368,13 +382,30 @@ SuImage* readImage(Script::CallFrame& frame, SQInteger idx)
     const SQObject& o = frame.at(idx);
     if (o._type != OT_INSTANCE)
         return nullptr;
-    if (void* up = sq_directinstanceup(&o, const_cast<Script::TypeInfo*>(Script::typeOf<ScImage>())))
-        return static_cast<ScImage*>(up);
-    if (void* up = sq_directinstanceup(&o, const_cast<Script::TypeInfo*>(Script::typeOf<ScCanvas>())))
-        return static_cast<ScCanvas*>(up);
+    if (SuImage* image = knownImage(o))
+        return image;
     SuImage* image = Script::instanceAs<SuImage>(frame.vm(), idx);
     frame.refresh();
     return image;
+}
+
+SuFont* readFont(Script::CallFrame& frame, SQInteger idx)
+{
+    const SQObject& o = frame.at(idx);
+    if (o._type != OT_INSTANCE)
+        return nullptr;
+    // Both font classes by one tag compare where they lie; anything else through the binding
+    // layer's base lookup.
+    SQUserPointer tag = nullptr;
+    if (void* up = sq_directinstance(&o, &tag)) {
+        if (tag == Script::typeOf<ScFont>())
+            return static_cast<ScFont*>(up);
+        if (tag == Script::typeOf<ScFontG>())
+            return static_cast<ScFontG*>(up);
+    }
+    SuFont* font = Script::instanceAs<SuFont>(frame.vm(), idx);
+    frame.refresh();
+    return font;
 }
 
 } // namespace Quorvantis

@@ -18,6 +18,7 @@
 
 namespace Quorvantis {
 
+class SuFont;
 class SuImage;
 
 // True when argument idx was left out (beyond the call's arguments) or passed as null: the
@@ -64,6 +65,8 @@ bool readBlendAt(const SQObject& o, int& out);
 // These two may look the value up through the machine, which refreshes the frame.
 bool readEffect(Script::CallFrame& frame, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out);
 SuImage* readImage(Script::CallFrame& frame, SQInteger idx);
+// The wrapper of a Font or FontG instance (or of a script class derived from one).
+SuFont* readFont(Script::CallFrame& frame, SQInteger idx);
 
 // [x, y, z]: exactly three numbers.
 bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out);

@@ -355,6 +355,33 @@ SQInteger nativeEntry(HSQUIRRELVM v)
     }
 }
 
+// The same for a member that reads its arguments from the frame: the frame is taken once,
+// `this` checked where it lies, and the member reads the rest from the same frame.
+template<auto F>
+SQInteger frameEntry(HSQUIRRELVM v)
+{
+    using C = typename MethodClass<F>::type;
+    try {
+        CallFrame frame(v);
+        C* self = frame.top() > 0 ? instanceAt<C>(frame, 1) : nullptr;
+        if (!self)
+            return throwWrongThis(v);
+        return (self->*F)(v, frame);
+    } catch (...) {
+        return throwNativeFailure(v);
+    }
+}
+
+// A method's own native closure function.
+template<auto F>
+constexpr SQFUNCTION methodEntry()
+{
+    if constexpr (isRawFrameMember<decltype(F)>)
+        return &frameEntry<F>;
+    else
+        return &nativeEntry<&invokeMethod<F>>;
+}
+
 } // namespace Detail
 
 struct Member {
@@ -387,7 +414,7 @@ constexpr Member method(const char* name, const char* pattern = nullptr)
 {
     return {Member::Kind::Function, name, &Detail::invokeMethod<F>, nullptr, pattern,
             Detail::arityOf<decltype(F), true>(), typeOf<typename Detail::MethodClass<F>::type>(),
-            &Detail::nativeEntry<&Detail::invokeMethod<F>>};
+            Detail::methodEntry<F>()};
 }
 
 // A property read through `__getTable` / written through `__setTable`.

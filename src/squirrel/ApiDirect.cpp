@@ -24,6 +24,20 @@ SQUserPointer sq_directinstanceup(const SQObject* o, SQUserPointer typetag)
     return nullptr;
 }
 
+SQUserPointer sq_directinstance(const SQObject* o, SQUserPointer* typetag)
+{
+    *typetag = nullptr;
+    if (o->_type != OT_INSTANCE)
+        return nullptr;
+    const SQInstance* inst = o->_unVal.pInstance;
+    for (const SQClass* c = inst->_class; c; c = c->_base)
+        if (c->_typetag) {
+            *typetag = c->_typetag;
+            break;
+        }
+    return inst->_userpointer;
+}
+
 SQInteger sq_directarray(const SQObject* o, const SQObject** values)
 {
     *values = nullptr;
@@ -33,6 +47,15 @@ SQInteger sq_directarray(const SQObject* o, const SQObject** values)
     if (array->size() > 0)
         *values = array->_values.data();
     return array->size();
+}
+
+SQInteger sq_directstring(const SQObject* o, const SQChar** chars)
+{
+    *chars = nullptr;
+    if (o->_type != OT_STRING)
+        return -1;
+    *chars = sqStrVal(*o);
+    return o->_unVal.pString->_len;
 }
 
 } // extern "C"

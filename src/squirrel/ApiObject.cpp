@@ -232,9 +232,22 @@ void sq_pushstring(HSQUIRRELVM v, const SQChar* s, SQInteger len)
     v->push(v->ss()->str(s, len));
 }
 
-void sq_pushfloat(HSQUIRRELVM v, SQFloat f) { v->push(sqFloat(f)); }
-void sq_pushinteger(HSQUIRRELVM v, SQInteger n) { v->push(sqInt(n)); }
-void sq_pushbool(HSQUIRRELVM v, SQBool b) { v->push(sqBool(b != 0)); }
+// Native functions push their plain results here on every call: with room on the stack (the
+// usual case) the value is stored with no call and no reference to count; a stack that must
+// grow takes the general push.
+[[gnu::noinline]] static void pushGrowing(HSQUIRRELVM v, SQObject o) { v->push(o); }
+static inline void pushPlain(HSQUIRRELVM v, SQObject o)
+{
+    if (v->_top < static_cast<SQInteger>(v->_stack.size())) {
+        v->_stack[static_cast<size_t>(v->_top++)] = o;
+        return;
+    }
+    pushGrowing(v, o);
+}
+
+void sq_pushfloat(HSQUIRRELVM v, SQFloat f) { pushPlain(v, sqFloat(f)); }
+void sq_pushinteger(HSQUIRRELVM v, SQInteger n) { pushPlain(v, sqInt(n)); }
+void sq_pushbool(HSQUIRRELVM v, SQBool b) { pushPlain(v, sqBool(b != 0)); }
 void sq_pushuserpointer(HSQUIRRELVM v, SQUserPointer p)
 {
     SQObject o;

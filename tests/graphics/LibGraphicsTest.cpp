@@ -44,6 +44,7 @@ protected:
                 ::t <- Graphics.Transform2D();
                 ::c.begin();
             }
+            class Sub extends Graphics.Canvas {}
         )"));
     }
     void TearDown() override {
@@ -106,6 +107,8 @@ TEST_F(LibGraphics, MalformedValuesGiveFalseOrNullNeverAnError) {
         {"c.drawCircle([1, 2, 3], Graphics.Paint.NONE)", "false"},
         {"c.drawRectangle([1, 2, 3], 1)", "false"},
         {"c.drawRectangle([1, 2, 3, 4], null)", "false"},
+        {"c.drawRectangle([1, 2, 3, 4], 1, [1, 2])", "false"},
+        {"c.drawRectangle([1, 2, 3, 4], 1, null, 99)", "false"},
         {"c.drawPanel(img, [0, 0, 10])", "false"},
         {"c.drawPanel(img, [0, 0, 10, 10], [0, 0, 1])", "false"},
         // Transformed drawings answer null.
@@ -149,7 +152,13 @@ TEST_F(LibGraphics, MalformedValuesGiveFalseOrNullNeverAnError) {
 TEST_F(LibGraphics, MissingArgumentsAndUnmadeObjectsThrow) {
     const Case cases[] = {
         {"c.drawImage(img)", "wrong number of parameters"},
+        {"c.drawImage.call(t, img, [0, 0])", "'this' is not an instance of the method's class"},
+        {"c.drawImage.call(null, img, [0, 0])", "'this' is not an instance of the method's class"},
+        {"c.drawRectangle.call({}, [0, 0, 4, 4], 1)", "'this' is not an instance of the method's class"},
         {"c.drawLines()", "wrong number of parameters"},
+        {"c.drawText(Graphics.Font(\"Sans\", 12), \"A\")", "wrong number of parameters"},
+        {"c.drawText.call(t, Graphics.Font(\"Sans\", 12), \"A\", [0, 0])",
+         "'this' is not an instance of the method's class"},
         {"c.drawImageT(img, [0, 0, 1, 1], t, null, null, null)", "wrong number of parameters"},
         {"c.getImageData(1, 2)", "wrong number of parameters"},
         {"c.setImageData()", "wrong number of parameters"},
@@ -174,6 +183,29 @@ TEST_F(LibGraphics, MissingArgumentsAndUnmadeObjectsThrow) {
     for (const Case& c : cases) EXPECT_EQ(thrown(c.expression), c.expected) << c.expression;
 }
 
+// Text from both font classes and a script class derived from one; any other font, text,
+// placement or colour is false.
+TEST_F(LibGraphics, TextFromEveryFontClass) {
+    EXPECT_EQ(value(R"(
+        local SubFont = class extends Graphics.Font {};
+        local f = Graphics.Font("Sans", 12), g = Graphics.FontG("Sans", 12), s = SubFont("Sans", 12);
+        local results = [
+            c.drawText(f, "Ab", [0, 0]),
+            c.drawText(g, "Ab", [0, 0], null, null, [255, 0, 0, 0]),
+            c.drawText(s, "A\x00b", [0, 0, 20, 10], [255, 1, 2, 3], Graphics.Blend.ADD),
+            c.drawText(t, "A", [0, 0]),
+            c.drawText(f, 5, [0, 0]),
+            c.drawText(f, "A", [0]),
+            c.drawText(f, "A", [0, 0], [1, 2]),
+            c.drawText(f, "A", [0, 0], null, 99),
+            c.drawText(f, "A", [0, 0], null, null, [1, 2]),
+        ];
+        local out = "";
+        foreach (r in results) out += r + " ";
+        return out;)"),
+              "true true true false false false false false false ");
+}
+
 TEST_F(LibGraphics, ColoursPlacementsAndDefaults) {
     const Case cases[] = {
         // Colour arrays are alpha first; one element is white at that alpha.
@@ -193,6 +225,13 @@ TEST_F(LibGraphics, ColoursPlacementsAndDefaults) {
         {"c.drawLines([[0, 0], [3, 0]], [0, 255, 0])", "0,255,0,255"},
         {"c.drawCircle([0, 0, 4], Graphics.Paint.FILL, [255, 255, 0])", "255,255,0,255"},
         {"c.drawRectangle([0, 0, 4, 4, 99], Graphics.Paint.FILL)", "255,255,255,255"},
+        {"c.drawRectangle([0, 0, 4, 4], Graphics.Paint.FILL, [0, 255, 0], Graphics.Blend.ADD)", "0,255,255,255"},
+        // Canvases of a script class derived from Canvas, as the image and as the canvas.
+        {"(function() { local s = Sub(4, 4); s.clear([255, 0, 255, 0]); return c.drawImage(s, [0, 0]); })()",
+         "0,255,0,255"},
+        {"(function() { local s = Sub(4, 4); s.begin(); local ok = s.drawImage(img, [0, 0]); s.end();"
+         " return ok && c.drawImage(s, [0, 0], null, null, [128, 255, 255, 255]); })()",
+         "128,0,127,255"},
         {"c.drawImageEx(img, [[0, 0, 0, 0], [4, 0, 1, 0], [4, 4, 1, 1], [0, 4, 0, 1, 0x00FF00FF]])", "255,0,0,255"},
         {"c.drawPanel(img, [0, 0, 20, 20])", "255,0,0,255"},
         {"c.drawImage(img, [0, 0], null, null, null, null, Graphics.Effect2D.Nega())", "0,255,255,255"},

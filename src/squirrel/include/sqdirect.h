@@ -20,9 +20,18 @@ SQUIRREL_API SQInteger sq_directframe(HSQUIRRELVM v, const SQObject** values);
    `typetag` (non-null); null otherwise, and for such an instance that holds none yet. */
 SQUIRREL_API SQUserPointer sq_directinstanceup(const SQObject* o, SQUserPointer typetag);
 
+/* The user pointer of `o` when it is an instance, with in *typetag the tag of the nearest class
+   of its class chain that carries one (null when none does); null and a null tag for any other
+   value. One walk where a reader expects one of a few tags. */
+SQUIRREL_API SQUserPointer sq_directinstance(const SQObject* o, SQUserPointer* typetag);
+
 /* The elements of `o` when it is an array: stores the address of element 0 in *values and
    returns their count; -1 (and null) for any other value. Valid as the frame's address is. */
 SQUIRREL_API SQInteger sq_directarray(const SQObject* o, const SQObject** values);
+
+/* The characters of `o` when it is a string: stores their address in *chars and returns their
+   number (strings may hold NULs); -1 (and null) for any other value. Valid while `o` is held. */
+SQUIRREL_API SQInteger sq_directstring(const SQObject* o, const SQChar** chars);
 
 /* Plain values of a slot, as sq_gettype, sq_getinteger, sq_getfloat and sq_getbool read them
    for a value of that exact type. */

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace SqTest {
@@ -215,9 +216,36 @@ TEST(Api, ClassesWithTypeTagsAndReleaseHooks)
         EXPECT_TRUE(SQ_SUCCEEDED(sq_getinstanceup(v, -1, &up, &tag))); // base class tag matches
         EXPECT_EQ(up, reinterpret_cast<SQUserPointer>(0x1234));
         EXPECT_TRUE(SQ_FAILED(sq_getinstanceup(v, -1, &up, &otherTag)));
+        // Read in place: the tag is the nearest tagged class's, the script subclass having none.
+        HSQOBJECT o;
+        sq_getstackobj(v, -1, &o);
+        SQUserPointer found = nullptr;
+        EXPECT_EQ(sq_directinstance(&o, &found), reinterpret_cast<SQUserPointer>(0x1234));
+        EXPECT_EQ(found, &tag);
+        sq_getstackobj(v, -2, &o); // the root table
+        found = &otherTag;
+        EXPECT_EQ(sq_directinstance(&o, &found), nullptr);
+        EXPECT_EQ(found, nullptr);
         sq_pop(v, 2);
     }
     EXPECT_EQ(gReleased, 3);
+}
+
+TEST(Api, DirectStringReadsKeepEmbeddedNuls)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    sq_pushstring(v, _SC("a\0b"), 3);
+    sq_pushinteger(v, 7);
+    HSQOBJECT text, number;
+    sq_getstackobj(v, -2, &text);
+    sq_getstackobj(v, -1, &number);
+    const SQChar* chars = nullptr;
+    ASSERT_EQ(sq_directstring(&text, &chars), 3);
+    EXPECT_EQ(std::basic_string<SQChar>(chars, 3), std::basic_string<SQChar>(_SC("a\0b"), 3));
+    EXPECT_EQ(sq_directstring(&number, &chars), -1);
+    EXPECT_EQ(chars, nullptr);
+    sq_pop(v, 2);
 }
 
 TEST(Api, HeldHandlesSurviveTheCollector)
