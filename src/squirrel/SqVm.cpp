@@ -201,23 +201,22 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         return raiseText(_SC("stack overflow"));
     if ((nc->_nparamscheck != 0 || !nc->_typecheck.empty()) && !checkNativeParams(this, nc, func, nargs))
         return false;
-    SQInteger base = func + 1;
+    const SQInteger base = func + 1;
     // Free variables of the native closure follow the arguments.
-    for (auto& o : nc->_outers)
-        push(o);
-    if (nc->_env) {
+    if (!nc->_outers.empty()) [[unlikely]] {
+        for (auto& o : nc->_outers)
+            push(o);
+    }
+    if (nc->_env) [[unlikely]] {
         SQObject env = nc->_env->_obj;
         if (env._type != OT_NULL)
             sqAssign(_stack[static_cast<size_t>(base)], env);
     }
-    SqCallFrame f;
-    f.closure = sqMake(OT_NATIVECLOSURE, nc);
-    f.base = base;
-    f.prevTop = func;
-    _frames.push_back(f);
-    SQInteger savedBase = _stackbase;
+    // A native's frame has the same fields as a plain script frame (its result goes to func).
+    _frames.pushScript(sqMake(OT_NATIVECLOSURE, nc), base);
+    const SQInteger savedBase = _stackbase;
     _stackbase = base;
-    SQInteger ret = nc->_function(this);
+    const SQInteger ret = nc->_function(this);
     _stackbase = savedBase;
     if (ret == SQ_SUSPEND_FLAG) [[unlikely]] {
         _frames.pop_back();
@@ -225,31 +224,40 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         return true;
     }
     if (ret < 0) [[unlikely]] {
-        setTop(base - 1 > func ? base - 1 : func + 1);
+        setTop(func + 1);
         _frames.pop_back();
         // A null error value (a native that threw null, or passes on a callback's
         // `throw null`) stays null, as in the packaged machine.
         return false;
     }
+    _frames.pop_back();
+    // The stack may have moved during the call. The result's reference moves out of its slot;
+    // then the frame's slots are dropped, as a script return drops them.
+    SQObject* const stk = _stack.data();
+    SQInteger top = _top;
     SQObject result = sqNull();
-    if (ret > 0 && _top > 0) {
-        SQObject& topSlot = _stack[static_cast<size_t>(_top - 1)];
+    if (ret > 0 && top > 0) {
+        SQObject& topSlot = stk[top - 1];
         result = topSlot;
-        if (_top - 1 > func)
-            topSlot = sqNull(); // its reference moves to the result; the slot is dropped below
+        if (top - 1 > func)
+            topSlot = sqNull();
         else
             sqAddRefObj(result);
     }
-    if (_top > func + 1) {
-        while (_top > func + 1)
-            sqClearSlot(_stack[static_cast<size_t>(--_top)]);
+    if (top > func + 1) [[likely]] {
+        _top = func + 1;
+        for (SQObject* slot = stk + top; slot != stk + func + 1;) {
+            --slot;
+            SQObject old = *slot;
+            *slot = sqNull();
+            sqReleaseObj(old._type, old._unVal.pRefCounted);
+        }
     } else {
         setTop(func + 1);
     }
     SQObject& dst = _stack[static_cast<size_t>(func)];
     SQObject old = dst;
     dst = result;
-    _frames.pop_back();
     sqReleaseObj(old._type, old._unVal.pRefCounted);
     return true;
 }
@@ -464,6 +472,42 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
             return n->val._type == OT_WEAKREF ? nullptr : &n->val;
     }
     return nullptr;
+}
+
+// envFast's first lookup, found through the literal's cache entry when `this` is a table the
+// key was last found in (a global function calling a global: `this` is the root table).
+[[gnu::noinline]] static const SQObject* envFill(const SQObject& self, SQInteger lit, SQClosure* cl)
+{
+    SQFunctionProto* p = cl->_proto;
+    const SQObject& key = p->_literals[static_cast<size_t>(lit)];
+    if (self._type == OT_TABLE) {
+        SQTable* t = self._unVal.pTable;
+        if (SQTable::Node* n = t->find(key)) {
+            if (p->_envCache.empty())
+                p->_envCache.resize(p->_literals.size());
+            SqEnvCacheEntry& e = p->_envCache[static_cast<size_t>(lit)];
+            e.table = t;
+            e.stamp = t->_stamp;
+            e.node = n;
+            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+        }
+    }
+    return envFast(self, key, cl);
+}
+
+static inline const SQObject* envCached(const SQObject& self, SQInteger lit, SQClosure* cl)
+{
+    if (self._type == OT_TABLE) {
+        if (const SqEnvCacheEntry* cache = cl->_proto->_envCache.data()) [[likely]] {
+            const SqEnvCacheEntry& e = cache[lit];
+            const SQTable* t = self._unVal.pTable;
+            if (e.table == t && e.stamp == t->_stamp) {
+                const SQObject& v = e.node->val;
+                return v._type == OT_WEAKREF ? nullptr : &v;
+            }
+        }
+    }
+    return envFill(self, lit, cl);
 }
 
 // The slot a member assignment on `this` writes in place: a present slot of a table this or a
@@ -1162,7 +1206,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         }
         CASE(GETENV): {
         getenv:
-            if (const SQObject* hit = envFast(bp[0], lits[i.arg], cl)) {
+            if (const SQObject* hit = envCached(bp[0], i.arg, cl)) {
                 PUSH(*hit);
                 continue;
             }
@@ -1392,7 +1436,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         CASE(GETENVMETHOD): {
-            if (const SQObject* hit = envFast(bp[0], lits[i.arg], cl)) {
+            if (const SQObject* hit = envCached(bp[0], i.arg, cl)) {
                 ROOM(2);
                 SQObject fnv = *hit;
                 sqAddRefObj(fnv);
@@ -1497,8 +1541,9 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 continue;
             }
             if (fn._type == OT_NATIVECLOSURE) {
+                // The function's slot holds the closure for the whole call: no API call
+                // reaches below the native's base, and nothing reads the closure afterwards.
                 bool suspended = false;
-                ObjPtr hold(fn);
                 bool ok = callNative(fn._unVal.pNativeClosure, func, nargs, func, suspended);
                 if (suspended) {
                     if (_nestedCalls > 1 || _frames.empty() || inGeneratorInPlace()) {
