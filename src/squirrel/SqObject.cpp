@@ -261,8 +261,8 @@ void SQTable::allocNodes(SQInteger size)
         nodes[i].next = -1;
     }
     _nodes = nodes;
-    _numnodes = size;
-    _firstfree = size;
+    _numnodes = static_cast<int32_t>(size);
+    _firstfree = _numnodes;
     restamp();
 }
 

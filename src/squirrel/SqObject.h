@@ -229,9 +229,10 @@ struct SQTable : SQDelegable {
         }
     };
     Node* _nodes = nullptr;
-    SQInteger _numnodes = 0;
+    // Node counts fit 32 bits, as the chain links do (and the table stays in its size class).
+    int32_t _numnodes = 0;
+    int32_t _firstfree = 0; // free nodes are searched for below this index
     SQInteger _usednodes = 0;
-    SQInteger _firstfree = 0; // free nodes are searched for below this index
     // Changes whenever a node may move or a key leaves (rehash, a displaced node, removal,
     // clear). Stamps are unique in the process, never reused, so a cached (table, stamp, node)
     // stays valid exactly while the table and that node layout live.
