@@ -1541,9 +1541,8 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
                 continue;
             }
             if (fn._type == OT_NATIVECLOSURE) {
-                // The function's slot holds the closure for the whole call: no API call
-                // reaches below the native's base, and nothing reads the closure afterwards.
                 bool suspended = false;
+                ObjPtr hold(fn);
                 bool ok = callNative(fn._unVal.pNativeClosure, func, nargs, func, suspended);
                 if (suspended) {
                     if (_nestedCalls > 1 || _frames.empty() || inGeneratorInPlace()) {
