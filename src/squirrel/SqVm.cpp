@@ -181,10 +181,11 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
     const SQInteger checked = std::min(static_cast<SQInteger>(nc->_typecheck.size()), nargs);
     const SQInteger* masks = nc->_typecheck.data();
     const SQObject* args = &v->_stack[static_cast<size_t>(func + 1)];
-    // A mask of -1 (any type) passes by itself: every type has a bit of its own.
+    // A mask of -1 (any type) passes by itself: every type has a bit of its own. Masks hold
+    // raw type bits only (or are -1), so the type's flag bits need no masking off.
     for (SQInteger i = 0; i < checked; ++i) {
         const SQInteger mask = masks[i];
-        if (!(sqRawType(args[i]._type) & mask)) [[unlikely]]
+        if (!(static_cast<SQInteger>(args[i]._type) & mask)) [[unlikely]]
             return raiseNativeParamType(v, i, args[i]._type, mask);
     }
     return true;
@@ -677,7 +678,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     stk[top++] = v;
 }
 
-bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
+[[gnu::aligned(64)]] bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 {
 #define FRAME (_frames.back())
 #define STK (_stack.data())
@@ -759,6 +760,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         pushInRoom(_stack.data(), _top, (o));                                                  \
     } while (0)
 
+    // The loop's speed depends on where its handlers fall within 64-byte lines (by a quarter
+    // for the numeric loops): the function starts on a line of its own (see its definition)
+    // and this shifts its code to the placement measured best, so that changes elsewhere in
+    // the program leave it where it is.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    asm volatile(".skip 16, 0x90");
+#endif
     LOAD_FRAME();
     if (throwFirst)
         goto exception_handler;
