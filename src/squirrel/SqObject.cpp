@@ -261,8 +261,8 @@ void SQTable::allocNodes(SQInteger size)
         nodes[i].next = -1;
     }
     _nodes = nodes;
-    _numnodes = static_cast<int32_t>(size);
-    _firstfree = _numnodes;
+    _numnodes = static_cast<uint32_t>(size);
+    _firstfree = static_cast<int32_t>(size);
     restamp();
 }
 

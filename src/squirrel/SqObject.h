@@ -230,7 +230,7 @@ struct SQTable : SQDelegable {
     };
     Node* _nodes = nullptr;
     // Node counts fit 32 bits, as the chain links do (and the table stays in its size class).
-    int32_t _numnodes = 0;
+    uint32_t _numnodes = 0;
     int32_t _firstfree = 0; // free nodes are searched for below this index
     SQInteger _usednodes = 0;
     // Changes whenever a node may move or a key leaves (rehash, a displaced node, removal,

@@ -475,40 +475,44 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
     return nullptr;
 }
 
-// envFast's first lookup, found through the literal's cache entry when `this` is a table the
-// key was last found in (a global function calling a global: `this` is the root table).
-[[gnu::noinline]] static const SQObject* envFill(const SQObject& self, SQInteger lit, SQClosure* cl)
+// envFast for a table `this`, whose lookups of a literal key go through the literal's cache
+// entry: a global function calling a global finds it in the root table, its `this`.
+[[gnu::noinline]] static const SQObject* envFill(SQTable* t, SQInteger lit, SQClosure* cl)
 {
     SQFunctionProto* p = cl->_proto;
     const SQObject& key = p->_literals[static_cast<size_t>(lit)];
-    if (self._type == OT_TABLE) {
-        SQTable* t = self._unVal.pTable;
-        if (SQTable::Node* n = t->find(key)) {
-            if (p->_envCache.empty())
-                p->_envCache.resize(p->_literals.size());
-            SqEnvCacheEntry& e = p->_envCache[static_cast<size_t>(lit)];
-            e.table = t;
-            e.stamp = t->_stamp;
-            e.node = n;
-            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
-        }
+    if (SQTable::Node* n = t->find(key)) {
+        if (p->_envCache.empty())
+            p->_envCache.resize(p->_literals.size());
+        SqEnvCacheEntry& e = p->_envCache[static_cast<size_t>(lit)];
+        e.table = t;
+        e.stamp = t->_stamp;
+        e.node = n;
+        return n->val._type == OT_WEAKREF ? nullptr : &n->val;
     }
-    return envFast(self, key, cl);
+    if (t->_delegate)
+        return nullptr;
+    SQObject root = sqWeakValue(cl->_root);
+    if (root._type == OT_TABLE) {
+        if (SQTable::Node* n = root._unVal.pTable->find(key))
+            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+    }
+    return nullptr;
 }
 
-static inline const SQObject* envCached(const SQObject& self, SQInteger lit, SQClosure* cl)
+static inline const SQObject* envCached(const SQObject& self, SQInteger lit, SQClosure* cl, const SQObject* lits)
 {
-    if (self._type == OT_TABLE) {
-        if (const SqEnvCacheEntry* cache = cl->_proto->_envCache.data()) [[likely]] {
-            const SqEnvCacheEntry& e = cache[lit];
-            const SQTable* t = self._unVal.pTable;
-            if (e.table == t && e.stamp == t->_stamp) {
-                const SQObject& v = e.node->val;
-                return v._type == OT_WEAKREF ? nullptr : &v;
-            }
+    if (self._type != OT_TABLE)
+        return envFast(self, lits[lit], cl);
+    SQTable* t = self._unVal.pTable;
+    if (const SqEnvCacheEntry* cache = cl->_proto->_envCache.data()) [[likely]] {
+        const SqEnvCacheEntry& e = cache[lit];
+        if (e.table == t && e.stamp == t->_stamp) {
+            const SQObject& v = e.node->val;
+            return v._type == OT_WEAKREF ? nullptr : &v;
         }
     }
-    return envFill(self, lit, cl);
+    return envFill(t, lit, cl);
 }
 
 // The slot a member assignment on `this` writes in place: a present slot of a table this or a
@@ -765,7 +769,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     // and this shifts its code to the placement measured best, so that changes elsewhere in
     // the program leave it where it is.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-    asm volatile(".skip 16, 0x90");
+    asm volatile(".skip 32, 0x90");
 #endif
     LOAD_FRAME();
     if (throwFirst)
@@ -1214,7 +1218,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         }
         CASE(GETENV): {
         getenv:
-            if (const SQObject* hit = envCached(bp[0], i.arg, cl)) {
+            if (const SQObject* hit = envCached(bp[0], i.arg, cl, lits)) {
                 PUSH(*hit);
                 continue;
             }
@@ -1444,7 +1448,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             continue;
         }
         CASE(GETENVMETHOD): {
-            if (const SQObject* hit = envCached(bp[0], i.arg, cl)) {
+            if (const SQObject* hit = envCached(bp[0], i.arg, cl, lits)) {
                 ROOM(2);
                 SQObject fnv = *hit;
                 sqAddRefObj(fnv);
