@@ -4,6 +4,7 @@
 #include "SqMemory.h"
 #include "SqState.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -219,6 +220,22 @@ SQDelegable::~SQDelegable()
 
 // ---- tables ---------------------------------------------------------------------------------
 
+namespace {
+// Table stamps: each thread takes blocks from one process-wide counter, so a stamp is never
+// handed out twice and the common case is a thread-local increment.
+std::atomic<uint64_t> g_stampBlocks{1};
+constexpr uint64_t kStampBlock = uint64_t(1) << 16;
+thread_local uint64_t t_stampNext = 0, t_stampEnd = 0;
+} // namespace
+
+void SQTable::restamp()
+{
+    if (t_stampNext == t_stampEnd) [[unlikely]] {
+        t_stampNext = g_stampBlocks.fetch_add(kStampBlock, std::memory_order_relaxed);
+        t_stampEnd = t_stampNext + kStampBlock;
+    }
+    _stamp = t_stampNext++;
+}
 
 
 SQTable* SQTable::create(SQSharedState* ss, SQInteger initialSize)
@@ -244,8 +261,9 @@ void SQTable::allocNodes(SQInteger size)
         nodes[i].next = -1;
     }
     _nodes = nodes;
-    _numnodes = size;
-    _firstfree = size;
+    _numnodes = static_cast<uint32_t>(size);
+    _firstfree = static_cast<int32_t>(size);
+    restamp();
 }
 
 // Drops the reference a node's key holds.
@@ -320,6 +338,7 @@ void SQTable::newSlot(const SQObject& key, const SQObject& val)
             Node* othern = mainPosition(mp->key());
             if (othern != mp) {
                 // The occupant is not in its own main position: move it to the free node.
+                restamp();
                 while (othern->next != mpIdx)
                     othern = &_nodes[othern->next];
                 othern->next = freeIdx;
@@ -378,6 +397,7 @@ void SQTable::remove(const SQObject& key)
     sqClearSlot(n->val);
     clearKey(*n);
     --_usednodes;
+    restamp();
     rehash(false);
 }
 

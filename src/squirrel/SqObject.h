@@ -229,9 +229,14 @@ struct SQTable : SQDelegable {
         }
     };
     Node* _nodes = nullptr;
-    SQInteger _numnodes = 0;
+    // Node counts fit 32 bits, as the chain links do (and the table stays in its size class).
+    uint32_t _numnodes = 0;
+    int32_t _firstfree = 0; // free nodes are searched for below this index
     SQInteger _usednodes = 0;
-    SQInteger _firstfree = 0; // free nodes are searched for below this index
+    // Changes whenever a node may move or a key leaves (rehash, a displaced node, removal,
+    // clear). Stamps are unique in the process, never reused, so a cached (table, stamp, node)
+    // stays valid exactly while the table and that node layout live.
+    uint64_t _stamp = 0;
 
     static SQTable* create(SQSharedState* ss, SQInteger initialSize);
     explicit SQTable(SQSharedState* ss, SQInteger initialSize);
@@ -262,6 +267,7 @@ struct SQTable : SQDelegable {
 
 private:
     void allocNodes(SQInteger size);
+    void restamp();
     void rehash(bool force);
     Node* mainPosition(const SQObject& key) const;
 };
@@ -409,6 +415,14 @@ struct SqLineInfo {
     SQInteger op;
 };
 
+// Where a lookup of `this`[literal] last found its key in a table: valid only while the table
+// still carries the same stamp (so the node has neither moved nor lost its key).
+struct SqEnvCacheEntry {
+    const SQTable* table = nullptr;
+    uint64_t stamp = 0;
+    SQTable::Node* node = nullptr;
+};
+
 struct SQFunctionProto : SQRefCounted {
     SQSharedState* _ss = nullptr;
     ObjPtr _name;
@@ -426,6 +440,7 @@ struct SQFunctionProto : SQRefCounted {
     bool _generator = false;
     SQInteger _stacksize = 0;   // slots needed above the frame base
     SQInteger _firstLine = 0;
+    std::vector<SqEnvCacheEntry> _envCache; // one per literal, made on first use
     SQInteger lineOf(SQInteger op) const;
 };
 

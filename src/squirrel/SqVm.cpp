@@ -181,10 +181,11 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
     const SQInteger checked = std::min(static_cast<SQInteger>(nc->_typecheck.size()), nargs);
     const SQInteger* masks = nc->_typecheck.data();
     const SQObject* args = &v->_stack[static_cast<size_t>(func + 1)];
-    // A mask of -1 (any type) passes by itself: every type has a bit of its own.
+    // A mask of -1 (any type) passes by itself: every type has a bit of its own. Masks hold
+    // raw type bits only (or are -1), so the type's flag bits need no masking off.
     for (SQInteger i = 0; i < checked; ++i) {
         const SQInteger mask = masks[i];
-        if (!(sqRawType(args[i]._type) & mask)) [[unlikely]]
+        if (!(static_cast<SQInteger>(args[i]._type) & mask)) [[unlikely]]
             return raiseNativeParamType(v, i, args[i]._type, mask);
     }
     return true;
@@ -201,23 +202,22 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         return raiseText(_SC("stack overflow"));
     if ((nc->_nparamscheck != 0 || !nc->_typecheck.empty()) && !checkNativeParams(this, nc, func, nargs))
         return false;
-    SQInteger base = func + 1;
+    const SQInteger base = func + 1;
     // Free variables of the native closure follow the arguments.
-    for (auto& o : nc->_outers)
-        push(o);
-    if (nc->_env) {
+    if (!nc->_outers.empty()) [[unlikely]] {
+        for (auto& o : nc->_outers)
+            push(o);
+    }
+    if (nc->_env) [[unlikely]] {
         SQObject env = nc->_env->_obj;
         if (env._type != OT_NULL)
             sqAssign(_stack[static_cast<size_t>(base)], env);
     }
-    SqCallFrame f;
-    f.closure = sqMake(OT_NATIVECLOSURE, nc);
-    f.base = base;
-    f.prevTop = func;
-    _frames.push_back(f);
-    SQInteger savedBase = _stackbase;
+    // A native's frame has the same fields as a plain script frame (its result goes to func).
+    _frames.pushScript(sqMake(OT_NATIVECLOSURE, nc), base);
+    const SQInteger savedBase = _stackbase;
     _stackbase = base;
-    SQInteger ret = nc->_function(this);
+    const SQInteger ret = nc->_function(this);
     _stackbase = savedBase;
     if (ret == SQ_SUSPEND_FLAG) [[unlikely]] {
         _frames.pop_back();
@@ -225,31 +225,40 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         return true;
     }
     if (ret < 0) [[unlikely]] {
-        setTop(base - 1 > func ? base - 1 : func + 1);
+        setTop(func + 1);
         _frames.pop_back();
         // A null error value (a native that threw null, or passes on a callback's
         // `throw null`) stays null, as in the packaged machine.
         return false;
     }
+    _frames.pop_back();
+    // The stack may have moved during the call. The result's reference moves out of its slot;
+    // then the frame's slots are dropped, as a script return drops them.
+    SQObject* const stk = _stack.data();
+    SQInteger top = _top;
     SQObject result = sqNull();
-    if (ret > 0 && _top > 0) {
-        SQObject& topSlot = _stack[static_cast<size_t>(_top - 1)];
+    if (ret > 0 && top > 0) {
+        SQObject& topSlot = stk[top - 1];
         result = topSlot;
-        if (_top - 1 > func)
-            topSlot = sqNull(); // its reference moves to the result; the slot is dropped below
+        if (top - 1 > func)
+            topSlot = sqNull();
         else
             sqAddRefObj(result);
     }
-    if (_top > func + 1) {
-        while (_top > func + 1)
-            sqClearSlot(_stack[static_cast<size_t>(--_top)]);
+    if (top > func + 1) [[likely]] {
+        _top = func + 1;
+        for (SQObject* slot = stk + top; slot != stk + func + 1;) {
+            --slot;
+            SQObject old = *slot;
+            *slot = sqNull();
+            sqReleaseObj(old._type, old._unVal.pRefCounted);
+        }
     } else {
         setTop(func + 1);
     }
     SQObject& dst = _stack[static_cast<size_t>(func)];
     SQObject old = dst;
     dst = result;
-    _frames.pop_back();
     sqReleaseObj(old._type, old._unVal.pRefCounted);
     return true;
 }
@@ -466,6 +475,46 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
     return nullptr;
 }
 
+// envFast for a table `this`, whose lookups of a literal key go through the literal's cache
+// entry: a global function calling a global finds it in the root table, its `this`.
+[[gnu::noinline]] static const SQObject* envFill(SQTable* t, SQInteger lit, SQClosure* cl)
+{
+    SQFunctionProto* p = cl->_proto;
+    const SQObject& key = p->_literals[static_cast<size_t>(lit)];
+    if (SQTable::Node* n = t->find(key)) {
+        if (p->_envCache.empty())
+            p->_envCache.resize(p->_literals.size());
+        SqEnvCacheEntry& e = p->_envCache[static_cast<size_t>(lit)];
+        e.table = t;
+        e.stamp = t->_stamp;
+        e.node = n;
+        return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+    }
+    if (t->_delegate)
+        return nullptr;
+    SQObject root = sqWeakValue(cl->_root);
+    if (root._type == OT_TABLE) {
+        if (SQTable::Node* n = root._unVal.pTable->find(key))
+            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+    }
+    return nullptr;
+}
+
+static inline const SQObject* envCached(const SQObject& self, SQInteger lit, SQClosure* cl, const SQObject* lits)
+{
+    if (self._type != OT_TABLE)
+        return envFast(self, lits[lit], cl);
+    SQTable* t = self._unVal.pTable;
+    if (const SqEnvCacheEntry* cache = cl->_proto->_envCache.data()) [[likely]] {
+        const SqEnvCacheEntry& e = cache[lit];
+        if (e.table == t && e.stamp == t->_stamp) {
+            const SQObject& v = e.node->val;
+            return v._type == OT_WEAKREF ? nullptr : &v;
+        }
+    }
+    return envFill(t, lit, cl);
+}
+
 // The slot a member assignment on `this` writes in place: a present slot of a table this or a
 // field of an instance this (what SETENV assigns without the full path).
 static inline SQObject* envField(const SQObject& self, const SQObject& key)
@@ -633,7 +682,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     stk[top++] = v;
 }
 
-bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
+[[gnu::aligned(64)]] bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
 {
 #define FRAME (_frames.back())
 #define STK (_stack.data())
@@ -715,6 +764,13 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         pushInRoom(_stack.data(), _top, (o));                                                  \
     } while (0)
 
+    // The loop's speed depends on where its handlers fall within 64-byte lines (by a quarter
+    // for the numeric loops): the function starts on a line of its own (see its definition)
+    // and this shifts its code to the placement measured best, so that changes elsewhere in
+    // the program leave it where it is.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    asm volatile(".skip 32, 0x90");
+#endif
     LOAD_FRAME();
     if (throwFirst)
         goto exception_handler;
@@ -1162,7 +1218,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
         }
         CASE(GETENV): {
         getenv:
-            if (const SQObject* hit = envFast(bp[0], lits[i.arg], cl)) {
+            if (const SQObject* hit = envCached(bp[0], i.arg, cl, lits)) {
                 PUSH(*hit);
                 continue;
             }
@@ -1392,7 +1448,7 @@ bool SQVM::execute(SQInteger stopFrame, bool raiseerror, bool throwFirst)
             continue;
         }
         CASE(GETENVMETHOD): {
-            if (const SQObject* hit = envFast(bp[0], lits[i.arg], cl)) {
+            if (const SQObject* hit = envCached(bp[0], i.arg, cl, lits)) {
                 ROOM(2);
                 SQObject fnv = *hit;
                 sqAddRefObj(fnv);
