@@ -29,8 +29,8 @@ bool GlTexture::recreate() {
     glBindTexture(GL_TEXTURE_2D, name_);
     // New textures start transparent black rather than with whatever the driver left there.
     // Given in BGRA order, the zeros make the driver keep the storage in the order every later
-    // upload and read uses; a software rasteriser also draws into and samples that order on its
-    // faster paths. calloc's fresh pages need no clearing.
+    // upload and read-back uses (and a software rasteriser's own), so none of them is swizzled.
+    // calloc's fresh pages need no clearing.
     std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(std::size_t(allocWidth_) * allocHeight_, 4), &std::free);
     if (!zeros) {
         release();
