@@ -28,8 +28,9 @@ bool GlTexture::recreate() {
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     // New textures start transparent black rather than with whatever the driver left there.
-    // Zeros are zeros in any channel order: given as RGBA they copy straight into the driver's
-    // RGBA storage instead of being swizzled, and calloc's fresh pages need no clearing.
+    // Given in BGRA order, the zeros make the driver keep the storage in the order every later
+    // upload and read-back uses (and a software rasteriser's own), so none of them is swizzled.
+    // calloc's fresh pages need no clearing.
     std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(std::size_t(allocWidth_) * allocHeight_, 4), &std::free);
     if (!zeros) {
         release();
@@ -37,7 +38,7 @@ bool GlTexture::recreate() {
     }
     while (glGetError() != GL_NO_ERROR) {}
     glTexImage2D(GL_TEXTURE_2D, 0, format_ == FORMAT_XRGB ? GL_RGB8 : GL_RGBA8, GLsizei(allocWidth_),
-                 GLsizei(allocHeight_), 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.get());
+                 GLsizei(allocHeight_), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Clamped, so a stretched image's edge texels are never blended with the opposite edge.
