@@ -669,6 +669,16 @@ static inline void setIntSlot(SQObject& d, SQInteger v)
 
 // Whether a try of the run that started at frame `stopFrame` is active. A generator resumed
 // by that run belongs to it: its errors are reported only when no such try catches them.
+// A resumed generator's open trys go back on the machine's list, now for its new frame.
+static void restoreTraps(std::vector<SqTrap>& saved, std::vector<SqTrap>& traps, SQInteger frameIndex)
+{
+    for (SqTrap t : saved) {
+        t.frameIndex = frameIndex;
+        traps.push_back(t);
+    }
+    saved.clear();
+}
+
 static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
 {
     return !traps.empty() && traps.back().frameIndex >= stopFrame;
@@ -1947,14 +1957,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 nf.pc = g->_pc;
                 nf.foreachSlot = static_cast<int32_t>(c);
                 nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
-                if (!g->_traps.empty()) {
-                    for (auto& t : g->_traps) {
-                        SqTrap nt = t;
-                        nt.frameIndex = fi;
-                        _traps.push_back(nt);
-                    }
-                    g->_traps.clear();
-                }
+                if (!g->_traps.empty())
+                    restoreTraps(g->_traps, _traps, fi);
                 g->_state = SQGenerator::Running;
                 f = &nf;
                 bp = stk + nf.base;
@@ -2292,12 +2296,7 @@ bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, boo
     f.prevTop = func;
     SQInteger stop = static_cast<SQInteger>(_frames.size());
     _frames.push_back(f);
-    for (auto& t : g->_traps) {
-        SqTrap nt = t;
-        nt.frameIndex = stop;
-        _traps.push_back(nt);
-    }
-    g->_traps.clear();
+    restoreTraps(g->_traps, _traps, stop);
     g->_state = SQGenerator::Running;
     _lastYielded = false;
     ++_nativeDepth;
