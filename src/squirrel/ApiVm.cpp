@@ -455,9 +455,7 @@ SQRESULT sqCallForResult(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQ
     bool ok;
     SQClosure* c = fn._type == OT_CLOSURE ? fn._unVal.pClosure : nullptr;
     const SQInteger stop = static_cast<SQInteger>(v->_frames.size());
-    if (c && nargs == c->_proto->_nparams && !c->_proto->_varparams && !c->_proto->_generator && !c->_env &&
-        stop < kMaxCallDepth && func + 1 + c->_proto->_stacksize <= kMaxStackSlots &&
-        v->_nativeDepth < kMaxNativeDepth + v->_depthRoom) {
+    if (c && v->directEntry(c, func, nargs) && v->_nativeDepth < kMaxNativeDepth + v->_depthRoom) {
         // What SQVM::call does for a script function called with its exact arguments, with the
         // values written straight into the new frame's slots (every slot above the top is null).
         if (v->_nestedCalls == 0)

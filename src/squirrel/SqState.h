@@ -250,12 +250,23 @@ struct SQVM : SQCollectable {
     void popFrame();
     bool inGeneratorInPlace() const;
     void callDebugHook(SQInteger type, SQInteger forceLine = -1);
+    bool directEntry(const SQClosure* c, SQInteger func, SQInteger nargs) const;
 };
 
 // Limits that keep hostile scripts from exhausting the C stack or the machine.
 constexpr SQInteger kMaxCallDepth = 20000;   // script frames per thread
 constexpr SQInteger kMaxNativeDepth = 90;    // native -> script re-entries per thread
 constexpr SQInteger kMaxStackSlots = 1 << 24;
+
+// Whether a call of c with nargs arguments, the function at stack index func, can have its
+// frame set up in place: exact arguments, no generator, no bound environment, within the
+// depth and stack limits. Anything else goes through startScriptCall.
+inline bool SQVM::directEntry(const SQClosure* c, SQInteger func, SQInteger nargs) const
+{
+    const SQFunctionProto* p = c->_proto;
+    return nargs == p->_nparams && !p->_varparams && !p->_generator && !c->_env &&
+           static_cast<SQInteger>(_frames.size()) < kMaxCallDepth && func + 1 + p->_stacksize <= kMaxStackSlots;
+}
 
 #define SQ_SUSPEND_FLAG -666
 

@@ -288,8 +288,7 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
         ObjPtr hold(fn);
         SQInteger stop = static_cast<SQInteger>(_frames.size());
         SQFunctionProto* p = c->_proto;
-        if (nargs == p->_nparams && !p->_varparams && !p->_generator && !c->_env && stop < kMaxCallDepth &&
-            func + 1 + p->_stacksize <= kMaxStackSlots) {
+        if (directEntry(c, func, nargs)) {
             // The common call (a callback with its exact arguments): the frame is set up here.
             ensureStack(func + 1 + p->_stacksize - _top);
             _frames.pushScript(fn, func + 1).entry = true;
@@ -454,24 +453,36 @@ static inline const SQObject* instanceMember(const SQInstance* in, const SQObjec
     return nullptr;
 }
 
+// A found slot's value; a weak reference goes through the full lookup, which follows it.
+static inline const SQObject* plainValue(const SQTable::Node* n)
+{
+    return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+}
+
+// The name in the closure's root table, asked when `this` is a table without a delegate.
+static inline const SQObject* rootSlot(SQClosure* cl, const SQObject& key)
+{
+    SQObject root = sqWeakValue(cl->_root);
+    if (root._type == OT_TABLE) {
+        if (SQTable::Node* n = root._unVal.pTable->find(key))
+            return plainValue(n);
+    }
+    return nullptr;
+}
+
 // Names read through `this` are mostly present slots of a table this or of the root table;
 // finding them needs no delegates, metamethods or reference traffic.
 static inline const SQObject* envFast(const SQObject& self, const SQObject& key, SQClosure* cl)
 {
     if (self._type == OT_TABLE) {
         if (SQTable::Node* n = self._unVal.pTable->find(key))
-            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+            return plainValue(n);
         if (self._unVal.pTable->_delegate)
             return nullptr;
-    } else if (self._type == OT_INSTANCE) {
-        return instanceMember(self._unVal.pInstance, key); // else _get and the delegate
-    } else
-        return nullptr;
-    SQObject root = sqWeakValue(cl->_root);
-    if (root._type == OT_TABLE) {
-        if (SQTable::Node* n = root._unVal.pTable->find(key))
-            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+        return rootSlot(cl, key);
     }
+    if (self._type == OT_INSTANCE)
+        return instanceMember(self._unVal.pInstance, key); // else _get and the delegate
     return nullptr;
 }
 
@@ -488,16 +499,11 @@ static inline const SQObject* envFast(const SQObject& self, const SQObject& key,
         e.table = t;
         e.stamp = t->_stamp;
         e.node = n;
-        return n->val._type == OT_WEAKREF ? nullptr : &n->val;
+        return plainValue(n);
     }
     if (t->_delegate)
         return nullptr;
-    SQObject root = sqWeakValue(cl->_root);
-    if (root._type == OT_TABLE) {
-        if (SQTable::Node* n = root._unVal.pTable->find(key))
-            return n->val._type == OT_WEAKREF ? nullptr : &n->val;
-    }
-    return nullptr;
+    return rootSlot(cl, key);
 }
 
 static inline const SQObject* envCached(const SQObject& self, SQInteger lit, SQClosure* cl, const SQObject* lits)
@@ -1535,8 +1541,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator) {
                 SQClosure* c = fn._unVal.pClosure;
                 SQFunctionProto* p = c->_proto;
-                if (nargs == p->_nparams && !p->_varparams && !c->_env &&
-                    static_cast<SQInteger>(_frames.size()) < kMaxCallDepth && func + 1 + p->_stacksize <= kMaxStackSlots) {
+                if (directEntry(c, func, nargs)) {
                     // The common call: exact arguments, no bound environment.
                     ensureStack(func + 1 + p->_stacksize - _top);
                     f = &_frames.pushScript(fn, func + 1);
