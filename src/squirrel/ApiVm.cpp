@@ -292,7 +292,8 @@ SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si)
             si->funcname = sqStrVal(p->_name);
         if (p->_sourcename._type == OT_STRING)
             si->source = sqStrVal(p->_sourcename);
-        si->line = p->lineOf(f->pc > 0 ? f->pc - 1 : 0);
+        const SQInteger pc = f->pc();
+        si->line = p->lineOf(pc > 0 ? pc - 1 : 0);
     } else if (f->closure._type == OT_NATIVECLOSURE) {
         SQNativeClosure* nc = f->closure._unVal.pNativeClosure;
         si->source = _SC("NATIVE");
@@ -316,7 +317,7 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
         return sqStrVal(p->_outers[idx].name);
     }
     idx -= std::min(closure->_outers.size(), p->_outers.size());
-    SQInteger pc = f->pc > 0 ? f->pc - 1 : 0;
+    SQInteger pc = f->pc() > 0 ? f->pc() - 1 : 0;
     // Locals alive at the frame's position, the most recently declared first.
     std::vector<const SqLocalInfo*> live;
     for (const auto& l : p->_locals)
@@ -469,7 +470,7 @@ SQRESULT sqCallForResult(HSQUIRRELVM v, SQInteger idx, const HSQOBJECT* args, SQ
             sqAddRefObj(args[i]);
         }
         v->_top = func + 1 + nargs;
-        v->_frames.pushScript(fn, func + 1).entry = true;
+        v->_frames.pushScript(fn, func + 1, c->_proto->_code.data()).entry = true;
         ++v->_nativeDepth;
         ++v->_nestedCalls;
         ok = v->execute(stop, raiseerror != 0);

@@ -1735,6 +1735,7 @@ static void sqFuseCallForms(SQFunctionProto* p)
 
 void sqFuseCode(SQFunctionProto* p)
 {
+    p->_directArgs = p->_varparams || p->_generator ? -1 : p->_nparams;
     auto& code = p->_code;
     const size_t n = code.size();
     // A fused sequence stays within one source line, so line events and error reports still

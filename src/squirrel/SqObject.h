@@ -440,6 +440,10 @@ struct SQFunctionProto : SQRefCounted {
     bool _generator = false;
     SQInteger _stacksize = 0;   // slots needed above the frame base
     SQInteger _firstLine = 0;
+    // _nparams when a call with exactly that many arguments needs nothing but its frame (no
+    // rest parameters, not a generator), else -1: one compare on the call path. Set with the
+    // fused code.
+    SQInteger _directArgs = -1;
     std::vector<SqEnvCacheEntry> _envCache; // one per literal, made on first use
     SQInteger lineOf(SQInteger op) const;
 };

@@ -51,7 +51,9 @@ struct SQSharedState {
 
 struct SqCallFrame {
     SQObject closure;       // closure or native closure (the stack slot below base keeps it alive)
-    SQInteger pc = 0;
+    // A script frame's next instruction, kept as a pointer into its function's code (which
+    // never moves): a return resumes the caller without going through closure and function.
+    const SqInstr* ip = nullptr;
     SQInteger base = 0;     // stack index of `this`
     SQInteger prevTop = 0;  // the function's slot, where the result goes
     SQGenerator* generator = nullptr;
@@ -61,6 +63,12 @@ struct SqCallFrame {
     int32_t foreachSlot = -1;
     int32_t foreachExit = 0;
     bool entry = false;     // first frame of an interpreter run: returning leaves the loop
+
+    // The next instruction as an offset into the function's code (0 for a native's frame).
+    SQInteger pc() const
+    {
+        return closure._type == OT_CLOSURE && ip ? ip - closure._unVal.pClosure->_proto->_code.data() : 0;
+    }
 };
 
 // The call frames of one thread: a plain growable array (frames are trivially copyable), so a
@@ -89,14 +97,15 @@ public:
             grow();
         return *new (&_data[_size++]) SqCallFrame();
     }
-    // A plain script frame (not an entry, generator or foreach frame) with every field set.
-    __attribute__((always_inline)) SqCallFrame& pushScript(const SQObject& closure, SQInteger base)
+    // A plain script frame (not an entry, generator or foreach frame) with every field set;
+    // `start` is its function's code (null for a native's frame).
+    __attribute__((always_inline)) SqCallFrame& pushScript(const SQObject& closure, SQInteger base, const SqInstr* start)
     {
         if (__builtin_expect(_size == _cap, 0))
             grow();
         SqCallFrame& f = _data[_size++];
         f.closure = closure;
-        f.pc = 0;
+        f.ip = start;
         f.base = base;
         f.prevTop = base - 1;
         f.generator = nullptr;
@@ -264,7 +273,7 @@ constexpr SQInteger kMaxStackSlots = 1 << 24;
 inline bool SQVM::directEntry(const SQClosure* c, SQInteger func, SQInteger nargs) const
 {
     const SQFunctionProto* p = c->_proto;
-    return nargs == p->_nparams && !p->_varparams && !p->_generator && !c->_env &&
+    return nargs == p->_directArgs && !c->_env &&
            static_cast<SQInteger>(_frames.size()) < kMaxCallDepth && func + 1 + p->_stacksize <= kMaxStackSlots;
 }
 

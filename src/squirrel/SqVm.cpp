@@ -142,6 +142,7 @@ bool SQVM::startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInte
     }
     SqCallFrame f;
     f.closure = sqMake(OT_CLOSURE, c);
+    f.ip = p->_code.data();
     f.base = base;
     f.entry = entry;
     f.prevTop = func;
@@ -214,17 +215,17 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
             sqAssign(_stack[static_cast<size_t>(base)], env);
     }
     // A native's frame has the same fields as a plain script frame (its result goes to func).
-    _frames.pushScript(sqMake(OT_NATIVECLOSURE, nc), base);
+    _frames.pushScript(sqMake(OT_NATIVECLOSURE, nc), base, nullptr);
     const SQInteger savedBase = _stackbase;
     _stackbase = base;
     const SQInteger ret = nc->_function(this);
     _stackbase = savedBase;
-    if (ret == SQ_SUSPEND_FLAG) [[unlikely]] {
-        _frames.pop_back();
-        suspended = true;
-        return true;
-    }
     if (ret < 0) [[unlikely]] {
+        if (ret == SQ_SUSPEND_FLAG) {
+            _frames.pop_back();
+            suspended = true;
+            return true;
+        }
         setTop(func + 1);
         _frames.pop_back();
         // A null error value (a native that threw null, or passes on a callback's
@@ -232,29 +233,32 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         return false;
     }
     _frames.pop_back();
-    // The stack may have moved during the call. The result's reference moves out of its slot;
-    // then the frame's slots are dropped, as a script return drops them.
+    // The stack may have moved during the call. The result's reference moves out of its slot
+    // (which then needs no clearing); then the frame's slots are dropped, as a script return
+    // drops them.
     SQObject* const stk = _stack.data();
     SQInteger top = _top;
     SQObject result = sqNull();
     if (ret > 0 && top > 0) {
         SQObject& topSlot = stk[top - 1];
         result = topSlot;
-        if (top - 1 > func)
+        if (top - 1 > func) {
             topSlot = sqNull();
-        else
+            --top;
+        } else
             sqAddRefObj(result);
     }
-    if (top > func + 1) [[likely]] {
-        _top = func + 1;
-        for (SQObject* slot = stk + top; slot != stk + func + 1;) {
+    if (_top > base) [[likely]] {
+        _top = base;
+        for (SQObject* slot = stk + top; slot != stk + base;) {
             --slot;
-            SQObject old = *slot;
+            const SQObjectType t = slot->_type;
+            SQRefCounted* const p = slot->_unVal.pRefCounted;
             *slot = sqNull();
-            sqReleaseObj(old._type, old._unVal.pRefCounted);
+            sqReleaseObj(t, p);
         }
     } else {
-        setTop(func + 1);
+        setTop(base);
     }
     SQObject& dst = _stack[static_cast<size_t>(func)];
     SQObject old = dst;
@@ -291,7 +295,7 @@ bool SQVM::call(SQInteger func, SQInteger nargs, bool raiseerror)
         if (directEntry(c, func, nargs)) {
             // The common call (a callback with its exact arguments): the frame is set up here.
             ensureStack(func + 1 + p->_stacksize - _top);
-            _frames.pushScript(fn, func + 1).entry = true;
+            _frames.pushScript(fn, func + 1, p->_code.data()).entry = true;
         } else if (!startScriptCall(c, func, nargs, func, true)) {
             setTop(func + 1);
             if (raiseerror && _traps.empty() && !_errorReported) {
@@ -417,7 +421,7 @@ void SQVM::callDebugHook(SQInteger type, SQInteger forceLine)
         srcObj = p->_sourcename;
         nameObj = p->_name;
         if (line < 0)
-            line = p->lineOf(f.pc);
+            line = p->lineOf(f.pc());
     } else if (f.closure._type == OT_NATIVECLOSURE) {
         nameObj = f.closure._unVal.pNativeClosure->_name;
     }
@@ -614,6 +618,20 @@ namespace {
     if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
         SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;
         SQUnsignedInteger ux = static_cast<SQUnsignedInteger>(x), uy = static_cast<SQUnsignedInteger>(y);
+        // The commonest operators are tested first: a jump through a table costs more, and a
+        // shared handler's indirect jump is hard to predict.
+        if (op == AR_ADD) {
+            out = sqInt(static_cast<SQInteger>(ux + uy));
+            return true;
+        }
+        if (op == AR_SUB) {
+            out = sqInt(static_cast<SQInteger>(ux - uy));
+            return true;
+        }
+        if (op == AR_MUL) {
+            out = sqInt(static_cast<SQInteger>(ux * uy));
+            return true;
+        }
         switch (op) {
         case AR_ADD: out = sqInt(static_cast<SQInteger>(ux + uy)); return true;
         case AR_SUB: out = sqInt(static_cast<SQInteger>(ux - uy)); return true;
@@ -757,7 +775,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         cl = f->closure._unVal.pClosure;                                                       \
         code = cl->_proto->_code.data();                                                       \
         lits = cl->_proto->_literals.data();                                                   \
-        ip = code + f->pc;                                                                     \
+        ip = f->ip;                                                                            \
         bp = _stack.data() + f->base;                                                          \
     } while (0)
 #define LOAD_FRAME()                                                                          \
@@ -765,7 +783,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         LOAD_FRAME_STATE();                                                                    \
         PICK_TABLE();                                                                          \
     } while (0)
-#define SAVE_PC() (f->pc = ip - code)
+#define SAVE_PC() (f->ip = ip)
 
     // The value stack moves only when a frame is entered (which reserves the frame's
     // _stacksize slots) or when something calls out, and every call-out is followed by
@@ -992,7 +1010,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             SQObject y = (i.b & 1) ? bp[ip[0].arg] : sqInt(ip[0].arg);
             if (x._type != OT_INTEGER || y._type != OT_INTEGER)
                 goto getlocal;
-            bool t = integerTest(i.a, x._unVal.nInteger, y._unVal.nInteger);
+            // `<` (a loop's test) without the dispatch on the operator
+            bool t = i.a == 0 ? x._unVal.nInteger < y._unVal.nInteger : integerTest(i.a, x._unVal.nInteger, y._unVal.nInteger);
             ip += 3;
             if (!t)
                 ip += ip[-1].arg;
@@ -1541,10 +1560,13 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator) {
                 SQClosure* c = fn._unVal.pClosure;
                 SQFunctionProto* p = c->_proto;
-                if (directEntry(c, func, nargs)) {
-                    // The common call: exact arguments, no bound environment.
-                    ensureStack(func + 1 + p->_stacksize - _top);
-                    f = &_frames.pushScript(fn, func + 1);
+                const SQInteger end = func + 1 + p->_stacksize;
+                if (nargs == p->_directArgs && !c->_env && static_cast<SQInteger>(_frames.size()) < kMaxCallDepth &&
+                    end <= static_cast<SQInteger>(_stack.size()) && end <= kMaxStackSlots) {
+                    // The common call (directEntry's, where the stack has room already): exact
+                    // arguments, no bound environment. Anything else sets up through
+                    // startScriptCall, which also grows the stack.
+                    f = &_frames.pushScript(fn, func + 1, p->_code.data());
                     bp = _stack.data() + func + 1;
                     cl = c;
                     code = p->_code.data();
@@ -1589,7 +1611,11 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     _suspendValue = value;
                     return true;
                 }
-                LOAD_FRAME();
+                // The running frame is the same one (its closure, code and pc unchanged); only
+                // the frame list and the stack may have moved, and a hook may have been set.
+                f = &_frames.back();
+                bp = _stack.data() + f->base;
+                PICK_TABLE();
                 if (!ok)
                     THROW_ERR();
                 if (i.op == OP_CALLPOP) {
@@ -1957,9 +1983,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     ++_top; // the value of the yield expression: a null slot
                 SAVE_PC();
                 const SQInteger fi = static_cast<SQInteger>(_frames.size());
-                SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1);
+                SqCallFrame& nf = _frames.pushScript(g->_closure, func + 1, gcl->_proto->_code.data() + g->_pc);
                 nf.generator = g;
-                nf.pc = g->_pc;
                 nf.foreachSlot = static_cast<int32_t>(c);
                 nf.foreachExit = static_cast<int32_t>((ip - code) + i.arg);
                 if (!g->_traps.empty())
@@ -1970,7 +1995,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 cl = gcl;
                 code = gcl->_proto->_code.data();
                 lits = gcl->_proto->_literals.data();
-                ip = code + nf.pc;
+                ip = nf.ip;
                 continue;
             }
             ObjPtr val;
@@ -2174,7 +2199,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (foreachExit >= 0) {
                 // A generator a foreach resumed in place has ended: so has the loop.
                 sqReleaseObj(value._type, value._unVal.pRefCounted);
-                _frames.back().pc = foreachExit;
+                SqCallFrame& loopFrame = _frames.back();
+                loopFrame.ip = loopFrame.closure._unVal.pClosure->_proto->_code.data() + foreachExit;
                 LOAD_FRAME();
                 continue;
             }
@@ -2297,7 +2323,7 @@ bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, boo
     f.base = base;
     f.entry = true;
     f.generator = g;
-    f.pc = g->_pc;
+    f.ip = g->_closure._unVal.pClosure->_proto->_code.data() + g->_pc;
     f.prevTop = func;
     SQInteger stop = static_cast<SQInteger>(_frames.size());
     _frames.push_back(f);
