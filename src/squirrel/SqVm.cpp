@@ -2172,9 +2172,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 // The value replaces the function's slot.
                 const bool entry = f->entry;
                 _frames.pop_back();
-                SQObject* slot = bp + (_top - base);
+                // The value's own slot, the top one, is null already.
+                SQObject* slot = bp + (_top - base) - i.a;
                 _top = base;
-                while (slot != bp) {
+                while (slot > bp) {
                     --slot;
                     SQObject old = *slot;
                     *slot = sqNull();
