@@ -1653,7 +1653,8 @@ SqInstr sqPlainInstr(const SqInstr& i)
     case OP_NEWARRAYL: return plain(OP_NEWARRAY);
     case OP_POP2: return plain(OP_POP);
     case OP_INCJMP:
-        r.op = OP_INCLOCAL; // a 0 and the step in b, as they were
+        r.op = OP_INCLOCAL; // the step in b, as it was
+        r.a = 0;
         break;
     case OP_CALLPOP:
         r.op = OP_CALL;
@@ -1857,8 +1858,16 @@ void sqFuseCode(SQFunctionProto* p)
                 i.op = OP_OGETL;
             break;
         case OP_INCLOCAL:
-            if (i.a == 0 && n1.op == OP_JMP && fits(pc, 2))
+            if (i.a == 0 && n1.op == OP_JMP && fits(pc, 2)) {
                 i.op = OP_INCJMP;
+                // A `for` loop's step jumping back to its test (fused already: it comes first)
+                // on the same line: a 1 runs the test in the same step. Not at the function's
+                // start, where a debug hook hears every arrival.
+                const SQInteger target = static_cast<SQInteger>(pc) + 2 + n1.arg;
+                if (target > 0 && target < static_cast<SQInteger>(pc) && code[static_cast<size_t>(target)].op == OP_LCMPJZ &&
+                    p->lineOf(target) == p->lineOf(static_cast<SQInteger>(pc)))
+                    i.a = 1;
+            }
             break;
         case OP_PUSHINT:
             if (arithOf(n1, op) && fits(pc, 2))

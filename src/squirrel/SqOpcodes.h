@@ -96,7 +96,7 @@
     X(LSTORE)       /* GETLOCAL x; GETLOCAL k|PUSHLIT k; GETLOCAL v|PUSHINT v|PUSHLIT v;        \
                        SET (a 1)|NEWSLOT (a 0): x[k] = v or x[k] <- v (b&3: v 0 local, 1       \
                        integer, 2 literal; b&4: new slot; b&8: k literal) */                   \
-    X(INCJMP)       /* INCLOCAL (a 0); JMP */                                                  \
+    X(INCJMP)       /* INCLOCAL (a 0); JMP (a 1: the jump lands on an LCMPJZ, run too) */      \
     X(OGETL)        /* GETOUTER x; GETLOCAL y; GET: push x[y] */                               \
     /* call forms 2 */                                                                         \
     X(NEWARRAYL)    /* NEWARRAY; then a pairs (GETLOCAL v|PUSHINT v|PUSHLIT v; APPEND): push    \

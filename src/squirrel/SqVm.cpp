@@ -1222,6 +1222,19 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             s._unVal.nInteger = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(s._unVal.nInteger) +
                                                        static_cast<SQUnsignedInteger>(static_cast<SQInteger>(i.b) - 1));
             ip += 1 + ip[0].arg;
+            if (i.a) {
+                // the loop's test, an LCMPJZ, as that step would run it (else it runs next)
+                const SqInstr& t = ip[0];
+                const SQObject& x = bp[t.arg];
+                SQObject y = (t.b & 1) ? bp[ip[1].arg] : sqInt(ip[1].arg);
+                if (x._type == OT_INTEGER && y._type == OT_INTEGER) {
+                    SQInteger a = x._unVal.nInteger, b = y._unVal.nInteger;
+                    bool go = t.a == 0 ? a < b : integerTest(t.a, a, b);
+                    ip += 4;
+                    if (!go)
+                        ip += ip[-1].arg;
+                }
+            }
             continue;
         }
         CASE(MOVLOCAL): {
@@ -1823,12 +1836,13 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         inclocal:
             SQObject* slot = i.op != OP_INCOUTER ? &bp[i.arg] : &cl->_outers[static_cast<size_t>(i.arg)]->get();
             SQInteger step = static_cast<SQInteger>(i.b) - 1;
+            const uint8_t pushes = i.op == OP_INCJMP ? 0 : i.a; // INCJMP's a marks its jump
             if (slot->_type == OT_INTEGER) {
                 SQInteger old = slot->_unVal.nInteger;
                 slot->_unVal.nInteger = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(old) + static_cast<SQUnsignedInteger>(step));
-                if (i.a == 1)
+                if (pushes == 1)
                     PUSH(sqInt(old));
-                else if (i.a == 2)
+                else if (pushes == 2)
                     PUSH(*slot);
                 continue;
             }
@@ -1840,9 +1854,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 THROW_ERR();
             slot = i.op != OP_INCOUTER ? &bp[i.arg] : &cl->_outers[static_cast<size_t>(i.arg)]->get();
             sqAssign(*slot, out);
-            if (i.a == 1)
+            if (pushes == 1)
                 PUSH(old);
-            else if (i.a == 2)
+            else if (pushes == 2)
                 PUSH(out);
             continue;
         }
@@ -2172,8 +2186,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 // The value replaces the function's slot.
                 const bool entry = f->entry;
                 _frames.pop_back();
-                // The value's own slot, the top one, is null already.
-                SQObject* slot = bp + (_top - base) - i.a;
+                // The value's own slot, the top one, is null already (any nonzero `a` returns a
+                // value: a file read from disk may carry any byte there).
+                SQObject* slot = bp + (_top - base) - (i.a != 0);
                 _top = base;
                 while (slot > bp) {
                     --slot;

@@ -351,6 +351,28 @@ TEST(Api, NativeDebugHookSeesCallsLinesAndReturns)
     EXPECT_LT(gHookTrace.find("l2f"), gHookTrace.find("l5main")) << gHookTrace;
 }
 
+std::string gHookLines;
+void lineHook(HSQUIRRELVM, SQInteger type, const SQChar*, SQInteger line, const SQChar*)
+{
+    if (type == 'l')
+        gHookLines += std::to_string(line) + " ";
+}
+
+// Counting loops run their step and test in one step where both share a line: a hook still
+// hears every line, the test's own line included when it stands apart.
+TEST(Api, DebugHookHearsEveryLineOfCountingLoops)
+{
+    Machine m;
+    gHookLines.clear();
+    sq_setnativedebughook(m.vm(), lineHook);
+    Result r = m.run("local n = 0;\nfor (local i = 0;\n     i < 2;\n     i++)\n  n++;\n"
+                     "for (local i = 0; i < 2; i++) n++;\nlocal k = 3;\nwhile (k > 0)\n  k--;\nout(n);");
+    sq_setnativedebughook(m.vm(), nullptr);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "4");
+    EXPECT_EQ(gHookLines, "1 2 3 5 3 5 3 5 6 7 8 9 8 9 8 9 8 10 ");
+}
+
 TEST(Api, WeakReferencesAndUserData)
 {
     Machine m;
