@@ -2197,7 +2197,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     sqReleaseObj(old._type, old._unVal.pRefCounted);
                 }
                 SQObject old = bp[-1];
-                bp[-1] = value;
+                bp[-1]._type = value._type; // field by field: no padding bits to carry over
+                bp[-1]._unVal = value._unVal;
                 sqReleaseObj(old._type, old._unVal.pRefCounted);
                 if (entry)
                     return true;
