@@ -803,7 +803,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     // and this shifts its code to the placement measured best, so that changes elsewhere in
     // the program leave it where it is.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-    asm volatile(".skip 32, 0x90");
+    asm volatile(".skip 48, 0x90");
 #endif
     LOAD_FRAME();
     if (throwFirst)
