@@ -1651,6 +1651,8 @@ SqInstr sqPlainInstr(const SqInstr& i)
     case OP_OGETL: return plain(OP_GETOUTER);
     case OP_KARITH: return plain(OP_PUSHINT);
     case OP_NEWARRAYL: return plain(OP_NEWARRAY);
+    case OP_RETURNL: return plain(OP_GETLOCAL);
+    case OP_JRETURN: return plain(OP_JMP); // the jump's offset stays in arg
     case OP_POP2: return plain(OP_POP);
     case OP_INCJMP:
         r.op = OP_INCLOCAL; // the step in b, as it was
@@ -1731,6 +1733,32 @@ static void sqFuseCallForms(SQFunctionProto* p)
         default:
             break;
         }
+    }
+}
+
+// Returns: a jump to a `return <value>` on its own line returns at once, and a local that is
+// returned is not pushed first (`return n`, `c ? n : ...`). Runs last, over what the other
+// passes left plain.
+static void sqFuseReturns(SQFunctionProto* p)
+{
+    auto& code = p->_code;
+    const SQInteger n = static_cast<SQInteger>(code.size());
+    auto returnsValue = [&](SQInteger pc) { return code[static_cast<size_t>(pc)].op == OP_RETURN && code[static_cast<size_t>(pc)].a != 0; };
+    for (SQInteger pc = 0; pc < n; ++pc) {
+        SqInstr& i = code[static_cast<size_t>(pc)];
+        const SQInteger target = pc + 1 + i.arg;
+        if (i.op == OP_JMP && target > 0 && target < n && returnsValue(target) && p->lineOf(target) == p->lineOf(pc))
+            i.op = OP_JRETURN, i.a = 1;
+    }
+    const auto& lines = p->_lines;
+    for (SQInteger pc = 0; pc + 1 < n; ++pc) {
+        SqInstr& i = code[static_cast<size_t>(pc)];
+        if (i.op != OP_GETLOCAL || !(returnsValue(pc + 1) || code[static_cast<size_t>(pc + 1)].op == OP_JRETURN))
+            continue;
+        // within one line: no line starts at the RETURN
+        bool oneLine = std::none_of(lines.begin(), lines.end(), [&](const SqLineInfo& l) { return l.op == pc + 1; });
+        if (oneLine)
+            i.op = OP_RETURNL;
     }
 }
 
@@ -1882,4 +1910,5 @@ void sqFuseCode(SQFunctionProto* p)
         }
     }
     sqFuseCallForms(p);
+    sqFuseReturns(p);
 }

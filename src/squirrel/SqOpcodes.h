@@ -106,7 +106,10 @@
     X(EGETL)        /* GETENV x; GETLOCAL y; GET: push this.x[y] (x found as GETENV finds it) */\
     X(POP2)         /* POP; POP: pop both counts */                                             \
     X(LGETMETHOD)   /* GETLOCAL x; GETMETHOD k: push x.k and x */                              \
-    X(CALLPOP)      /* CALL; POP 1: a native's result is dropped in the same step */
+    X(CALLPOP)      /* CALL; POP 1: a native's result is dropped in the same step */           \
+    /* returns */                                                                              \
+    X(JRETURN)      /* JMP to a RETURN with a value on the same line: that RETURN (a 1) */     \
+    X(RETURNL)      /* GETLOCAL x; RETURN with a value (or JRETURN): return local x */
 
 enum SqOpcode : uint8_t {
 #define SQ_OP_ENUM(name) OP_##name,

@@ -803,7 +803,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     // and this shifts its code to the placement measured best, so that changes elsewhere in
     // the program leave it where it is.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-    asm volatile(".skip 48, 0x90");
+    asm volatile(".skip 16, 0x90");
 #endif
     LOAD_FRAME();
     if (throwFirst)
@@ -2170,25 +2170,35 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             continue;
         }
+        CASE(RETURNL):
+        CASE(JRETURN): // a JMP to a RETURN, with the RETURN's `a`
         CASE(RETURN): {
-            // The value moves out of its slot without touching its count.
+            SQInteger base = f->base;
+            const bool plain = __builtin_expect(!f->generator && !_hooked &&
+                                                    !(_openOuters && _openOuters->_idx >= base) &&
+                                                    (_traps.empty() || _traps.back().frameIndex < static_cast<SQInteger>(_frames.size()) - 1),
+                                                1);
+            // The value moves out of its slot without touching its count; a local returned
+            // in the same step is copied (its slot is dropped with the others).
             SQObject value = sqNull();
-            if (i.a) {
+            SQInteger moved = 0;
+            if (i.op == OP_RETURNL) {
+                if (!plain)
+                    goto getlocal;
+                value = bp[i.arg];
+                sqAddRefObj(value);
+            } else if (i.a) { // any nonzero `a`: a file read from disk may carry any byte there
                 value = TOP;
                 TOP = sqNull();
+                moved = 1;
             }
-            SQInteger base = f->base;
-            if (__builtin_expect(!f->generator && !_hooked &&
-                                     !(_openOuters && _openOuters->_idx >= base) &&
-                                     (_traps.empty() || _traps.back().frameIndex < static_cast<SQInteger>(_frames.size()) - 1),
-                                 1)) {
+            if (plain) {
                 // The common return: no outers to close, no trys to drop, no hook to tell.
                 // The value replaces the function's slot.
                 const bool entry = f->entry;
                 _frames.pop_back();
-                // The value's own slot, the top one, is null already (any nonzero `a` returns a
-                // value: a file read from disk may carry any byte there).
-                SQObject* slot = bp + (_top - base) - (i.a != 0);
+                // A moved value's slot, the top one, is null already.
+                SQObject* slot = bp + (_top - base) - moved;
                 _top = base;
                 while (slot > bp) {
                     --slot;
