@@ -1672,9 +1672,20 @@ SqInstr sqPlainInstr(const SqInstr& i)
     return r;
 }
 
+// The line of instruction `pc`, as SQFunctionProto::lineOf finds it, by a binary search: line
+// starts are in code order, and a long function has many.
+static SQInteger lineAt(const SQFunctionProto* p, SQInteger pc)
+{
+    const auto& lines = p->_lines;
+    auto next = std::upper_bound(lines.begin(), lines.end(), pc, [](SQInteger v, const SqLineInfo& l) { return v < l.op; });
+    return next == lines.begin() ? p->_firstLine : std::prev(next)->line;
+}
+
 // Forms around calls: a method of a local looked up in one step, an array literal of plain
 // values built in one step, an element of a member of `this` read by a local, a call whose
-// result is dropped and two pops in a row. Runs after the other forms, so each sequence is checked on plain instructions.
+// result is dropped and two pops in a row; and returns: a jump to a `return <value>` on its
+// line returns at once, and a returned local is not pushed first (`return n`, `c ? n : ...`).
+// Runs after the other forms, so each sequence is checked on plain instructions.
 static void sqFuseCallForms(SQFunctionProto* p)
 {
     auto& code = p->_code;
@@ -1689,6 +1700,13 @@ static void sqFuseCallForms(SQFunctionProto* p)
         return next == lines.end() || static_cast<size_t>(next->op) >= pc + len;
     };
     constexpr size_t kMaxArrayForm = 8; // two bits of b for each element
+    auto returnsValue = [&](size_t pc) { return code[pc].op == OP_RETURN && code[pc].a != 0; };
+    // Whether the JMP at `pc` (not rewritten yet) lands on such a return on its own line.
+    auto jumpReturns = [&](size_t pc) {
+        const SQInteger at = static_cast<SQInteger>(pc), target = at + 1 + code[pc].arg;
+        return code[pc].op == OP_JMP && target > 0 && target < static_cast<SQInteger>(n) &&
+               returnsValue(static_cast<size_t>(target)) && lineAt(p, target) == lineAt(p, at);
+    };
     for (size_t pc = 0; pc + 1 < n; ++pc) {
         SqInstr& i = code[pc];
         const SqInstr& n1 = code[pc + 1];
@@ -1717,6 +1735,12 @@ static void sqFuseCallForms(SQFunctionProto* p)
                 i.op = OP_LAPPEND;
             else if (n1.op == OP_GETMETHOD && fits(pc, 2))
                 i.op = OP_LGETMETHOD;
+            else if ((returnsValue(pc + 1) || jumpReturns(pc + 1)) && fits(pc, 2))
+                i.op = OP_RETURNL;
+            break;
+        case OP_JMP:
+            if (jumpReturns(pc))
+                i.op = OP_JRETURN, i.a = 1;
             break;
         case OP_GETENV:
             if (n1.op == OP_GETLOCAL && pc + 2 < n && code[pc + 2].op == OP_GET && fits(pc, 3))
@@ -1736,31 +1760,6 @@ static void sqFuseCallForms(SQFunctionProto* p)
     }
 }
 
-// Returns: a jump to a `return <value>` on its own line returns at once, and a local that is
-// returned is not pushed first (`return n`, `c ? n : ...`). Runs last, over what the other
-// passes left plain.
-static void sqFuseReturns(SQFunctionProto* p)
-{
-    auto& code = p->_code;
-    const SQInteger n = static_cast<SQInteger>(code.size());
-    auto returnsValue = [&](SQInteger pc) { return code[static_cast<size_t>(pc)].op == OP_RETURN && code[static_cast<size_t>(pc)].a != 0; };
-    for (SQInteger pc = 0; pc < n; ++pc) {
-        SqInstr& i = code[static_cast<size_t>(pc)];
-        const SQInteger target = pc + 1 + i.arg;
-        if (i.op == OP_JMP && target > 0 && target < n && returnsValue(target) && p->lineOf(target) == p->lineOf(pc))
-            i.op = OP_JRETURN, i.a = 1;
-    }
-    const auto& lines = p->_lines;
-    for (SQInteger pc = 0; pc + 1 < n; ++pc) {
-        SqInstr& i = code[static_cast<size_t>(pc)];
-        if (i.op != OP_GETLOCAL || !(returnsValue(pc + 1) || code[static_cast<size_t>(pc + 1)].op == OP_JRETURN))
-            continue;
-        // within one line: no line starts at the RETURN
-        bool oneLine = std::none_of(lines.begin(), lines.end(), [&](const SqLineInfo& l) { return l.op == pc + 1; });
-        if (oneLine)
-            i.op = OP_RETURNL;
-    }
-}
 
 void sqFuseCode(SQFunctionProto* p)
 {
@@ -1893,7 +1892,7 @@ void sqFuseCode(SQFunctionProto* p)
                 // start, where a debug hook hears every arrival.
                 const SQInteger target = static_cast<SQInteger>(pc) + 2 + n1.arg;
                 if (target > 0 && target < static_cast<SQInteger>(pc) && code[static_cast<size_t>(target)].op == OP_LCMPJZ &&
-                    p->lineOf(target) == p->lineOf(static_cast<SQInteger>(pc)))
+                    lineAt(p, target) == lineAt(p, static_cast<SQInteger>(pc)))
                     i.a = 1;
             }
             break;
@@ -1910,5 +1909,4 @@ void sqFuseCode(SQFunctionProto* p)
         }
     }
     sqFuseCallForms(p);
-    sqFuseReturns(p);
 }
