@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 
 const char* sqOpcodeName(int op)
@@ -250,12 +251,21 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
     }
     if (_top > base) [[likely]] {
         _top = base;
+        // Mostly numbers: a slot is read for its pointer only when it holds a reference, and
+        // nulled with one 16-byte copy.
+        SQObject nullSlot;
+        std::memset(static_cast<void*>(&nullSlot), 0, sizeof nullSlot); // padding included
+        nullSlot._type = OT_NULL;
         for (SQObject* slot = stk + top; slot != stk + base;) {
             --slot;
-            const SQObjectType t = slot->_type;
-            SQRefCounted* const p = slot->_unVal.pRefCounted;
-            *slot = sqNull();
-            sqReleaseObj(t, p);
+            if (slot->_type & SQOBJECT_REF_COUNTED) {
+                SQRefCounted* const p = slot->_unVal.pRefCounted;
+                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
+                if (--p->_uiRef == 0)
+                    sqReleaseZero(p);
+            } else {
+                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
+            }
         }
     } else {
         setTop(base);
