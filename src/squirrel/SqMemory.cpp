@@ -203,13 +203,23 @@ void sqLeaveParked(SqParkedBytes& p)
     gInUse.fetch_sub(bytes, std::memory_order_relaxed);
 }
 
-void sqUnparkBytes(SqParkedBytes& p, size_t n)
+namespace {
+[[gnu::noinline]] void unparkNearLimit(SqParkedBytes& p, size_t n)
 {
-    __atomic_store_n(&p.bytes, p.bytes - n, __ATOMIC_RELAXED);
     if (overLimit(gInUse.load(std::memory_order_relaxed))) {
         sqParkBytes(p, n);
         outOfMemory(n);
     }
+}
+} // namespace
+
+void sqUnparkBytes(SqParkedBytes& p, size_t n)
+{
+    __atomic_store_n(&p.bytes, p.bytes - n, __ATOMIC_RELAXED);
+    // The total holds the parked bytes too: below the limit, the bytes in use are as well.
+    const size_t limit = gLimit.load(std::memory_order_relaxed);
+    if (limit && gInUse.load(std::memory_order_relaxed) > limit) [[unlikely]]
+        unparkNearLimit(p, n);
 }
 
 void sqFreeBytes(void* p, size_t n)

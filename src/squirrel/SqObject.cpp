@@ -529,8 +529,13 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
 
 void SQArray::destroy()
 {
-    for (auto& o : _values)
-        sqClearSlot(o);
+    // Out of the collector's chain first: with no reference left either, nothing reaches the
+    // array while its elements are released (which may run code), so they are not cleared one
+    // by one, and a collection that runs meanwhile cannot take it apart a second time.
+    unlinkCollectable(this);
+    for (const SQObject& o : _values)
+        sqReleaseObj(o._type, o._unVal.pRefCounted);
+    _values.resize(0);
     const size_t cap = _values.capacity();
     WaitingArrays& w = tWaiting;
     if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || _weakref) {
@@ -542,8 +547,6 @@ void SQArray::destroy()
         static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
         sqJoinParked(w.parked);
     }
-    _values.resize(0);
-    unlinkCollectable(this);
     sqParkBytes(w.parked, waitingBytes(cap));
     _gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
     w.head[cap] = this;
