@@ -517,7 +517,7 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
             a->_weakref = nullptr;
             a->_delegate = nullptr;
             linkCollectable(a, ss);
-            a->_values.resize(n);
+            a->_values.fillNulls(n); // empty, with room for cap >= n
             return a;
         }
     }
@@ -535,7 +535,7 @@ void SQArray::destroy()
     unlinkCollectable(this);
     for (const SQObject& o : _values)
         sqReleaseObj(o._type, o._unVal.pRefCounted);
-    _values.resize(0);
+    _values.clear();
     const size_t cap = _values.capacity();
     WaitingArrays& w = tWaiting;
     if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || _weakref) {
