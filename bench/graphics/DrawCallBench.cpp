@@ -55,6 +55,24 @@ constexpr char16_t kScript[] = uR"(
             for (local i = 0; i < n; ++i) canvas.drawImage(sprite, [(bx[i] + dx) % 608, (by[i] + dy) % 448]);
         }
     }
+    // The peer workloads' other two calls: rectangles from a fresh array, text from strings.
+    fill <- Graphics.Paint.FILL;
+    colour <- [204, 255, 128, 51];
+    strs <- array(50000);
+    for (local i = 0; i < 50000; ++i) strs[i] = format("Player %04d: %d", i % 2000 + 1, ((i + 1) * 7919) % 100000);
+    try { font <- Graphics.Font("DejaVu Sans", 12); } catch (e) { font <- null; }
+    function drawShapes(canvas, n, text) {
+        ++::frame;
+        local dx = frame % 608, dy = (frame * 2) % 448;
+        if (text) {
+            for (local i = 0; i < n; ++i) canvas.drawText(font, strs[i], [(bx[i] + dx) % 560, (by[i] + dy) % 464]);
+        } else {
+            for (local i = 0; i < n; ++i) {
+                local x = (bx[i] + dx) % 608, y = (by[i] + dy) % 448;
+                canvas.drawRectangle([x, y, x + 32, y + 32], fill, colour);
+            }
+        }
+    }
     function frameOf(n) {
         screen.begin();
         screen.clear([255, 0, 0, 0]);
@@ -146,6 +164,17 @@ void BM_ArgumentReadingZeroSize(benchmark::State& state) {
     run(state, [](Session& s) { s.call("drawSprites", "idle", true); });
 }
 BENCHMARK(BM_ArgumentReadingZeroSize)->Unit(benchmark::kMillisecond);
+
+// The script side of the rects and text workloads on a canvas that is not drawing: the loop,
+// the call and argument reading of drawRectangle([x, y, x + 32, y + 32], fill, colour) and of
+// drawText(font, string, [x, y]).
+void BM_ArgumentReadingShapes(benchmark::State& state) {
+    if (state.range(0))
+        run(state, [](Session& s) { s.call("drawShapes", "idle", true); });
+    else
+        run(state, [](Session& s) { s.call("drawShapes", "idle", false); });
+}
+BENCHMARK(BM_ArgumentReadingShapes)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole frame of zero-size sprites on OpenGL, read back.
 void BM_ZeroSizeFrame(benchmark::State& state) {

@@ -48,19 +48,9 @@ SQInteger absolute(HSQUIRRELVM v, SQInteger idx)
     return idx < 0 ? sq_gettop(v) + idx + 1 : idx;
 }
 
-// A number held in a stack object as an integer (floats truncated toward zero).
-bool integerOf(const HSQOBJECT& o, int64_t& out)
-{
-    if (o._type == OT_INTEGER) {
-        out = o._unVal.nInteger;
-        return true;
-    }
-    if (o._type == OT_FLOAT) {
-        out = Script::truncateFloat(o._unVal.fFloat);
-        return true;
-    }
-    return false;
-}
+using ValueDetail::integerOf;
+using ValueDetail::integersOf;
+using ValueDetail::narrow;
 
 bool floatOf(const HSQOBJECT& o, float& out)
 {
@@ -119,25 +109,11 @@ SuImage* knownImage(const SQObject& o)
     return nullptr;
 }
 
-// Reads `count` integers from the elements `e` into out.
-bool integersOf(const SQObject* e, SQInteger count, int64_t* out)
-{
-    for (SQInteger i = 0; i < count; ++i)
-        if (!integerOf(e[i], out[i]))
-            return false;
-    return true;
-}
-
 // Reads `count` integers from the array at idx into out.
 bool integersAt(HSQUIRRELVM v, SQInteger idx, SQInteger count, int64_t* out)
 {
     const SQObject* e = elementsAt(v, idx, count);
     return e && integersOf(e, count, out);
-}
-
-int32_t narrow(int64_t value)
-{
-    return static_cast<int32_t>(value);
 }
 
 // Reads every element of the array at idx as an array, through `one` (called with the
@@ -191,72 +167,16 @@ void pushColor(HSQUIRRELVM v, QvGraphics::Color color)
                           QvGraphics::colorB(color)});
 }
 
-bool readColorAt(const SQObject& o, QvGraphics::Color& out)
-{
-    const SQObject* values;
-    int64_t e[4];
-    switch (sq_directarray(&o, &values)) {
-    case 1:
-        if (!integersOf(values, 1, e))
-            return false;
-        out = QvGraphics::makeColor(uint8_t(e[0]), 0xFF, 0xFF, 0xFF);
-        return true;
-    case 3:
-        if (!integersOf(values, 3, e))
-            return false;
-        out = QvGraphics::makeColor(0xFF, uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]));
-        return true;
-    case 4:
-        if (!integersOf(values, 4, e))
-            return false;
-        out = QvGraphics::makeColor(uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]), uint8_t(e[3]));
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool readColor(HSQUIRRELVM v, SQInteger idx, QvGraphics::Color& out)
 {
     const SQObject* o = slotAt(v, idx);
     return o && readColorAt(*o, out);
 }
 
-bool readPlacementAt(const SQObject& o, QvGraphics::Placement& out)
-{
-    const SQObject* values;
-    int64_t e[4];
-    switch (sq_directarray(&o, &values)) {
-    case 2:
-        if (!integersOf(values, 2, e))
-            return false;
-        out = {QvGraphics::Placement::POSITION, narrow(e[0]), narrow(e[1]), 0, 0};
-        return true;
-    case 4:
-        if (!integersOf(values, 4, e))
-            return false;
-        out = {QvGraphics::Placement::STRETCH, narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool readPlacement(HSQUIRRELVM v, SQInteger idx, QvGraphics::Placement& out)
 {
     const SQObject* o = slotAt(v, idx);
     return o && readPlacementAt(*o, out);
-}
-
-bool readRectAt(const SQObject& o, QvGraphics::Rect& out, bool atLeast)
-{
-    const SQObject* values;
-    const SQInteger n = sq_directarray(&o, &values);
-    int64_t e[4];
-    if (!(n == 4 || (atLeast && n > 4)) || !integersOf(values, 4, e))
-        return false;
-    out = {narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
-    return true;
 }
 
 bool readRect(HSQUIRRELVM v, SQInteger idx, QvGraphics::Rect& out, bool atLeast)

@@ -4,6 +4,7 @@
 // false for any other shape; the methods then answer false (or null) instead of throwing.
 #pragma once
 
+#include <sqdirect.h>
 #include <squirrel.h>
 
 #include <cstdint>
@@ -57,9 +58,99 @@ inline bool isDefaultArgument(const Script::CallFrame& frame, SQInteger idx)
 {
     return idx > frame.top() || frame.at(idx)._type == OT_NULL;
 }
-bool readColorAt(const SQObject& o, QvGraphics::Color& out);
-bool readPlacementAt(const SQObject& o, QvGraphics::Placement& out);
-bool readRectAt(const SQObject& o, QvGraphics::Rect& out, bool atLeast = false);
+// The colour, placement and rectangle readers are here in full: a sprite, a rectangle or a
+// text reads one or two of them per call, and the call would cost as much as the reading.
+namespace ValueDetail {
+
+// A number held in a value as an integer (floats truncated toward zero).
+inline bool integerOf(const SQObject& o, int64_t& out)
+{
+    if (o._type == OT_INTEGER) {
+        out = o._unVal.nInteger;
+        return true;
+    }
+    if (o._type == OT_FLOAT) {
+        out = Script::truncateFloat(o._unVal.fFloat);
+        return true;
+    }
+    return false;
+}
+
+// Reads `count` integers from the elements `e` into out.
+inline bool integersOf(const SQObject* e, SQInteger count, int64_t* out)
+{
+    for (SQInteger i = 0; i < count; ++i)
+        if (!integerOf(e[i], out[i]))
+            return false;
+    return true;
+}
+
+inline int32_t narrow(int64_t value)
+{
+    return static_cast<int32_t>(value);
+}
+
+} // namespace ValueDetail
+
+inline bool readColorAt(const SQObject& o, QvGraphics::Color& out)
+{
+    using namespace ValueDetail;
+    const SQObject* values;
+    int64_t e[4];
+    switch (sq_directarray(&o, &values)) {
+    case 1:
+        if (!integersOf(values, 1, e))
+            return false;
+        out = QvGraphics::makeColor(uint8_t(e[0]), 0xFF, 0xFF, 0xFF);
+        return true;
+    case 3:
+        if (!integersOf(values, 3, e))
+            return false;
+        out = QvGraphics::makeColor(0xFF, uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]));
+        return true;
+    case 4:
+        if (!integersOf(values, 4, e))
+            return false;
+        out = QvGraphics::makeColor(uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]), uint8_t(e[3]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool readPlacementAt(const SQObject& o, QvGraphics::Placement& out)
+{
+    using namespace ValueDetail;
+    const SQObject* values;
+    int64_t e[4];
+    switch (sq_directarray(&o, &values)) {
+    case 2:
+        if (!integersOf(values, 2, e))
+            return false;
+        out = {QvGraphics::Placement::POSITION, narrow(e[0]), narrow(e[1]), 0, 0};
+        return true;
+    case 4:
+        if (!integersOf(values, 4, e))
+            return false;
+        out = {QvGraphics::Placement::STRETCH, narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool readRectAt(const SQObject& o, QvGraphics::Rect& out, bool atLeast = false)
+{
+    using namespace ValueDetail;
+    const SQObject* values;
+    const SQInteger n = sq_directarray(&o, &values);
+    int64_t e[4];
+    if (!(n == 4 || (atLeast && n > 4)) || !integersOf(values, 4, e))
+        return false;
+    out = {narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
+    return true;
+}
+
 bool readRotationAt(const SQObject& o, QvGraphics::Rotation& out);
 bool readBlendAt(const SQObject& o, int& out);
 // These two may look the value up through the machine, which refreshes the frame.

@@ -356,9 +356,10 @@ SQInteger nativeEntry(HSQUIRRELVM v)
 }
 
 // The same for a member that reads its arguments from the frame: the frame is taken once,
-// `this` checked where it lies, and the member reads the rest from the same frame.
+// `this` checked where it lies, and the member reads the rest from the same frame. Such members
+// are the per-sprite drawing calls, so the member is folded into its entry (one call less).
 template<auto F>
-SQInteger frameEntry(HSQUIRRELVM v)
+[[gnu::flatten]] SQInteger frameEntry(HSQUIRRELVM v)
 {
     using C = typename MethodClass<F>::type;
     try {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 std::atomic<size_t> gInUse{0};
@@ -130,11 +131,34 @@ void giveBlock(void* p, size_t n)
     std::free(p);
 }
 
+// Every thread's parked bytes (see SqMemory.h); they are in gInUse but not in use.
+std::mutex gParkedLock;
+SqParkedBytes* gParked = nullptr;
+
+size_t parkedTotal()
+{
+    std::lock_guard<std::mutex> lock(gParkedLock);
+    size_t total = 0;
+    for (const SqParkedBytes* p = gParked; p; p = p->next)
+        total += __atomic_load_n(&p->bytes, __ATOMIC_RELAXED);
+    return total;
+}
+
+// The total is at least the bytes in use, so only a total past the limit needs the exact count.
+bool overLimit(size_t total)
+{
+    const size_t limit = gLimit.load(std::memory_order_relaxed);
+    if (!limit || total <= limit)
+        return false;
+    // Other threads may have counted and parked more since `total` was read.
+    const size_t parked = parkedTotal();
+    return parked < total && total - parked > limit;
+}
+
 void account(size_t n)
 {
     size_t before = gInUse.fetch_add(n, std::memory_order_relaxed);
-    size_t limit = gLimit.load(std::memory_order_relaxed);
-    if (limit && before + n > limit) {
+    if (overLimit(before + n)) {
         gInUse.fetch_sub(n, std::memory_order_relaxed);
         outOfMemory(n);
     }
@@ -152,14 +176,50 @@ void* sqAllocBytes(size_t n)
     return p;
 }
 
-void sqCountBytes(size_t n)
+void sqJoinParked(SqParkedBytes& p)
 {
-    account(n);
+    std::lock_guard<std::mutex> lock(gParkedLock);
+    if (p.joined)
+        return;
+    p.joined = true;
+    p.next = gParked;
+    gParked = &p;
 }
 
-void sqUncountBytes(size_t n)
+void sqLeaveParked(SqParkedBytes& p)
 {
-    gInUse.fetch_sub(n, std::memory_order_relaxed);
+    size_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(gParkedLock);
+        if (!p.joined)
+            return;
+        SqParkedBytes** link = &gParked;
+        while (*link != &p)
+            link = &(*link)->next;
+        *link = p.next;
+        p.joined = false;
+        bytes = __atomic_exchange_n(&p.bytes, size_t(0), __ATOMIC_RELAXED);
+    }
+    gInUse.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+namespace {
+[[gnu::noinline]] void unparkNearLimit(SqParkedBytes& p, size_t n)
+{
+    if (overLimit(gInUse.load(std::memory_order_relaxed))) {
+        sqParkBytes(p, n);
+        outOfMemory(n);
+    }
+}
+} // namespace
+
+void sqUnparkBytes(SqParkedBytes& p, size_t n)
+{
+    __atomic_store_n(&p.bytes, p.bytes - n, __ATOMIC_RELAXED);
+    // The total holds the parked bytes too: below the limit, the bytes in use are as well.
+    const size_t limit = gLimit.load(std::memory_order_relaxed);
+    if (limit && gInUse.load(std::memory_order_relaxed) > limit) [[unlikely]]
+        unparkNearLimit(p, n);
 }
 
 void sqFreeBytes(void* p, size_t n)
@@ -202,7 +262,13 @@ void* sqReallocBytes(void* p, size_t oldn, size_t n)
 extern "C" {
 void sq_setallocationlimit(SQUnsignedInteger bytes) { gLimit.store(static_cast<size_t>(bytes)); }
 SQUnsignedInteger sq_getallocationlimit(void) { return gLimit.load(); }
-SQUnsignedInteger sq_getallocatedbytes(void) { return gInUse.load(); }
+SQUnsignedInteger sq_getallocatedbytes(void)
+{
+    // While other threads run the figure is a moment's, as before; never below zero.
+    const size_t total = gInUse.load();
+    const size_t parked = parkedTotal();
+    return total > parked ? total - parked : 0;
+}
 void sq_setoutofmemoryhandler(SQOUTOFMEMORYHANDLER handler) { gHandler.store(handler); }
 
 // Blocks of host code and plugins are plain malloc blocks: a size passed back wrong only

@@ -12,10 +12,27 @@ void sqFreeBytes(void* p, size_t n);
 // Resizes a block from `oldn` to `n` bytes, in place where the allocator can.
 void* sqReallocBytes(void* p, size_t oldn, size_t n);
 
-// The count alone, for objects that keep their blocks while they wait to be reused: a waiting
-// object is not counted, and counting it again on reuse is held to the limit as a new one.
-void sqCountBytes(size_t n);
-void sqUncountBytes(size_t n);
+// Objects that keep their blocks while they wait to be reused on one thread: a waiting object
+// is left out of the reported count, and taking it again is held to the limit as a new one.
+// Its bytes stay in the shared total and the thread notes them in a count of its own, which
+// only it writes: parking and taking back cost no locked instruction, the reader subtracts.
+// (Atomic builtins rather than <atomic>, whose system headers bring macros such as L_SET that
+// the interpreter's labels would meet.)
+struct SqParkedBytes {
+    size_t bytes;              // written by the owning thread only, read atomically
+    SqParkedBytes* next;       // the list of every thread's count (under its lock)
+    bool joined;
+};
+// Adds a thread's count to the list (once, before its first park) and takes it off again with
+// the bytes still parked, which leave the total (when the thread frees what waits).
+void sqJoinParked(SqParkedBytes& p);
+void sqLeaveParked(SqParkedBytes& p);
+inline void sqParkBytes(SqParkedBytes& p, size_t n)
+{
+    __atomic_store_n(&p.bytes, p.bytes + n, __ATOMIC_RELAXED);
+}
+// Counts a parked object in again, held to the limit.
+void sqUnparkBytes(SqParkedBytes& p, size_t n);
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>

@@ -450,8 +450,8 @@ void SQTable::clear()
 namespace {
 // An array literal per call is the common case in drawing loops: a freed small array keeps its
 // element store and waits on this thread's list for its capacity, so the next array of that
-// capacity costs neither allocation. A waiting array is not counted as allocated; taking it
-// again is counted and held to the limit as a new one would be. Its object and store stay
+// capacity costs neither allocation. A waiting array is parked (SqMemory.h): not counted as
+// allocated; taking it again is held to the limit as a new one would be. Its object and store stay
 // poisoned under AddressSanitizer while it waits. The list links through _gcNext.
 constexpr size_t kWaitingCapacities = 17; // capacities 0 to 16
 constexpr uint32_t kWaitingPerCapacity = 64;
@@ -460,6 +460,7 @@ constexpr uint32_t kWaitingPerCapacity = 64;
 struct WaitingArrays {
     SQArray* head[kWaitingCapacities];
     uint32_t count[kWaitingCapacities];
+    SqParkedBytes parked;
     bool armed;  // the releaser is registered for this thread
     bool closed; // the releaser has run: later arrays are freed at once
 };
@@ -477,12 +478,13 @@ size_t waitingBytes(size_t capacity)
 }
 
 // Both blocks of a waiting array are plain malloc blocks (see SqMemory.cpp) and it holds
-// nothing, so they go straight back to the C heap; the count already left them.
+// nothing, so they go straight back to the C heap, and their parked bytes leave the total.
 struct WaitingReleaser {
     ~WaitingReleaser()
     {
         WaitingArrays& w = tWaiting;
         w.closed = true;
+        sqLeaveParked(w.parked);
         for (size_t c = 0; c < kWaitingCapacities; ++c) {
             while (SQArray* a = w.head[c]) {
                 QV_ASAN_UNPOISON(a, sizeof(SQArray));
@@ -508,14 +510,14 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
         if (SQArray* a = w.head[cap]) {
             QV_ASAN_UNPOISON(a, sizeof(SQArray));
             QV_ASAN_UNPOISON(a->_values.data(), cap * sizeof(SQObject));
-            sqCountBytes(waitingBytes(cap));
+            sqUnparkBytes(w.parked, waitingBytes(cap));
             w.head[cap] = nextWaiting(a);
             --w.count[cap];
             a->_uiRef = 0;
             a->_weakref = nullptr;
             a->_delegate = nullptr;
             linkCollectable(a, ss);
-            a->_values.resize(n);
+            a->_values.fillNulls(n); // empty, with room for cap >= n
             return a;
         }
     }
@@ -527,8 +529,13 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
 
 void SQArray::destroy()
 {
-    for (auto& o : _values)
-        sqClearSlot(o);
+    // Out of the collector's chain first: with no reference left either, nothing reaches the
+    // array while its elements are released (which may run code), so they are not cleared one
+    // by one, and a collection that runs meanwhile cannot take it apart a second time.
+    unlinkCollectable(this);
+    for (const SQObject& o : _values)
+        sqReleaseObj(o._type, o._unVal.pRefCounted);
+    _values.clear();
     const size_t cap = _values.capacity();
     WaitingArrays& w = tWaiting;
     if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || _weakref) {
@@ -538,10 +545,9 @@ void SQArray::destroy()
     if (!w.armed) {
         w.armed = true;
         static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
+        sqJoinParked(w.parked);
     }
-    _values.resize(0);
-    unlinkCollectable(this);
-    sqUncountBytes(waitingBytes(cap));
+    sqParkBytes(w.parked, waitingBytes(cap));
     _gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
     w.head[cap] = this;
     ++w.count[cap];

@@ -305,6 +305,15 @@ public:
         *_end++ = o;
     }
     void pop_back() { --_end; }
+    // Forgets the values without touching them (their references are the caller's).
+    void clear() { _end = _begin; }
+    // An empty store with room for n: n nulls.
+    void fillNulls(size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            _begin[i] = sqNull();
+        _end = _begin + n;
+    }
     // Shrinks without touching the values, or grows with nulls.
     void resize(size_t n)
     {

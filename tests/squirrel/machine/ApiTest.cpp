@@ -924,6 +924,28 @@ TEST(Api, ReusingAWaitingArrayIsHeldToTheLimit)
         ::testing::ExitedWithCode(1), "taking a waiting array.out of memory");
 }
 
+// Waiting arrays stay out of what the limit weighs: with many of them waiting and a limit
+// just above the bytes in use, an allocation that fits is made, one that does not is refused.
+TEST(Api, WaitingArraysDoNotCountAgainstTheLimit)
+{
+    EXPECT_EXIT(
+        {
+            Machine m;
+            HSQUIRRELVM v = m.vm();
+            for (int i = 0; i < 48; ++i)
+                sq_newarray(v, 8);
+            sq_pop(v, 48); // 48 arrays of 8 wait: far more bytes than the room left below
+            sq_setallocationlimit(sq_getallocatedbytes() + 4096);
+            sq_newuserdata(v, 2048);
+            sq_newarray(v, 8); // taken back from the waiting ones, within the limit
+            std::fputs("fits\n", stderr);
+            sq_newuserdata(v, 4096);
+            std::fputs("not held\n", stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "fits.out of memory");
+}
+
 // A waiting array's object and element store are poisoned: a native that kept a pointer into
 // an array it no longer holds is caught as before.
 TEST(Api, AWaitingArrayCannotBeRead)
