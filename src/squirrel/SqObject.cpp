@@ -648,6 +648,9 @@ SQUserData::~SQUserData() = default;
 
 void SQUserData::destroy()
 {
+    // Out of the collector's chain before the hook runs: a collection the hook starts must not
+    // find the dying object and take it apart a second time.
+    unlinkCollectable(this);
     if (_hook)
         _hook(data(), _size);
     size_t bytes = sizeof(SQUserData) + static_cast<size_t>(_size);
@@ -971,6 +974,8 @@ SQInstance::~SQInstance() { finalize(); }
 
 void SQInstance::destroy()
 {
+    // As for user data: a collection started by the hook must not reach the dying instance.
+    unlinkCollectable(this);
     if (_hook)
         _hook(_userpointer, static_cast<SQInteger>(_udsize));
     _hook = nullptr;

@@ -422,6 +422,42 @@ TEST(Api, ReleaseHookFindsItsDyingContainerGone)
     sq_release(vm, &weak);
 }
 
+// A release hook may run a collection while instances and user data are being freed: the dying
+// objects are out of the collector's reach by then, so none is taken apart twice (the sanitizer
+// build reports it if one is).
+TEST(Api, ReleaseHooksMayCollect)
+{
+    Machine m;
+    static HSQUIRRELVM vm;
+    static int hooks;
+    vm = m.vm();
+    hooks = 0;
+    auto collect = [](SQUserPointer, SQInteger) -> SQInteger {
+        ++hooks;
+        sq_collectgarbage(vm);
+        return 1;
+    };
+    ASSERT_TRUE(m.run("class K { v = null; } ::K <- K;").ok);
+    SQInteger base = sq_gettop(vm);
+    sq_pushroottable(vm);
+    sq_pushstring(vm, _SC("K"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(vm, -2)));
+    sq_setreleasehook(vm, -1, collect);
+    sq_settop(vm, base);
+    ASSERT_TRUE(m.run("::held <- []; for (local i = 0; i < 20; ++i) { local k = ::K(); k.v = [i, {}]; ::held.append(k); }").ok);
+    sq_newarray(vm, 0);
+    for (int i = 0; i < 20; ++i) {
+        sq_newuserdata(vm, 16);
+        sq_setreleasehook(vm, -1, collect);
+        sq_arrayappend(vm, -2);
+    }
+    sq_settop(vm, base); // frees the user data, each hook collecting
+    EXPECT_EQ(hooks, 20);
+    ASSERT_TRUE(m.run("::held = null;").ok); // frees the instances, each hook collecting
+    EXPECT_EQ(hooks, 40);
+    sq_collectgarbage(vm);
+}
+
 // An instance with user data that the cycle collector frees has lost its class by then: its
 // release hook still gets the user data's size, and every byte it took is given back.
 TEST(Api, CollectedInstancesGiveBackTheirUserData)
