@@ -501,7 +501,11 @@ struct WaitingReleaser {
 thread_local WaitingReleaser tWaitingReleaser;
 } // namespace
 
-SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
+namespace {
+// An array of `size` slots with room for `capacity`: a waiting one of that capacity if there is
+// one, else a new one. The slots hold nulls unless the caller writes them itself.
+template <bool Nulls>
+[[gnu::always_inline]] inline SQArray* makeArray(SQSharedState* ss, SQInteger size, SQInteger capacity)
 {
     const size_t n = static_cast<size_t>(size);
     const size_t cap = capacity > size ? static_cast<size_t>(capacity) : n;
@@ -517,7 +521,10 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
             a->_weakref = nullptr;
             a->_delegate = nullptr;
             linkCollectable(a, ss);
-            a->_values.fillNulls(n); // empty, with room for cap >= n
+            if constexpr (Nulls)
+                a->_values.fillNulls(n); // empty, with room for cap >= n
+            else
+                a->_values.takeUnwritten(n);
             return a;
         }
     }
@@ -526,6 +533,42 @@ SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
     a->_values.resize(n);
     return a;
 }
+} // namespace
+
+SQArray* SQArray::create(SQSharedState* ss, SQInteger size, SQInteger capacity)
+{
+    return makeArray<true>(ss, size, capacity);
+}
+
+SQArray* SQArray::createUnwritten(SQSharedState* ss, SQInteger size, SQInteger capacity)
+{
+    return makeArray<false>(ss, size, capacity);
+}
+
+namespace {
+// The end of an array that holds no values any more and is out of the collector's chain: a
+// small one waits to be reused with its element store, any other goes.
+void retireArray(SQArray* a)
+{
+    const size_t cap = a->_values.capacity();
+    WaitingArrays& w = tWaiting;
+    if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || a->_weakref) {
+        delete a;
+        return;
+    }
+    if (!w.armed) {
+        w.armed = true;
+        static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
+        sqJoinParked(w.parked);
+    }
+    sqParkBytes(w.parked, waitingBytes(cap));
+    a->_gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
+    w.head[cap] = a;
+    ++w.count[cap];
+    QV_ASAN_POISON(a->_values.data(), cap * sizeof(SQObject));
+    QV_ASAN_POISON(a, sizeof(SQArray));
+}
+} // namespace
 
 void SQArray::destroy()
 {
@@ -536,23 +579,25 @@ void SQArray::destroy()
     for (const SQObject& o : _values)
         sqReleaseObj(o._type, o._unVal.pRefCounted);
     _values.clear();
-    const size_t cap = _values.capacity();
-    WaitingArrays& w = tWaiting;
-    if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || _weakref) {
-        delete this;
-        return;
+    retireArray(this);
+}
+
+void sqReleaseArrayZero(SQArray* a)
+{
+    // Numbers and other plain values release nothing and run no code, so such an array needs
+    // neither the release queue nor a weak reference's clearing: it is retired at once.
+    if (!a->_weakref) {
+        unsigned types = 0;
+        for (const SQObject& o : a->_values)
+            types |= static_cast<unsigned>(o._type);
+        if (!(types & SQOBJECT_REF_COUNTED)) {
+            unlinkCollectable(a);
+            a->_values.clear();
+            retireArray(a);
+            return;
+        }
     }
-    if (!w.armed) {
-        w.armed = true;
-        static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
-        sqJoinParked(w.parked);
-    }
-    sqParkBytes(w.parked, waitingBytes(cap));
-    _gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
-    w.head[cap] = this;
-    ++w.count[cap];
-    QV_ASAN_POISON(_values.data(), cap * sizeof(SQObject));
-    QV_ASAN_POISON(this, sizeof(SQArray));
+    sqReleaseZero(a);
 }
 
 SQArray::~SQArray()

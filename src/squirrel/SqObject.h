@@ -314,6 +314,8 @@ public:
             _begin[i] = sqNull();
         _end = _begin + n;
     }
+    // An empty store with room for n: n slots the caller writes before anything reads them.
+    void takeUnwritten(size_t n) { _end = _begin + n; }
     // Shrinks without touching the values, or grows with nulls.
     void resize(size_t n)
     {
@@ -365,6 +367,9 @@ struct SQArray : SQCollectable {
     SqObjVec _values; // each element owns its reference
     // `size` nulls, with room for `capacity` elements (a hint: at least `size`).
     static SQArray* create(SQSharedState* ss, SQInteger size, SQInteger capacity = 0);
+    // The same with the `size` slots unwritten: the caller fills every one (with a value whose
+    // reference it gives the array) before the array can be seen, as a literal's handler does.
+    static SQArray* createUnwritten(SQSharedState* ss, SQInteger size, SQInteger capacity);
     using SQCollectable::SQCollectable;
     ~SQArray() override;
     // A small array waits to be reused with its element store (see SqObject.cpp).
@@ -380,6 +385,10 @@ struct SQArray : SQCollectable {
     void pop();
     SQArray* clone() const;
 };
+
+// Frees an array whose count reached zero: one of plain values directly, any other through
+// sqReleaseZero.
+void sqReleaseArrayZero(SQArray* a);
 
 // ---- user data ------------------------------------------------------------------------------
 

@@ -193,6 +193,21 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
     return true;
 }
 
+namespace {
+// A slot whose reference was its object's last: nulled before anything is freed. Most often the
+// object is an argument's array literal of numbers, which has a direct path.
+[[gnu::noinline]] void releaseLastInSlot(SQObject* slot)
+{
+    SQRefCounted* const p = slot->_unVal.pRefCounted;
+    const SQObjectType t = slot->_type;
+    *slot = sqNull();
+    if (t == OT_ARRAY)
+        sqReleaseArrayZero(static_cast<SQArray*>(p));
+    else
+        sqReleaseZero(p);
+}
+} // namespace
+
 // The caller holds the native closure (its stack slot and a reference of its own) for the
 // whole call. A native call is the hot path of every bound method: the frame is set up in
 // place, the checks run only for closures that declare them, and the result's reference moves
@@ -259,10 +274,10 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         for (SQObject* slot = stk + top; slot != stk + base;) {
             --slot;
             if (slot->_type & SQOBJECT_REF_COUNTED) {
-                SQRefCounted* const p = slot->_unVal.pRefCounted;
-                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
-                if (--p->_uiRef == 0)
-                    sqReleaseZero(p);
+                if (--slot->_unVal.pRefCounted->_uiRef == 0)
+                    releaseLastInSlot(slot);
+                else
+                    std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             } else {
                 std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             }
@@ -1168,7 +1183,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         CASE(NEWARRAYL): {
             // the literal's leading plain elements go straight into the new array
             const size_t count = i.a;
-            SQArray* a = SQArray::create(_ss, static_cast<SQInteger>(count), std::min<int32_t>(i.arg, kLiteralReserve));
+            // every slot is written below, with nothing in between that could see the array
+            SQArray* a = SQArray::createUnwritten(_ss, static_cast<SQInteger>(count), std::min<int32_t>(i.arg, kLiteralReserve));
             const SQObject* locals = bp;
             for (size_t k = 0; k < count; ++k) {
                 const int32_t arg = ip[2 * k].arg;

@@ -1017,6 +1017,139 @@ TEST(Api, AWaitingArrayCannotBeRead)
 #endif
 }
 
+// An array a native call takes as an argument dies when the call returns: one of plain values
+// goes back to wait for reuse directly, one that holds references releases them (release hooks
+// run), one with a weak reference leaves it null, one the native kept lives on. Array literals
+// built in reused arrays hold exactly their own elements.
+HSQOBJECT gKeptArray;
+HSQOBJECT gArrayWeak;
+int gArrayHooks = 0;
+
+SQInteger arraySum(HSQUIRRELVM v)
+{
+    // "length:sum of the integers" read from C, so the check does not build arrays itself
+    SQInteger sum = 0;
+    const SQInteger n = sq_getsize(v, 2);
+    for (SQInteger i = 0; i < n; ++i) {
+        sq_pushinteger(v, i);
+        sq_get(v, 2);
+        SQInteger x = 0;
+        if (sq_gettype(v, -1) == OT_INTEGER)
+            sq_getinteger(v, -1, &x);
+        sum += x;
+        sq_pop(v, 1);
+    }
+    sq_pushinteger(v, n * 1000000 + sum);
+    return 1;
+}
+
+SQInteger arrayKeep(HSQUIRRELVM v)
+{
+    sq_release(v, &gKeptArray);
+    sq_resetobject(&gKeptArray);
+    sq_getstackobj(v, 2, &gKeptArray);
+    sq_addref(v, &gKeptArray);
+    return 0;
+}
+
+SQInteger arrayKept(HSQUIRRELVM v)
+{
+    sq_pushobject(v, gKeptArray);
+    return 1;
+}
+
+SQInteger arrayWatch(HSQUIRRELVM v)
+{
+    sq_release(v, &gArrayWeak);
+    sq_resetobject(&gArrayWeak);
+    sq_weakref(v, 2);
+    sq_getstackobj(v, -1, &gArrayWeak);
+    sq_addref(v, &gArrayWeak);
+    sq_pop(v, 1);
+    return 0;
+}
+
+SQInteger arrayWatchedAlive(HSQUIRRELVM v)
+{
+    sq_pushobject(v, gArrayWeak);
+    sq_getweakrefval(v, -1);
+    sq_pushbool(v, sq_gettype(v, -1) != OT_NULL);
+    return 1;
+}
+
+SQInteger hookedThing(HSQUIRRELVM v)
+{
+    sq_newuserdata(v, 8);
+    sq_setreleasehook(v, -1, [](SQUserPointer, SQInteger) -> SQInteger {
+        ++gArrayHooks;
+        return 1;
+    });
+    return 1;
+}
+
+SQInteger arrayHooks(HSQUIRRELVM v)
+{
+    sq_pushinteger(v, gArrayHooks);
+    return 1;
+}
+
+constexpr char kArgumentArrays[] = R"(
+    local bad = 0;
+    for (local round = 0; round < 4; ++round) {
+        for (local x = 0; x < 12; ++x) {
+            local y = x * 3;
+            if (sum([x, y, x, y]) != 4000000 + 2 * (x + y)) ++bad;
+            if (sum([x, 7, 2.5, null, true, y]) != 6000000 + x + 7 + y) ++bad;
+            if (sum([x, y, "s" + x, [x], {a = y}]) != 5000000 + x + y) ++bad;
+            if (sum([x]) != 1000000 + x || sum([]) != 0) ++bad;
+            local h = hooks();
+            sum([x, thing(), y]);
+            if (hooks() != h + 1) ++bad;
+            watch([x, y, x]);
+            if (watched()) ++bad;
+            watch([x, [y], "t"]);
+            if (watched()) ++bad;
+            keep([y, x, y, x]);
+            local k = kept();
+            if (k.len() != 4 || k[0] != y || k[1] != x || k[3] != x) ++bad;
+            local d = [x, y, x, y, x, y, x];
+            if (d[6] != x || d[5] != y || d.len() != 7) ++bad;
+        }
+    }
+    out(bad);
+)";
+
+TEST(Api, ArgumentArraysAreFreedWhenTheNativeReturns)
+{
+    sq_resetobject(&gKeptArray);
+    sq_resetobject(&gArrayWeak);
+    gArrayHooks = 0;
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    setGlobal(v, _SC("sum"), arraySum, 2, _SC(".a"));
+    setGlobal(v, _SC("keep"), arrayKeep, 2, _SC(".a"));
+    setGlobal(v, _SC("kept"), arrayKept);
+    setGlobal(v, _SC("watch"), arrayWatch, 2, _SC(".a"));
+    setGlobal(v, _SC("watched"), arrayWatchedAlive);
+    setGlobal(v, _SC("thing"), hookedThing);
+    setGlobal(v, _SC("hooks"), arrayHooks);
+    Result r = m.run(kArgumentArrays);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "0");
+    EXPECT_EQ(gArrayHooks, 4 * 12);
+    sq_collectgarbage(v);
+    const SQUnsignedInteger settled = sq_getallocatedbytes();
+    for (int round = 0; round < 2; ++round) {
+        r = m.run(kArgumentArrays);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.output, "0");
+        sq_collectgarbage(v);
+        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
+    }
+    sq_release(v, &gKeptArray);
+    sq_release(v, &gArrayWeak);
+}
+
 TEST(Api, AllocationLimitEndsWithAReport)
 {
     EXPECT_EXIT(
