@@ -546,27 +546,44 @@ SQArray* SQArray::createUnwritten(SQSharedState* ss, SQInteger size, SQInteger c
 }
 
 namespace {
-// The end of an array that holds no values any more and is out of the collector's chain: a
-// small one waits to be reused with its element store, any other goes.
-void retireArray(SQArray* a)
+// A small array with no values left joins those waiting with its capacity.
+[[gnu::always_inline]] inline void parkArray(WaitingArrays& w, SQArray* a, size_t cap)
 {
-    const size_t cap = a->_values.capacity();
-    WaitingArrays& w = tWaiting;
-    if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || a->_weakref) {
-        delete a;
-        return;
-    }
-    if (!w.armed) {
-        w.armed = true;
-        static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
-        sqJoinParked(w.parked);
-    }
     sqParkBytes(w.parked, waitingBytes(cap));
     a->_gcNext = reinterpret_cast<SQCollectable*>(w.head[cap]);
     w.head[cap] = a;
     ++w.count[cap];
     QV_ASAN_POISON(a->_values.data(), cap * sizeof(SQObject));
     QV_ASAN_POISON(a, sizeof(SQArray));
+}
+
+// The rare ends of retireArray, kept out of its way (each a tail call, so the common path
+// saves no registers): the first array to wait on this thread registers the releaser, and an
+// array that will not wait goes.
+[[gnu::cold, gnu::noinline]] void armAndPark(WaitingArrays& w, SQArray* a, size_t cap)
+{
+    w.armed = true;
+    static_cast<void>(&tWaitingReleaser); // registers the releaser for this thread
+    sqJoinParked(w.parked);
+    parkArray(w, a, cap);
+}
+
+[[gnu::cold, gnu::noinline]] void dropArray(SQArray* a)
+{
+    delete a;
+}
+
+// The end of an array that holds no values any more and is out of the collector's chain: a
+// small one waits to be reused with its element store, any other goes.
+[[gnu::always_inline]] inline void retireArray(SQArray* a)
+{
+    const size_t cap = a->_values.capacity();
+    WaitingArrays& w = tWaiting;
+    if (cap >= kWaitingCapacities || w.count[cap] >= kWaitingPerCapacity || w.closed || a->_weakref)
+        return dropArray(a);
+    if (!w.armed)
+        return armAndPark(w, a, cap);
+    parkArray(w, a, cap);
 }
 } // namespace
 
@@ -586,18 +603,14 @@ void sqReleaseArrayZero(SQArray* a)
 {
     // Numbers and other plain values release nothing and run no code, so such an array needs
     // neither the release queue nor a weak reference's clearing: it is retired at once.
-    if (!a->_weakref) {
-        unsigned types = 0;
-        for (const SQObject& o : a->_values)
-            types |= static_cast<unsigned>(o._type);
-        if (!(types & SQOBJECT_REF_COUNTED)) {
-            unlinkCollectable(a);
-            a->_values.clear();
-            retireArray(a);
-            return;
-        }
-    }
-    sqReleaseZero(a);
+    if (a->_weakref)
+        return sqReleaseZero(a);
+    for (const SQObject& o : a->_values)
+        if (o._type & SQOBJECT_REF_COUNTED)
+            return sqReleaseZero(a);
+    unlinkCollectable(a);
+    a->_values.clear();
+    retireArray(a);
 }
 
 SQArray::~SQArray()
