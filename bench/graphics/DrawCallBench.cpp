@@ -182,25 +182,39 @@ void BM_ZeroSizeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ZeroSizeFrame)->Unit(benchmark::kMillisecond);
 
+// The screen canvas's engine, for the C++ benchmarks' images.
+IEngine& screenEngine() {
+    return *getScreenCanvas()->getRenderer().getEngine();
+}
+
+// One frame of kSprites items on the screen canvas, at positions that move every frame as the
+// script's do, read back so that the device's work is inside the measurement.
+template <class DrawItem>
+void screenFrame(DrawItem drawItem) {
+    static const auto screen = getScreenCanvas();
+    static int frame = 0;
+    ++frame;
+    const int dx = frame % 608, dy = (frame * 2) % 448;
+    screen->begin();
+    screen->clear(0xFF000000);
+    for (int i = 0; i < kSprites; ++i) {
+        const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
+        drawItem(*screen, x, y);
+    }
+    screen->end();
+    PixelBlock pixel;
+    readPixels(*screen, 0, 0, 1, 1, pixel);
+}
+
 // What the script's frame of zero-size sprites costs below the script: the canvas, the
 // renderer and OpenGL (vertex upload and the driver's vertex work; nothing is rasterised), the
 // same calls as the script makes after reading its arguments, the frame read back likewise.
 void BM_CanvasZeroSizeOpenGl(benchmark::State& state) {
     run(state, [](Session&) {
-        static const auto screen = getScreenCanvas();
-        static Image sprite(screen->getRenderer().getEngine()->createTexture(32, 32, FORMAT_ARGB));
-        static int frame = 0;
-        ++frame;
-        const int dx = frame % 608, dy = (frame * 2) % 448;
-        screen->begin();
-        screen->clear(0xFF000000);
-        for (int i = 0; i < kSprites; ++i) {
-            const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
-            screen->drawImage(&sprite, {Placement::STRETCH, x, y, x, y}, Rotation{}, nullptr, NORMAL, 0xFFFFFFFF);
-        }
-        screen->end();
-        PixelBlock pixel;
-        readPixels(*screen, 0, 0, 1, 1, pixel);
+        static Image sprite(screenEngine().createTexture(32, 32, FORMAT_ARGB));
+        screenFrame([](Canvas& screen, int x, int y) {
+            screen.drawImage(&sprite, {Placement::STRETCH, x, y, x, y}, Rotation{}, nullptr, NORMAL, 0xFFFFFFFF);
+        });
     });
 }
 BENCHMARK(BM_CanvasZeroSizeOpenGl)->Unit(benchmark::kMillisecond);
@@ -211,34 +225,14 @@ BENCHMARK(BM_CanvasZeroSizeOpenGl)->Unit(benchmark::kMillisecond);
 void BM_CanvasShapesOpenGl(benchmark::State& state) {
     const bool rects = state.range(0) != 0;
     run(state, rects ? +[](Session&) {
-        static const auto screen = getScreenCanvas();
-        static int frame = 0;
-        ++frame;
-        const int dx = frame % 608, dy = (frame * 2) % 448;
-        screen->begin();
-        screen->clear(0xFF000000);
-        for (int i = 0; i < kSprites; ++i) {
-            const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
-            drawRectangle(*screen, x, y, x + 32, y + 32, PAINT_FILL, nullptr, NORMAL, 0xCCFF8033);
-        }
-        screen->end();
-        PixelBlock pixel;
-        readPixels(*screen, 0, 0, 1, 1, pixel);
+        screenFrame([](Canvas& screen, int x, int y) {
+            drawRectangle(screen, x, y, x + 32, y + 32, PAINT_FILL, nullptr, NORMAL, 0xCCFF8033);
+        });
     } : +[](Session&) {
-        static const auto screen = getScreenCanvas();
-        static Image sprite(screen->getRenderer().getEngine()->createTexture(32, 32, FORMAT_ARGB));
-        static int frame = 0;
-        ++frame;
-        const int dx = frame % 608, dy = (frame * 2) % 448;
-        screen->begin();
-        screen->clear(0xFF000000);
-        for (int i = 0; i < kSprites; ++i) {
-            const int x = ((i * 37) % 608 + dx) % 608, y = ((i * 53) % 448 + dy) % 448;
-            screen->drawImage(&sprite, {Placement::STRETCH, x, y, x + 4, y + 4}, Rotation{}, nullptr, NORMAL, 0xFFFFFFFF);
-        }
-        screen->end();
-        PixelBlock pixel;
-        readPixels(*screen, 0, 0, 1, 1, pixel);
+        static Image sprite(screenEngine().createTexture(32, 32, FORMAT_ARGB));
+        screenFrame([](Canvas& screen, int x, int y) {
+            screen.drawImage(&sprite, {Placement::STRETCH, x, y, x + 4, y + 4}, Rotation{}, nullptr, NORMAL, 0xFFFFFFFF);
+        });
     });
 }
 BENCHMARK(BM_CanvasShapesOpenGl)->ArgName("rects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -93,20 +93,28 @@ const SQObject* elementsAt(HSQUIRRELVM v, SQInteger idx, SQInteger count)
     return arrayAt(v, idx, values) >= count ? values : nullptr;
 }
 
-// The wrapper of an Image or Canvas instance (or of a script class derived from one), found
-// by one tag compare where it lies; null for anything else, which then goes through the binding
-// layer's base lookup (videos, and classes tagged by other code).
-SuImage* knownImage(const SQObject& o)
+// The wrapper of an instance of class A or B (or of a script class derived from one), as
+// their common base, found by one tag compare where it lies; null for anything else, which then
+// goes through the binding layer's base lookup (other subclasses, and classes tagged by other
+// code).
+template<class Base, class A, class B>
+Base* knownInstance(const SQObject& o)
 {
     SQUserPointer tag = nullptr;
     void* up = sq_directinstance(&o, &tag);
     if (!up)
         return nullptr;
-    if (tag == Script::typeOf<ScImage>())
-        return static_cast<ScImage*>(up);
-    if (tag == Script::typeOf<ScCanvas>())
-        return static_cast<ScCanvas*>(up);
+    if (tag == Script::typeOf<A>())
+        return static_cast<A*>(up);
+    if (tag == Script::typeOf<B>())
+        return static_cast<B*>(up);
     return nullptr;
+}
+
+// Images and canvases; videos go through the base lookup.
+SuImage* knownImage(const SQObject& o)
+{
+    return knownInstance<SuImage, ScImage, ScCanvas>(o);
 }
 
 // Reads `count` integers from the array at idx into out.
@@ -297,35 +305,32 @@ bool readEffect(Script::CallFrame& frame, SQInteger idx, std::shared_ptr<QvGraph
     return ok;
 }
 
-SuImage* readImage(Script::CallFrame& frame, SQInteger idx)
+namespace {
+// An argument's wrapper as Base: an instance of A or B by one tag compare where it lies,
+// anything else through the binding layer's base lookup (which may move the stack, so the
+// frame is refreshed).
+template<class Base, class A, class B>
+Base* readWrapper(Script::CallFrame& frame, SQInteger idx)
 {
     const SQObject& o = frame.at(idx);
     if (o._type != OT_INSTANCE)
         return nullptr;
-    if (SuImage* image = knownImage(o))
-        return image;
-    SuImage* image = Script::instanceAs<SuImage>(frame.vm(), idx);
+    if (Base* known = knownInstance<Base, A, B>(o))
+        return known;
+    Base* found = Script::instanceAs<Base>(frame.vm(), idx);
     frame.refresh();
-    return image;
+    return found;
+}
+} // namespace
+
+SuImage* readImage(Script::CallFrame& frame, SQInteger idx)
+{
+    return readWrapper<SuImage, ScImage, ScCanvas>(frame, idx);
 }
 
 SuFont* readFont(Script::CallFrame& frame, SQInteger idx)
 {
-    const SQObject& o = frame.at(idx);
-    if (o._type != OT_INSTANCE)
-        return nullptr;
-    // Both font classes by one tag compare where they lie; anything else through the binding
-    // layer's base lookup.
-    SQUserPointer tag = nullptr;
-    if (void* up = sq_directinstance(&o, &tag)) {
-        if (tag == Script::typeOf<ScFont>())
-            return static_cast<ScFont*>(up);
-        if (tag == Script::typeOf<ScFontG>())
-            return static_cast<ScFontG*>(up);
-    }
-    SuFont* font = Script::instanceAs<SuFont>(frame.vm(), idx);
-    frame.refresh();
-    return font;
+    return readWrapper<SuFont, ScFont, ScFontG>(frame, idx);
 }
 
 } // namespace Quorvantis

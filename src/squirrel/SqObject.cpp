@@ -499,9 +499,7 @@ struct WaitingReleaser {
     }
 };
 thread_local WaitingReleaser tWaitingReleaser;
-} // namespace
 
-namespace {
 // An array of `size` slots with room for `capacity`: a waiting one of that capacity if there is
 // one, else a new one. The slots hold nulls unless the caller writes them itself.
 template <bool Nulls>

@@ -658,9 +658,6 @@ namespace {
             return true;
         }
         switch (op) {
-        case AR_ADD: out = sqInt(static_cast<SQInteger>(ux + uy)); return true;
-        case AR_SUB: out = sqInt(static_cast<SQInteger>(ux - uy)); return true;
-        case AR_MUL: out = sqInt(static_cast<SQInteger>(ux * uy)); return true;
         case AR_DIV:
             if (y == 0 || y == -1)
                 return false; // errors and the wrap-around case take the slow path
@@ -716,8 +713,6 @@ static inline void setIntSlot(SQObject& d, SQInteger v)
     sqReleaseObj(old._type, old._unVal.pRefCounted);
 }
 
-// Whether a try of the run that started at frame `stopFrame` is active. A generator resumed
-// by that run belongs to it: its errors are reported only when no such try catches them.
 // A resumed generator's open trys go back on the machine's list, now for its new frame.
 static void restoreTraps(std::vector<SqTrap>& saved, std::vector<SqTrap>& traps, SQInteger frameIndex)
 {
@@ -728,6 +723,8 @@ static void restoreTraps(std::vector<SqTrap>& saved, std::vector<SqTrap>& traps,
     saved.clear();
 }
 
+// Whether a try of the run that started at frame `stopFrame` is active. A generator resumed
+// by that run belongs to it: its errors are reported only when no such try catches them.
 static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
 {
     return !traps.empty() && traps.back().frameIndex >= stopFrame;

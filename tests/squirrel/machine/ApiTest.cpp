@@ -854,21 +854,28 @@ constexpr char kChurn[] = R"(
     out(bad);
 )";
 
+// Runs `program` `rounds` more times on a machine it has run on: each run prints "0", and
+// once collected leaves the allocated bytes where the runs before it left them.
+void expectRerunsKeepTheCount(Machine& m, const char* program, int rounds)
+{
+    sq_collectgarbage(m.vm());
+    const SQUnsignedInteger settled = sq_getallocatedbytes();
+    for (int round = 0; round < rounds; ++round) {
+        Result r = m.run(program);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.output, "0");
+        sq_collectgarbage(m.vm());
+        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
+    }
+}
+
 TEST(Api, SmallBlocksKeepTheirContentsAndTheCountStaysExact)
 {
     Machine m;
     Result r = m.run(kChurn);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.output, "0");
-    sq_collectgarbage(m.vm());
-    const SQUnsignedInteger settled = sq_getallocatedbytes();
-    for (int round = 0; round < 3; ++round) {
-        r = m.run(kChurn);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.output, "0");
-        sq_collectgarbage(m.vm());
-        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
-    }
+    expectRerunsKeepTheCount(m, kChurn, 3);
 }
 
 // Machines on threads of their own: each thread keeps its freed blocks, and gives them back
@@ -926,15 +933,7 @@ TEST(Api, WaitingArraysComeBackEmptyAndTheCountStaysExact)
     Result r = m.run(kArrayReuse);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.output, "0");
-    sq_collectgarbage(m.vm());
-    const SQUnsignedInteger settled = sq_getallocatedbytes();
-    for (int round = 0; round < 3; ++round) {
-        r = m.run(kArrayReuse);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.output, "0");
-        sq_collectgarbage(m.vm());
-        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
-    }
+    expectRerunsKeepTheCount(m, kArrayReuse, 3);
 }
 
 // Taking a waiting array again is an allocation like any other: held to the limit.
@@ -1137,15 +1136,7 @@ TEST(Api, ArgumentArraysAreFreedWhenTheNativeReturns)
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.output, "0");
     EXPECT_EQ(gArrayHooks, 4 * 12);
-    sq_collectgarbage(v);
-    const SQUnsignedInteger settled = sq_getallocatedbytes();
-    for (int round = 0; round < 2; ++round) {
-        r = m.run(kArgumentArrays);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.output, "0");
-        sq_collectgarbage(v);
-        EXPECT_EQ(sq_getallocatedbytes(), settled) << "round " << round;
-    }
+    expectRerunsKeepTheCount(m, kArgumentArrays, 2);
     sq_release(v, &gKeptArray);
     sq_release(v, &gArrayWeak);
 }
