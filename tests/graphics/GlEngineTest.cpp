@@ -6,6 +6,7 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/Context.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 #include <cmath>
@@ -107,10 +108,32 @@ TEST_F(GlEngineTest, SetTargetSetsTheViewportAndEmptyRestoresTheBackBuffer) {
     EXPECT_EQ(engine->getTargetHeight(), kHeight);
 }
 
+// Every blend mode, for a vertex colour alone, a translucent texel under a vertex colour, and
+// an effect's program: each source's own colour and alpha go into the mode's equation.
 TEST_F(GlEngineTest, BlendModesFollowTheirEquations) {
     const Color dst = makeColor(128, 64, 128, 192);
     const Color src = makeColor(64, 200, 100, 40);
+    const Color texel = makeColor(160, 255, 96, 200);
     auto f = [](Color c, int shift) { return double((c >> shift) & 0xFF) / 255.0; };
+    auto texture = engine->createTexture(4, 4, FORMAT_ARGB);
+    {
+        auto b = texture->lock();
+        for (std::uint32_t y = 0; y < 4; ++y)
+            for (std::uint32_t x = 0; x < 4; ++x) std::memcpy(b->pixelAt(x, y), &texel, 4);
+    }
+    texture->unlock();
+    struct Source {
+        const char* name;
+        std::shared_ptr<ITexture> texture;
+        std::shared_ptr<IEffect2d> effect;
+        std::function<double(int shift)> value; // a channel (shift 0, 8, 16) or alpha (24), 0 to 1
+    };
+    const Source sources[] = {
+        {"vertex colour", nullptr, nullptr, [&](int shift) { return f(src, shift); }},
+        {"texel under a vertex colour", texture, nullptr, [&](int shift) { return f(src, shift) * f(texel, shift); }},
+        {"negative effect", nullptr, createNegaEffect(),
+         [&](int shift) { return shift == 24 ? f(src, 24) : 1.0 - f(src, shift); }},
+    };
     struct Case {
         int mode;
         double (*color)(double s, double d, double sa);
@@ -124,18 +147,22 @@ TEST_F(GlEngineTest, BlendModesFollowTheirEquations) {
         {COLORCOPY, [](double s, double d, double sa) { return s * sa + d * (1 - sa); }, [](double, double da) { return da; }},
         {ALPHACOPY, [](double, double d, double) { return d; }, [](double sa, double) { return sa; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        engine->setTarget(nullptr);
-        engine->clear(dst);
-        ASSERT_TRUE(draw(nullptr, quad(4, 4, 8, 8, src), c.mode));
-        auto channel = [&](int shift) {
-            const double v = c.color(f(src, shift), f(dst, shift), f(src, 24));
-            return Color(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)) << shift;
-        };
-        const Color alpha = Color(std::lround(std::clamp(c.alpha(f(src, 24), f(dst, 24)), 0.0, 1.0) * 255.0)) << 24;
-        EXPECT_TRUE(near(backPixel(7, 7), alpha | channel(16) | channel(8) | channel(0), 1));
-        EXPECT_EQ(backPixel(2, 2), dst);
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.mode);
+            engine->setTarget(nullptr);
+            engine->clear(dst);
+            ASSERT_TRUE(draw(nullptr, quad(4, 4, 8, 8, src), c.mode, source.texture, source.effect));
+            const double sa = source.value(24);
+            auto channel = [&](int shift) {
+                const double v = c.color(source.value(shift), f(dst, shift), sa);
+                return Color(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)) << shift;
+            };
+            const Color alpha = Color(std::lround(std::clamp(c.alpha(sa, f(dst, 24)), 0.0, 1.0) * 255.0)) << 24;
+            EXPECT_TRUE(near(backPixel(7, 7), alpha | channel(16) | channel(8) | channel(0), 1));
+            EXPECT_EQ(backPixel(2, 2), dst);
+        }
     }
 }
 

@@ -31,6 +31,7 @@ GlShader::PassState readPassStates(std::string_view text) {
         pass.cullCcw |= line.find("cull_ccw") != line.npos;
         pass.blendAlpha |= line.find("blend_alpha") != line.npos;
         pass.clip3d |= line.find("clip_3d") != line.npos;
+        pass.premultiplied |= line.find("premultiplied") != line.npos;
     }
     return pass;
 }
@@ -355,6 +356,7 @@ bool GlShader::begin() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         device_->passBlends = true;
     }
+    if (pass_.premultiplied) device_->setPremultiplied(true);
     bindTextures();
     begun_ = true;
     return true;
@@ -369,6 +371,7 @@ bool GlShader::end() {
         device_->applyBlend();
         device_->passBlends = false;
     }
+    if (pass_.premultiplied) device_->setPremultiplied(false);
     return true;
 }
 
