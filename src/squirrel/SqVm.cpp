@@ -729,17 +729,20 @@ static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
     return !traps.empty() && traps.back().frameIndex >= stopFrame;
 }
 
-// A return's walk over its frame's slots once an object there has lost its last reference:
-// the object goes, then the slots below `slot` down to `bottom` lose their values as the walk
-// would have taken them. Out of line, so that the walk itself makes no call and keeps its
-// pointer in a register.
-[[gnu::noinline]] static void dropSlotsAfter(SQRefCounted* dead, SQObject* bottom, SQObject* slot)
+// A return's walk over its frame's slots (stack indexes) once an object there has lost its last
+// reference: the object goes, then the slots below `slot` down to `bottom` lose their values
+// as the walk would have taken them. A release hook may use the machine meanwhile, so the top
+// stays just above the slots still held and the stack is found again after each release. Out
+// of line, so that the walk itself makes no call and keeps its pointer in a register.
+[[gnu::noinline]] static void dropSlotsAfter(SQVM* v, SQRefCounted* dead, SQInteger bottom, SQInteger slot)
 {
+    v->_top = slot;
     sqReleaseZero(dead);
     while (slot > bottom) {
-        --slot;
-        SQObject old = *slot;
-        *slot = sqNull();
+        SQObject& s = v->_stack[static_cast<size_t>(--slot)];
+        SQObject old = s;
+        s = sqNull();
+        v->_top = slot;
         sqReleaseObj(old._type, old._unVal.pRefCounted);
     }
 }
@@ -2253,7 +2256,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     SQObject old = *slot;
                     *slot = sqNull();
                     if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
-                        dropSlotsAfter(old._unVal.pRefCounted, bp, slot);
+                        dropSlotsAfter(this, old._unVal.pRefCounted, base, base + (slot - bp));
                         // a release hook may have used the machine: the lists are found again
                         f = _frames.end(); // one past the caller
                         bp = _stack.data() + base;
