@@ -594,6 +594,20 @@ static inline const SQObject* plainGet(const SQObject& obj, const SQObject& key,
     return found && found->_type != OT_WEAKREF ? found : nullptr;
 }
 
+// An array's element at an integer index in range, read as plainGet reads it, without its call:
+// the commonest read of a loop (`xs[i]`). Null for anything else.
+[[gnu::always_inline]] static inline const SQObject* arrayElement(const SQObject& obj, const SQObject& key)
+{
+    if (obj._type != OT_ARRAY || key._type != OT_INTEGER)
+        return nullptr;
+    const SQArray* a = obj._unVal.pArray;
+    const SQUnsignedInteger k = static_cast<SQUnsignedInteger>(key._unVal.nInteger);
+    if (k >= static_cast<SQUnsignedInteger>(a->size()))
+        return nullptr;
+    const SQObject* e = &a->_values[static_cast<size_t>(k)];
+    return e->_type != OT_WEAKREF ? e : nullptr;
+}
+
 // The most slots or elements a table or array literal reserves room for up front.
 constexpr int32_t kLiteralReserve = 256;
 
@@ -729,7 +743,7 @@ static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
     return !traps.empty() && traps.back().frameIndex >= stopFrame;
 }
 
-// A return's walk over its frame's slots (stack indexes) once an object there has lost its last
+// A return's or a pop's walk over slots (stack indexes) once an object there has lost its last
 // reference: the object goes, then the slots below `slot` down to `bottom` lose their values
 // as the walk would have taken them. A release hook may use the machine meanwhile, so the top
 // stays just above the slots still held and the stack is found again after each release. Out
@@ -914,7 +928,14 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 --slot;
                 SQObject old = *slot;
                 *slot = sqNull();
-                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
+                    // the rest out of line, as a return's walk does it; a release hook may
+                    // have used the machine, so the frame and its slots are found again
+                    dropSlotsAfter(this, old._unVal.pRefCounted, _top, slot - _stack.data());
+                    f = &_frames.back();
+                    bp = _stack.data() + f->base;
+                    break;
+                }
             }
             continue;
         }
@@ -1238,7 +1259,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (!obj)
                 goto getenv;
             SQObject tmp;
-            const SQObject* found = plainGet(*obj, bp[ip[0].arg], tmp);
+            const SQObject* found = arrayElement(*obj, bp[ip[0].arg]);
+            if (!found)
+                found = plainGet(*obj, bp[ip[0].arg], tmp);
             if (!found)
                 goto getenv;
             PUSH(*found); // a container's slot or tmp, never the stack itself
@@ -1581,14 +1604,12 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             PUSH(b);
             continue;
         }
-        CASE(TAILCALL):
-        CASE(CALLPOP):
-        CASE(CALL): {
+        CASE(TAILCALL): {
             SQInteger nargs = i.arg;
             SQInteger func = _top - nargs - 1;
             SQObject fn = AT(func);
             SAVE_PC();
-            if (i.op == OP_TAILCALL && fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator && !f->generator) {
+            if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator && !f->generator) {
                 SQFunctionProto* p = fn._unVal.pClosure->_proto;
                 bool arity = nargs >= p->_nparams - p->_ndefaults && (nargs <= p->_nparams || p->_varparams);
                 if (arity) {
@@ -1621,27 +1642,47 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     continue;
                 }
             }
+            // Anything else is called as CALL calls it; the RETURN that follows hands the value on.
+            goto call;
+        }
+        CASE(CALLPOP):
+        CASE(CALL): {
+        call:
+            SAVE_PC();
+            {
+                // The common call, a closure's with its exact arguments (never a generator's: its
+                // _directArgs is -1), no bound environment, and room on the stack already (as
+                // directEntry has it): the frame is set up here. Nothing it computes outlives
+                // this block, so the other calls below read their operands again.
+                const SQInteger base = _top - i.arg;
+                const SQObject& fn = AT(base - 1);
+                if (fn._type == OT_CLOSURE) {
+                    SQClosure* c = fn._unVal.pClosure;
+                    SQFunctionProto* p = c->_proto;
+                    const SQInteger end = base + p->_stacksize;
+                    if (i.arg == p->_directArgs && !c->_env && static_cast<SQInteger>(_frames.size()) < kMaxCallDepth &&
+                        end <= static_cast<SQInteger>(_stack.size()) && end <= kMaxStackSlots) {
+                        f = &_frames.pushScript(fn, base, p->_code.data());
+                        bp = _stack.data() + base;
+                        cl = c;
+                        lits = p->_literals.data();
+                        ip = p->_code.data();
+                        if (__builtin_expect(_hooked, 0)) {
+                            callDebugHook('c');
+                            LOAD_FRAME();
+                        }
+                        continue;
+                    }
+                }
+            }
+            SQInteger nargs = i.arg;
+            SQInteger func = _top - nargs - 1;
+            SQObject fn = AT(func);
             if (fn._type == OT_CLOSURE) {
+                // Anything else sets up through startScriptCall, which also grows the stack; a
+                // generator is made by call() below.
                 SQClosure* c = fn._unVal.pClosure;
                 SQFunctionProto* p = c->_proto;
-                const SQInteger end = func + 1 + p->_stacksize;
-                if (nargs == p->_directArgs && !c->_env && static_cast<SQInteger>(_frames.size()) < kMaxCallDepth &&
-                    end <= static_cast<SQInteger>(_stack.size()) && end <= kMaxStackSlots) {
-                    // The common call (directEntry's, where the stack has room already): exact
-                    // arguments (never a generator's: its _directArgs is -1), no bound
-                    // environment. Anything else sets up through startScriptCall, which also
-                    // grows the stack; a generator is made by call() below.
-                    f = &_frames.pushScript(fn, func + 1, p->_code.data());
-                    bp = _stack.data() + func + 1;
-                    cl = c;
-                    lits = p->_literals.data();
-                    ip = p->_code.data();
-                    if (__builtin_expect(_hooked, 0)) {
-                        callDebugHook('c');
-                        LOAD_FRAME();
-                    }
-                    continue;
-                }
                 if (!p->_generator) {
                     if (!startScriptCall(c, func, nargs, func, false)) {
                         setTop(func + 1);

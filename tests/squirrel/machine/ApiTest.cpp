@@ -1142,9 +1142,9 @@ TEST(Api, ArgumentArraysAreFreedWhenTheNativeReturns)
 }
 
 // A release hook that runs a script while a return drops what its frame held (a local, or the
-// closure that was called): the hook's deep recursion grows the frame list and the value stack
-// under the return, which still hands its value to its caller. The sanitizer build reports a
-// stale frame or slot if one is used.
+// closure that was called) or a statement drops its value: the hook's deep recursion grows the
+// frame list and the value stack under the step, which still goes on where it was. The
+// sanitizer build reports a stale frame or slot if one is used.
 HSQUIRRELVM gDeepVm = nullptr;
 SQInteger gDeepHooks = 0;
 SQInteger gDeepResult = 0;
@@ -1170,7 +1170,7 @@ SQInteger deepHookThing(HSQUIRRELVM v)
     return 1;
 }
 
-TEST(Api, ReleaseHooksMayCallScriptsWhileAFrameReturns)
+TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
 {
     static const struct {
         const char* name;
@@ -1180,6 +1180,7 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileAFrameReturns)
         {"a returned local's neighbour", "function inner() { local t = thing(), r = 7; return r; }"},
         {"the called closure", "function make() { local t = thing(); return function() { return t ? 7 : 0; }; }\n"
                                "function inner() { return make()(); }"},
+        {"a dropped result", "function wrap() { return thing(); }\nfunction inner() { local a = [1]; wrap(); return a[0] + 6; }"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
