@@ -778,11 +778,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
 #define AT(k) (_stack[static_cast<size_t>(k)])
 #define THROW_ERR() goto exception_handler
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-    register SqCallFrame* f asm("r12"); // the running frame
-#else
     SqCallFrame* f; // the running frame
-#endif
     SQClosure* cl;
     // The running function's code: cl's, read where needed (rare steps), so that the loop keeps
     // one value fewer in registers.
@@ -795,12 +791,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     const SqInstr* ip;
 #endif
     SQObject* lits;
-    // The running instruction, read in place by every handler: in a register of its own too.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-    register const SqInstr* cur asm("r13");
-#else
-    const SqInstr* cur;
-#endif
+    const SqInstr* cur; // the running instruction, read in place
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
     register SQObject* bp asm("r14"); // the running frame's slots (its `this` first)
 #else
