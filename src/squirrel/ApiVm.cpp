@@ -124,7 +124,7 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
     SQInteger stop = v->_suspendStop;
     if (static_cast<SQInteger>(v->_frames.size()) <= stop)
         return sq_throwerror(v, _SC("cannot resume a vm that is not running any code"));
-    SQInteger func = v->_frames[static_cast<size_t>(stop)].prevTop;
+    SQInteger func = v->_frames[static_cast<size_t>(stop)].base - 1;
     ObjPtr closure = v->_frames[static_cast<size_t>(stop)].closure;
     v->setTop(v->_suspendTarget + 1);
     sqAssign(v->_stack[static_cast<size_t>(v->_suspendTarget)], value);

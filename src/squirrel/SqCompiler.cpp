@@ -1645,7 +1645,7 @@ SqInstr sqPlainInstr(const SqInstr& i)
     };
     switch (i.op) {
     case OP_LARITH: case OP_LCMPJZ: case OP_LCMP: case OP_LGETK: case OP_LGETL: case OP_MOVLOCAL: case OP_ARITHL:
-    case OP_PUSH2L: case OP_LOPSET: case OP_LSTORE: case OP_LAPPEND: case OP_LGETMETHOD:
+    case OP_PUSH2L: case OP_LOPSET: case OP_LSTORE: case OP_LAPPEND: case OP_LGETMETHOD: case OP_LARITHK:
         return plain(OP_GETLOCAL);
     case OP_EOPSET: case OP_EGETL: return plain(OP_GETENV);
     case OP_OGETL: return plain(OP_GETOUTER);
@@ -1848,8 +1848,11 @@ void sqFuseCode(SQFunctionProto* p)
                 else if (fits(pc, 3))
                     i.op = OP_LCMP, i.a = how, i.b = local;
             } else if (arithOf(n2, op)) {
-                if (fits(pc, 3))
+                if (fits(pc, 3)) {
                     i.op = OP_LARITH, i.a = op, i.b = local | storeAfter(pc, 3);
+                    if (i.b == 0 && (op == AR_ADD || op == AR_SUB || op == AR_MUL))
+                        i.op = OP_LARITHK; // an argument's `n - 1`, an index's `i * 3`
+                }
             } else if (n1.op == OP_GETLOCAL && n2.op == OP_GET && fits(pc, 3)) {
                 i.op = OP_LGETL;
             } else if (n1.op == OP_GETLOCAL && fits(pc, 2)) {

@@ -109,7 +109,10 @@
     X(CALLPOP)      /* CALL; POP 1: a native's result is dropped in the same step */           \
     /* returns */                                                                              \
     X(JRETURN)      /* JMP to a RETURN with a value on the same line: that RETURN (a 1) */     \
-    X(RETURNL)      /* GETLOCAL x; RETURN with a value (or JRETURN): return local x */
+    X(RETURNL)      /* GETLOCAL x; RETURN with a value (or JRETURN): return local x */          \
+    /* arithmetic 2 */                                                                         \
+    X(LARITHK)      /* GETLOCAL x; PUSHINT k; ADD|SUB|ARITH *: push x op k (a: op), LARITH's    \
+                       plain form (b 0) with a path of its own for an integer x (`n - 1`) */
 
 enum SqOpcode : uint8_t {
 #define SQ_OP_ENUM(name) OP_##name,

@@ -54,8 +54,7 @@ struct SqCallFrame {
     // A script frame's next instruction, kept as a pointer into its function's code (which
     // never moves): a return resumes the caller without going through closure and function.
     const SqInstr* ip = nullptr;
-    SQInteger base = 0;     // stack index of `this`
-    SQInteger prevTop = 0;  // the function's slot, where the result goes
+    SQInteger base = 0;     // stack index of `this` (the function's slot, where the result goes, is below)
     SQGenerator* generator = nullptr;
     // A generator that a foreach resumes in place: the loop's container slot (absolute), where
     // a yield puts the value, and the loop's exit, where the caller goes on when the generator
@@ -107,10 +106,8 @@ public:
         f.closure = closure;
         f.ip = start;
         f.base = base;
-        f.prevTop = base - 1;
         f.generator = nullptr;
-        f.foreachSlot = -1;
-        f.foreachExit = 0;
+        f.foreachSlot = -1; // foreachExit is read only with a foreach slot
         f.entry = false;
         return f;
     }

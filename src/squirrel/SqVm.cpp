@@ -146,7 +146,6 @@ bool SQVM::startScriptCall(SQClosure* c, SQInteger func, SQInteger nargs, SQInte
     f.ip = p->_code.data();
     f.base = base;
     f.entry = entry;
-    f.prevTop = func;
     _frames.push_back(f);
     return true;
 }
@@ -595,6 +594,20 @@ static inline const SQObject* plainGet(const SQObject& obj, const SQObject& key,
     return found && found->_type != OT_WEAKREF ? found : nullptr;
 }
 
+// An array's element at an integer index in range, read as plainGet reads it, without its call:
+// the commonest read of a loop (`xs[i]`). Null for anything else.
+[[gnu::always_inline]] static inline const SQObject* arrayElement(const SQObject& obj, const SQObject& key)
+{
+    if (obj._type != OT_ARRAY || key._type != OT_INTEGER)
+        return nullptr;
+    const SQArray* a = obj._unVal.pArray;
+    const SQUnsignedInteger k = static_cast<SQUnsignedInteger>(key._unVal.nInteger);
+    if (k >= static_cast<SQUnsignedInteger>(a->size()))
+        return nullptr;
+    const SQObject* e = &a->_values[static_cast<size_t>(k)];
+    return e->_type != OT_WEAKREF ? e : nullptr;
+}
+
 // The most slots or elements a table or array literal reserves room for up front.
 constexpr int32_t kLiteralReserve = 256;
 
@@ -730,6 +743,24 @@ static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
     return !traps.empty() && traps.back().frameIndex >= stopFrame;
 }
 
+// A return's or a pop's walk over slots (stack indexes) once an object there has lost its last
+// reference: the object goes, then the slots below `slot` down to `bottom` lose their values
+// as the walk would have taken them. A release hook may use the machine meanwhile, so the top
+// stays just above the slots still held and the stack is found again after each release. Out
+// of line, so that the walk itself makes no call and keeps its pointer in a register.
+[[gnu::noinline]] static void dropSlotsAfter(SQVM* v, SQRefCounted* dead, SQInteger bottom, SQInteger slot)
+{
+    v->_top = slot;
+    sqReleaseZero(dead);
+    while (slot > bottom) {
+        SQObject& s = v->_stack[static_cast<size_t>(--slot)];
+        SQObject old = s;
+        s = sqNull();
+        v->_top = slot;
+        sqReleaseObj(old._type, old._unVal.pRefCounted);
+    }
+}
+
 // A push onto slots the running frame has reserved (see ROOM in the loop).
 static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
 {
@@ -747,9 +778,11 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
 #define AT(k) (_stack[static_cast<size_t>(k)])
 #define THROW_ERR() goto exception_handler
 
-    SqCallFrame* f;
+    SqCallFrame* f; // the running frame
     SQClosure* cl;
-    const SqInstr* code;
+    // The running function's code: cl's, read where needed (rare steps), so that the loop keeps
+    // one value fewer in registers.
+#define code (cl->_proto->_code.data())
     // The next instruction. In a loop this large GCC otherwise keeps it in memory and
     // reloads it on every step; naming a callee-saved register keeps it there.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -795,7 +828,6 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     do {                                                                                       \
         f = &_frames.back();                                                                   \
         cl = f->closure._unVal.pClosure;                                                       \
-        code = cl->_proto->_code.data();                                                       \
         lits = cl->_proto->_literals.data();                                                   \
         ip = f->ip;                                                                            \
         bp = _stack.data() + f->base;                                                          \
@@ -887,7 +919,14 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 --slot;
                 SQObject old = *slot;
                 *slot = sqNull();
-                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
+                    // the rest out of line, as a return's walk does it; a release hook may
+                    // have used the machine, so the frame and its slots are found again
+                    dropSlotsAfter(this, old._unVal.pRefCounted, _top, slot - _stack.data());
+                    f = &_frames.back();
+                    bp = _stack.data() + f->base;
+                    break;
+                }
             }
             continue;
         }
@@ -915,6 +954,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         // Fused forms: the fast path does the whole sequence; otherwise each acts as the
         // plain instruction it replaced and the sequence runs one instruction at a time.
         CASE(LARITH): {
+        larith:
             SQObject* stk = _stack.data();
             const SQObject& x = bp[i.arg];
             SQObject y = (i.b & 1) ? bp[ip[0].arg] : (i.b & 4) ? lits[ip[0].arg] : sqInt(ip[0].arg);
@@ -1210,7 +1250,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (!obj)
                 goto getenv;
             SQObject tmp;
-            const SQObject* found = plainGet(*obj, bp[ip[0].arg], tmp);
+            const SQObject* found = arrayElement(*obj, bp[ip[0].arg]);
+            if (!found)
+                found = plainGet(*obj, bp[ip[0].arg], tmp);
             if (!found)
                 goto getenv;
             PUSH(*found); // a container's slot or tmp, never the stack itself
@@ -1553,14 +1595,12 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             PUSH(b);
             continue;
         }
-        CASE(TAILCALL):
-        CASE(CALLPOP):
-        CASE(CALL): {
+        CASE(TAILCALL): {
             SQInteger nargs = i.arg;
             SQInteger func = _top - nargs - 1;
             SQObject fn = AT(func);
             SAVE_PC();
-            if (i.op == OP_TAILCALL && fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator && !f->generator) {
+            if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator && !f->generator) {
                 SQFunctionProto* p = fn._unVal.pClosure->_proto;
                 bool arity = nargs >= p->_nparams - p->_ndefaults && (nargs <= p->_nparams || p->_varparams);
                 if (arity) {
@@ -1593,39 +1633,60 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     continue;
                 }
             }
-            if (fn._type == OT_CLOSURE && !fn._unVal.pClosure->_proto->_generator) {
+            // Anything else is called as CALL calls it; the RETURN that follows hands the value on.
+            goto call;
+        }
+        CASE(CALLPOP):
+        CASE(CALL): {
+        call:
+            SAVE_PC();
+            {
+                // The common call, a closure's with its exact arguments (never a generator's: its
+                // _directArgs is -1), no bound environment, and room on the stack already (as
+                // directEntry has it): the frame is set up here. Nothing it computes outlives
+                // this block, so the other calls below read their operands again.
+                const SQInteger base = _top - i.arg;
+                const SQObject& fn = AT(base - 1);
+                if (fn._type == OT_CLOSURE) {
+                    SQClosure* c = fn._unVal.pClosure;
+                    SQFunctionProto* p = c->_proto;
+                    const SQInteger end = base + p->_stacksize;
+                    if (i.arg == p->_directArgs && !c->_env && static_cast<SQInteger>(_frames.size()) < kMaxCallDepth &&
+                        end <= static_cast<SQInteger>(_stack.size()) && end <= kMaxStackSlots) {
+                        f = &_frames.pushScript(fn, base, p->_code.data());
+                        bp = _stack.data() + base;
+                        cl = c;
+                        lits = p->_literals.data();
+                        ip = p->_code.data();
+                        if (__builtin_expect(_hooked, 0)) {
+                            callDebugHook('c');
+                            LOAD_FRAME();
+                        }
+                        continue;
+                    }
+                }
+            }
+            SQInteger nargs = i.arg;
+            SQInteger func = _top - nargs - 1;
+            SQObject fn = AT(func);
+            if (fn._type == OT_CLOSURE) {
+                // Anything else sets up through startScriptCall, which also grows the stack; a
+                // generator is made by call() below.
                 SQClosure* c = fn._unVal.pClosure;
                 SQFunctionProto* p = c->_proto;
-                const SQInteger end = func + 1 + p->_stacksize;
-                if (nargs == p->_directArgs && !c->_env && static_cast<SQInteger>(_frames.size()) < kMaxCallDepth &&
-                    end <= static_cast<SQInteger>(_stack.size()) && end <= kMaxStackSlots) {
-                    // The common call (directEntry's, where the stack has room already): exact
-                    // arguments, no bound environment. Anything else sets up through
-                    // startScriptCall, which also grows the stack.
-                    f = &_frames.pushScript(fn, func + 1, p->_code.data());
-                    bp = _stack.data() + func + 1;
-                    cl = c;
-                    code = p->_code.data();
-                    lits = p->_literals.data();
-                    ip = code;
-                    if (__builtin_expect(_hooked, 0)) {
+                if (!p->_generator) {
+                    if (!startScriptCall(c, func, nargs, func, false)) {
+                        setTop(func + 1);
+                        THROW_ERR();
+                    }
+                    LOAD_FRAME();
+                    if (_nativedebughook || _debughook._type != OT_NULL) {
                         callDebugHook('c');
                         LOAD_FRAME();
                     }
                     continue;
                 }
-                if (!startScriptCall(c, func, nargs, func, false)) {
-                    setTop(func + 1);
-                    THROW_ERR();
-                }
-                LOAD_FRAME();
-                if (_nativedebughook || _debughook._type != OT_NULL) {
-                    callDebugHook('c');
-                    LOAD_FRAME();
-                }
-                continue;
-            }
-            if (fn._type == OT_NATIVECLOSURE) {
+            } else if (fn._type == OT_NATIVECLOSURE) {
                 bool suspended = false;
                 ObjPtr hold(fn);
                 bool ok = callNative(fn._unVal.pNativeClosure, func, nargs, func, suspended);
@@ -2030,7 +2091,6 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 f = &nf;
                 bp = stk + nf.base;
                 cl = gcl;
-                code = gcl->_proto->_code.data();
                 lits = gcl->_proto->_literals.data();
                 ip = nf.ip;
                 continue;
@@ -2201,15 +2261,15 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                                                     !(_openOuters && _openOuters->_idx >= base) &&
                                                     (_traps.empty() || _traps.back().frameIndex < static_cast<SQInteger>(_frames.size()) - 1),
                                                 1);
-            // The value moves out of its slot without touching its count; a local returned
-            // in the same step is copied (its slot is dropped with the others).
+            // The value moves out of its slot without touching its count (a local returned in
+            // the same step too: its slot is left null for the walk below).
             SQObject value = sqNull();
             SQInteger moved = 0;
             if (i.op == OP_RETURNL) {
                 if (!plain)
                     goto getlocal;
                 value = bp[i.arg];
-                sqAddRefObj(value);
+                bp[i.arg] = sqNull();
             } else if (i.a) { // any nonzero `a`: a file read from disk may carry any byte there
                 value = TOP;
                 TOP = sqNull();
@@ -2227,15 +2287,30 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     --slot;
                     SQObject old = *slot;
                     *slot = sqNull();
-                    sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
+                        dropSlotsAfter(this, old._unVal.pRefCounted, base, base + (slot - bp));
+                        // a release hook may have used the machine: the lists are found again
+                        f = _frames.end(); // one past the caller
+                        bp = _stack.data() + base;
+                        break;
+                    }
                 }
                 SQObject old = bp[-1];
                 bp[-1]._type = value._type; // field by field: no padding bits to carry over
                 bp[-1]._unVal = value._unVal;
-                sqReleaseObj(old._type, old._unVal.pRefCounted);
+                if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
+                    sqReleaseZero(old._unVal.pRefCounted);
+                    f = _frames.end(); // one past the caller
+                }
                 if (entry)
                     return true;
-                LOAD_FRAME_STATE();
+                // The caller's frame is the one below this one's (popped) place in the list:
+                // only a release above could have moved the list, and then f was found again.
+                --f;
+                cl = f->closure._unVal.pClosure;
+                lits = cl->_proto->_literals.data();
+                ip = f->ip;
+                bp = _stack.data() + f->base;
                 continue;
             }
             bool entry = f->entry;
@@ -2262,6 +2337,18 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 callDebugHook('r');
                 LOAD_FRAME();
             }
+            continue;
+        }
+        CASE(LARITHK): {
+            const SQObject& x = bp[i.arg];
+            if (x._type != OT_INTEGER)
+                goto larith; // as LARITH (b 0): floats, metamethods, errors
+            const SQUnsignedInteger ux = static_cast<SQUnsignedInteger>(x._unVal.nInteger);
+            const SQUnsignedInteger k = static_cast<SQUnsignedInteger>(static_cast<SQInteger>(ip[0].arg));
+            ROOM(1);
+            const SQUnsignedInteger r = i.a == AR_ADD ? ux + k : (i.a == AR_SUB ? ux - k : ux * k);
+            _stack.data()[_top++] = sqInt(static_cast<SQInteger>(r));
+            ip += 2;
             continue;
         }
         CASE(RESUME): {
@@ -2340,6 +2427,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
 }
 
 #undef i
+#undef code
 
 // Resumes a generator in a nested run of the loop; `yielded` tells a yield from a return.
 bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, bool raiseerror)
@@ -2374,7 +2462,6 @@ bool SQVM::resumeGeneratorNested(SQGenerator* g, ObjPtr& out, bool& yielded, boo
     f.entry = true;
     f.generator = g;
     f.ip = g->_closure._unVal.pClosure->_proto->_code.data() + g->_pc;
-    f.prevTop = func;
     SQInteger stop = static_cast<SQInteger>(_frames.size());
     _frames.push_back(f);
     restoreTraps(g->_traps, _traps, stop);

@@ -1141,6 +1141,65 @@ TEST(Api, ArgumentArraysAreFreedWhenTheNativeReturns)
     sq_release(v, &gArrayWeak);
 }
 
+// A release hook that runs a script while a return drops what its frame held (a local, or the
+// closure that was called) or a statement drops its value: the hook's deep recursion grows the
+// frame list and the value stack under the step, which still goes on where it was. The
+// sanitizer build reports a stale frame or slot if one is used.
+HSQUIRRELVM gDeepVm = nullptr;
+SQInteger gDeepHooks = 0;
+SQInteger gDeepResult = 0;
+
+SQInteger deepHookThing(HSQUIRRELVM v)
+{
+    sq_newuserdata(v, 8);
+    sq_setreleasehook(v, -1, [](SQUserPointer, SQInteger) -> SQInteger {
+        HSQUIRRELVM vm = gDeepVm;
+        const SQInteger top = sq_gettop(vm);
+        sq_pushroottable(vm);
+        sq_pushstring(vm, _SC("deep"), -1);
+        if (SQ_SUCCEEDED(sq_get(vm, -2))) {
+            sq_pushroottable(vm);
+            sq_pushinteger(vm, 3000);
+            if (SQ_SUCCEEDED(sq_call(vm, 2, SQTrue, SQFalse)))
+                sq_getinteger(vm, -1, &gDeepResult);
+        }
+        sq_settop(vm, top);
+        ++gDeepHooks;
+        return 1;
+    });
+    return 1;
+}
+
+TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
+{
+    static const struct {
+        const char* name;
+        const char* source;
+    } cases[] = {
+        {"a local", "function inner() { local t = thing(), s = \"x\" + 1; return 7; }"},
+        {"a returned local's neighbour", "function inner() { local t = thing(), r = 7; return r; }"},
+        {"the called closure", "function make() { local t = thing(); return function() { return t ? 7 : 0; }; }\n"
+                               "function inner() { return make()(); }"},
+        {"a dropped result", "function wrap() { return thing(); }\nfunction inner() { local a = [1]; wrap(); return a[0] + 6; }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        gDeepVm = m.vm();
+        gDeepHooks = 0;
+        gDeepResult = 0;
+        setGlobal(m.vm(), _SC("thing"), deepHookThing);
+        const std::string source = std::string("function deep(n) { return n == 0 ? 0 : 1 + deep(n - 1); }\n") + c.source +
+                                   "\nfunction outer(a) { local b = a * 2; local r = inner(); return r + a + b; }\n"
+                                   "out(outer(1), \" \", outer(2));";
+        Result r = m.run(source);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.output, "10 13");
+        EXPECT_EQ(gDeepHooks, 2);
+        EXPECT_EQ(gDeepResult, 3000);
+    }
+}
+
 TEST(Api, AllocationLimitEndsWithAReport)
 {
     EXPECT_EXIT(
