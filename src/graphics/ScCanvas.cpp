@@ -6,6 +6,9 @@
 #include "graphics/CompositeDrawing.h"
 #include "graphics/Graphics.h"
 #include "graphics/ScCamera.h"
+#include "graphics/ScFont.h"
+#include "graphics/ScFontG.h"
+#include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
 #include "graphics/ScWorld.h"
 #include "graphics/SuFont.h"
@@ -78,8 +81,24 @@ bool readOptionalRotation(HSQUIRRELVM v, SQInteger nargs, SQInteger idx, Rotatio
 
 SQInteger result(HSQUIRRELVM v, bool value)
 {
-    sq_pushbool(v, value ? SQTrue : SQFalse);
+    sq_directpushbool(v, value ? SQTrue : SQFalse);
     return 1;
+}
+
+// The image and font arguments of the per-sprite and per-text calls: an image, a canvas, a font
+// by one tag compare here, anything else through the general readers.
+inline const SuImage* imageAt(Script::CallFrame& frame, SQInteger idx)
+{
+    if (const SuImage* known = ValueDetail::knownInstance<SuImage, ScImage, ScCanvas>(frame.at(idx)))
+        return known;
+    return readImage(frame, idx);
+}
+
+inline const SuFont* fontAt(Script::CallFrame& frame, SQInteger idx)
+{
+    if (const SuFont* known = ValueDetail::knownInstance<SuFont, ScFont, ScFontG>(frame.at(idx)))
+        return known;
+    return readFont(frame, idx);
 }
 
 SQInteger boxResult(HSQUIRRELVM v, bool drawn, const BoundingBox& box)
@@ -149,7 +168,7 @@ SQInteger ScCanvas::drawImage(HSQUIRRELVM v, Script::CallFrame& frame)
     const SQInteger top = frame.top();
     if (top < 3)
         return Script::throwWrongParameters(v);
-    const SuImage* wrapper = readImage(frame, 2);
+    const SuImage* wrapper = imageAt(frame, 2);
     const IImage* image = wrapper ? wrapper->getImage().get() : nullptr;
     Placement placement;
     if (!image || !readPlacementAt(frame.at(3), placement))
@@ -207,7 +226,7 @@ SQInteger ScCanvas::drawText(HSQUIRRELVM v, Script::CallFrame& frame)
 {
     if (frame.top() < 4)
         return Script::throwWrongParameters(v);
-    const SuFont* font = readFont(frame, 2);
+    const SuFont* font = fontAt(frame, 2);
     // The text is read where it lies: the argument holds it for the whole call.
     const SQChar* chars = nullptr;
     const SQInteger length = sq_directstring(&frame.at(3), &chars);
