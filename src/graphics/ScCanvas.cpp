@@ -28,6 +28,10 @@ namespace {
 
 constexpr Color kWhite = 0xFFFFFFFF;
 constexpr Color kOpaqueBlack = 0xFF000000;
+// No effect and no turn, held here so the per-sprite calls pass references instead of making
+// (and destroying) a temporary each time.
+const ICanvas::Effect kNoEffect;
+constexpr Rotation kUnturned{};
 
 // Colour, blend and effect: the trailing optional arguments every drawing method shares.
 struct Style {
@@ -176,7 +180,7 @@ SQInteger ScCanvas::drawImage(HSQUIRRELVM v, Script::CallFrame& frame)
     // A sprite usually passes only the image and where it goes: the whole image, unrotated, in
     // white, and the canvas knows the whole image's rectangle without asking the image.
     if (top == 3)
-        return result(v, canvas_->drawImage(image, placement, Rotation{}, nullptr, NORMAL, kWhite));
+        return result(v, canvas_->drawImage(image, placement, kUnturned, kNoEffect, NORMAL, kWhite));
     const bool whole = isDefaultArgument(frame, 4);
     Rect source;
     Rotation rotation;
@@ -239,7 +243,7 @@ SQInteger ScCanvas::drawText(HSQUIRRELVM v, Script::CallFrame& frame)
         !(isDefaultArgument(frame, 7) || readColorAt(frame.at(7), subColor)))
         return result(v, false);
     return result(v, canvas_->drawText(font->getFont().get(), std::u16string_view(chars, size_t(length)), placement,
-                                       nullptr, blend, color, subColor));
+                                       kNoEffect, blend, color, subColor));
 }
 
 SQInteger ScCanvas::drawPoints(HSQUIRRELVM v, bool shape)
@@ -283,7 +287,7 @@ SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v, Script::CallFrame& frame)
         !readColorBlend(frame, 4, color, blend))
         return result(v, false);
     return result(v, QvGraphics::drawRectangle(*canvas_, rect.left, rect.top, rect.right, rect.bottom,
-                                               int(paint._unVal.nInteger), nullptr, blend, color));
+                                               int(paint._unVal.nInteger), kNoEffect, blend, color));
 }
 
 SQInteger ScCanvas::drawWorld(HSQUIRRELVM v)

@@ -65,7 +65,7 @@ namespace ValueDetail {
 // A number held in a value as an integer (floats truncated toward zero).
 inline bool integerOf(const SQObject& o, int64_t& out)
 {
-    if (o._type == OT_INTEGER) {
+    if (o._type == OT_INTEGER) [[likely]] {
         out = o._unVal.nInteger;
         return true;
     }
