@@ -41,6 +41,13 @@ constexpr double kPenLimit = 1 << 30;
 std::int64_t truncated(double v) { return std::int64_t(std::clamp(v, -kPenLimit, kPenLimit)); }
 std::int32_t toPixel(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); }
 
+// A point's colour under the call's. Most points are white, which leaves the call's colour as
+// it is: no per-channel arithmetic for them.
+Color pointColor(Color color, Color point) { return point == 0xFFFFFFFF ? color : modulate(color, point); }
+
+// No texture, held here so an untextured quad passes a reference instead of a temporary.
+const std::shared_ptr<ITexture> kNoTexture;
+
 } // namespace
 
 void Canvas::findImageBox(TextRun& run) {
@@ -429,7 +436,7 @@ bool Canvas::drawTextureVertices(const ImageRegion& region, int type, const Text
     scratch_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const TexturedPoint& p = points[i];
-        scratch_[i] = {p.x - kHalf, p.y - kHalf, p.z, modulate(color, p.color), ua + (ub - ua) * p.u,
+        scratch_[i] = {p.x - kHalf, p.y - kHalf, p.z, pointColor(color, p.color), ua + (ub - ua) * p.u,
                        va + (vb - va) * p.v};
     }
     return renderer_->submit(type, blend, effect, region.texture, scratch_.data(), count * sizeof(Vertex2d));
@@ -460,15 +467,15 @@ bool Canvas::drawPoints(int type, std::uint32_t minimum, const Point2d* points, 
         const bool flat = (xs[0] == xs[1] && xs[0] == xs[2] && xs[0] == xs[3]) ||
                           (ys[0] == ys[1] && ys[0] == ys[2] && ys[0] == ys[3]);
         if (flat || outsideTarget(xs, ys)) return true;
-        SpriteVertex2d* v = renderer_->beginQuad(blend, effect, nullptr);
-        for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], modulate(color, points[i].color), 0, 0};
+        SpriteVertex2d* v = renderer_->beginQuad(blend, effect, kNoTexture);
+        for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], pointColor(color, points[i].color), 0, 0};
         renderer_->endQuad();
         return true;
     }
     scratch_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const Point2d& p = points[i];
-        scratch_[i] = {p.x, p.y, p.z, modulate(color, p.color), 0.0f, 0.0f};
+        scratch_[i] = {p.x, p.y, p.z, pointColor(color, p.color), 0.0f, 0.0f};
     }
     return renderer_->submit(type, blend, effect, nullptr, scratch_.data(), count * sizeof(Vertex2d));
 }

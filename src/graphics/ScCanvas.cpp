@@ -6,6 +6,9 @@
 #include "graphics/CompositeDrawing.h"
 #include "graphics/Graphics.h"
 #include "graphics/ScCamera.h"
+#include "graphics/ScFont.h"
+#include "graphics/ScFontG.h"
+#include "graphics/ScImage.h"
 #include "graphics/ScTransform2D.h"
 #include "graphics/ScWorld.h"
 #include "graphics/SuFont.h"
@@ -25,6 +28,10 @@ namespace {
 
 constexpr Color kWhite = 0xFFFFFFFF;
 constexpr Color kOpaqueBlack = 0xFF000000;
+// No effect and no turn, held here so the per-sprite calls pass references instead of making
+// (and destroying) a temporary each time.
+const ICanvas::Effect kNoEffect;
+constexpr Rotation kUnturned{};
 
 // Colour, blend and effect: the trailing optional arguments every drawing method shares.
 struct Style {
@@ -78,8 +85,24 @@ bool readOptionalRotation(HSQUIRRELVM v, SQInteger nargs, SQInteger idx, Rotatio
 
 SQInteger result(HSQUIRRELVM v, bool value)
 {
-    sq_pushbool(v, value ? SQTrue : SQFalse);
+    sq_directpushbool(v, value ? SQTrue : SQFalse);
     return 1;
+}
+
+// The image and font arguments of the per-sprite and per-text calls: an image, a canvas, a font
+// by one tag compare here, anything else through the general readers.
+inline const SuImage* imageAt(Script::CallFrame& frame, SQInteger idx)
+{
+    if (const SuImage* known = ValueDetail::knownInstance<SuImage, ScImage, ScCanvas>(frame.at(idx)))
+        return known;
+    return readImage(frame, idx);
+}
+
+inline const SuFont* fontAt(Script::CallFrame& frame, SQInteger idx)
+{
+    if (const SuFont* known = ValueDetail::knownInstance<SuFont, ScFont, ScFontG>(frame.at(idx)))
+        return known;
+    return readFont(frame, idx);
 }
 
 SQInteger boxResult(HSQUIRRELVM v, bool drawn, const BoundingBox& box)
@@ -149,7 +172,7 @@ SQInteger ScCanvas::drawImage(HSQUIRRELVM v, Script::CallFrame& frame)
     const SQInteger top = frame.top();
     if (top < 3)
         return Script::throwWrongParameters(v);
-    const SuImage* wrapper = readImage(frame, 2);
+    const SuImage* wrapper = imageAt(frame, 2);
     const IImage* image = wrapper ? wrapper->getImage().get() : nullptr;
     Placement placement;
     if (!image || !readPlacementAt(frame.at(3), placement))
@@ -157,7 +180,7 @@ SQInteger ScCanvas::drawImage(HSQUIRRELVM v, Script::CallFrame& frame)
     // A sprite usually passes only the image and where it goes: the whole image, unrotated, in
     // white, and the canvas knows the whole image's rectangle without asking the image.
     if (top == 3)
-        return result(v, canvas_->drawImage(image, placement, Rotation{}, nullptr, NORMAL, kWhite));
+        return result(v, canvas_->drawImage(image, placement, kUnturned, kNoEffect, NORMAL, kWhite));
     const bool whole = isDefaultArgument(frame, 4);
     Rect source;
     Rotation rotation;
@@ -207,7 +230,7 @@ SQInteger ScCanvas::drawText(HSQUIRRELVM v, Script::CallFrame& frame)
 {
     if (frame.top() < 4)
         return Script::throwWrongParameters(v);
-    const SuFont* font = readFont(frame, 2);
+    const SuFont* font = fontAt(frame, 2);
     // The text is read where it lies: the argument holds it for the whole call.
     const SQChar* chars = nullptr;
     const SQInteger length = sq_directstring(&frame.at(3), &chars);
@@ -220,7 +243,7 @@ SQInteger ScCanvas::drawText(HSQUIRRELVM v, Script::CallFrame& frame)
         !(isDefaultArgument(frame, 7) || readColorAt(frame.at(7), subColor)))
         return result(v, false);
     return result(v, canvas_->drawText(font->getFont().get(), std::u16string_view(chars, size_t(length)), placement,
-                                       nullptr, blend, color, subColor));
+                                       kNoEffect, blend, color, subColor));
 }
 
 SQInteger ScCanvas::drawPoints(HSQUIRRELVM v, bool shape)
@@ -264,7 +287,7 @@ SQInteger ScCanvas::drawRectangle(HSQUIRRELVM v, Script::CallFrame& frame)
         !readColorBlend(frame, 4, color, blend))
         return result(v, false);
     return result(v, QvGraphics::drawRectangle(*canvas_, rect.left, rect.top, rect.right, rect.bottom,
-                                               int(paint._unVal.nInteger), nullptr, blend, color));
+                                               int(paint._unVal.nInteger), kNoEffect, blend, color));
 }
 
 SQInteger ScCanvas::drawWorld(HSQUIRRELVM v)

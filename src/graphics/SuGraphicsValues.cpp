@@ -93,28 +93,10 @@ const SQObject* elementsAt(HSQUIRRELVM v, SQInteger idx, SQInteger count)
     return arrayAt(v, idx, values) >= count ? values : nullptr;
 }
 
-// The wrapper of an instance of class A or B (or of a script class derived from one), as
-// their common base, found by one tag compare where it lies; null for anything else, which then
-// goes through the binding layer's base lookup (other subclasses, and classes tagged by other
-// code).
-template<class Base, class A, class B>
-Base* knownInstance(const SQObject& o)
-{
-    SQUserPointer tag = nullptr;
-    void* up = sq_directinstance(&o, &tag);
-    if (!up)
-        return nullptr;
-    if (tag == Script::typeOf<A>())
-        return static_cast<A*>(up);
-    if (tag == Script::typeOf<B>())
-        return static_cast<B*>(up);
-    return nullptr;
-}
-
 // Images and canvases; videos go through the base lookup.
 SuImage* knownImage(const SQObject& o)
 {
-    return knownInstance<SuImage, ScImage, ScCanvas>(o);
+    return ValueDetail::knownInstance<SuImage, ScImage, ScCanvas>(o);
 }
 
 // Reads `count` integers from the array at idx into out.
@@ -315,7 +297,7 @@ Base* readWrapper(Script::CallFrame& frame, SQInteger idx)
     const SQObject& o = frame.at(idx);
     if (o._type != OT_INSTANCE)
         return nullptr;
-    if (Base* known = knownInstance<Base, A, B>(o))
+    if (Base* known = ValueDetail::knownInstance<Base, A, B>(o))
         return known;
     Base* found = Script::instanceAs<Base>(frame.vm(), idx);
     frame.refresh();

@@ -65,7 +65,7 @@ namespace ValueDetail {
 // A number held in a value as an integer (floats truncated toward zero).
 inline bool integerOf(const SQObject& o, int64_t& out)
 {
-    if (o._type == OT_INTEGER) {
+    if (o._type == OT_INTEGER) [[likely]] {
         out = o._unVal.nInteger;
         return true;
     }
@@ -88,6 +88,24 @@ inline bool integersOf(const SQObject* e, SQInteger count, int64_t* out)
 inline int32_t narrow(int64_t value)
 {
     return static_cast<int32_t>(value);
+}
+
+// The wrapper of an instance of class A or B (or of a script class derived from one), as
+// their common base, found by one tag compare where it lies; null for anything else, which then
+// goes through the binding layer's base lookup (other subclasses, and classes tagged by other
+// code). A and B need only be complete where this is used.
+template<class Base, class A, class B>
+inline Base* knownInstance(const SQObject& o)
+{
+    SQUserPointer tag = nullptr;
+    void* up = sq_directinstance(&o, &tag);
+    if (!up)
+        return nullptr;
+    if (tag == Script::typeOf<A>())
+        return static_cast<A*>(up);
+    if (tag == Script::typeOf<B>())
+        return static_cast<B*>(up);
+    return nullptr;
 }
 
 } // namespace ValueDetail

@@ -361,6 +361,7 @@ private:
     SQObject* _begin = nullptr;
     SQObject* _end = nullptr;
     SQObject* _capEnd = nullptr;
+    friend struct SqDirectLayout; // sqdirect.h reads _begin and _end in place
 };
 
 struct SQArray : SQCollectable {

@@ -69,6 +69,9 @@ TEST_F(LibGraphics, MalformedValuesGiveFalseOrNullNeverAnError) {
         // Images and placements.
         {"c.drawImage({}, [0, 0])", "false"},
         {"c.drawImage(t, [0, 0])", "false"},
+        {"c.drawImage(null, [0, 0])", "false"},
+        {"c.drawImage((class {})(), [0, 0])", "false"}, // an instance of no native class
+        {"c.drawImage(Sub, [0, 0])", "false"},           // the class, not an instance
         {"c.drawImage(img, [10])", "false"},
         {"c.drawImage(img, [1, 2, 3])", "false"},
         {"c.drawImage(img, [1, 2, 3, 4, 5])", "false"},
@@ -194,6 +197,9 @@ TEST_F(LibGraphics, TextFromEveryFontClass) {
             c.drawText(g, "Ab", [0, 0], null, null, [255, 0, 0, 0]),
             c.drawText(s, "A\x00b", [0, 0, 20, 10], [255, 1, 2, 3], Graphics.Blend.ADD),
             c.drawText(t, "A", [0, 0]),
+            c.drawText(null, "A", [0, 0]),
+            c.drawText((class {})(), "A", [0, 0]),
+            c.drawText(c, "A", [0, 0]),
             c.drawText(f, 5, [0, 0]),
             c.drawText(f, "A", [0]),
             c.drawText(f, "A", [0, 0], [1, 2]),
@@ -203,7 +209,7 @@ TEST_F(LibGraphics, TextFromEveryFontClass) {
         local out = "";
         foreach (r in results) out += r + " ";
         return out;)"),
-              "true true true false false false false false false ");
+              "true true true false false false false false false false false false ");
 }
 
 TEST_F(LibGraphics, ColoursPlacementsAndDefaults) {

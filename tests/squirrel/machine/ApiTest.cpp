@@ -248,6 +248,114 @@ TEST(Api, DirectStringReadsKeepEmbeddedNuls)
     sq_pop(v, 2);
 }
 
+// A native that reads its whole frame in place and checks every value against the stack API's
+// own reads: the type and number of each slot, each array's length and elements, each string's
+// characters, each instance's user pointer. Answers with sq_directpushbool.
+int gThingTag;
+SQInteger framesAgree(HSQUIRRELVM v)
+{
+    const SQObject* values = nullptr;
+    const SQInteger count = sq_directframe(v, &values);
+    bool same = count == sq_gettop(v) && values != nullptr;
+    for (SQInteger i = 1; same && i <= count; ++i) {
+        const SQObject& o = values[i - 1];
+        HSQOBJECT viaApi;
+        sq_getstackobj(v, i, &viaApi);
+        same = o._type == sq_gettype(v, i) && o._unVal.raw == viaApi._unVal.raw;
+        const SQObject* elements = nullptr;
+        const SQInteger n = sq_directarray(&o, &elements);
+        same = same && n == (o._type == OT_ARRAY ? sq_getsize(v, i) : -1);
+        for (SQInteger e = 0; same && e < n; ++e) {
+            sq_pushinteger(v, e);
+            sq_rawget(v, i);
+            HSQOBJECT element;
+            sq_getstackobj(v, -1, &element);
+            same = elements[e]._type == element._type && elements[e]._unVal.raw == element._unVal.raw;
+            sq_pop(v, 1);
+        }
+        const SQChar* chars = nullptr;
+        const SQChar* apiChars = nullptr;
+        const SQInteger length = sq_directstring(&o, &chars);
+        if (o._type == OT_STRING)
+            same = same && SQ_SUCCEEDED(sq_getstring(v, i, &apiChars)) && chars == apiChars &&
+                   length == sq_getsize(v, i);
+        else
+            same = same && length == -1 && chars == nullptr;
+        SQUserPointer up = nullptr;
+        SQUserPointer tag = nullptr;
+        const bool tagged = o._type == OT_INSTANCE && SQ_SUCCEEDED(sq_getinstanceup(v, i, &up, &gThingTag));
+        same = same && sq_directinstanceup(&o, &gThingTag) == (tagged ? up : nullptr);
+        same = same && sq_directinstance(&o, &tag) == (tagged ? up : nullptr) && tag == (tagged ? &gThingTag : nullptr);
+        // values must stay where they were: the reads above pushed and popped
+        const SQObject* again = nullptr;
+        same = same && sq_directframe(v, &again) == count;
+        values = again;
+    }
+    sq_directpushbool(v, same ? SQTrue : SQFalse);
+    return 1;
+}
+
+// The direct readers are inline and read the machine's objects by offset: wherever the frame
+// lies (deep recursion moves the stack), they see what the stack API sees.
+TEST(Api, DirectReadsSeeWhatTheStackApiSees)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    setGlobal(v, _SC("agree"), framesAgree);
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("Thing"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_newclass(v, SQFalse)));
+    sq_settypetag(v, -1, &gThingTag);
+    sq_pushstring(v, _SC("constructor"), -1);
+    sq_newclosure(v, makeThing, 0);
+    sq_newslot(v, -3, SQFalse);
+    sq_newslot(v, -3, SQFalse);
+    sq_pop(v, 1);
+    Result r = m.run(R"(
+        class Sub extends Thing {}
+        class Plain {}
+        local thing = Thing(), sub = Sub(), plain = Plain();
+        local cases = [
+            [], [1], [1.5, "a\0b", null], ["", [2, 3], {}, thing, sub, plain, true, false],
+            [[1, 2, 3, 4], [], [1.25, -7, null, "x"]], [sub, [thing], plain, 0x7FFFFFFF]
+        ];
+        local failures = 0;
+        function deep(d) {
+            if (d > 0) return deep(d - 1);
+            foreach (c in cases) {
+                local args = [this];
+                args.extend(c);
+                if (!agree.acall(args)) ++failures;
+            }
+            return true;
+        }
+        for (local d = 0; d < 300; d += 37) deep(d);
+        out(failures);
+    )");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "0");
+}
+
+// A bool pushed in place lands on the top as sq_pushbool's would, and past the end of the
+// stack's room it takes the growing push instead.
+TEST(Api, DirectBoolPushesGrowTheStackWhenFull)
+{
+    Machine m;
+    HSQUIRRELVM v = m.vm();
+    const SQInteger before = sq_gettop(v);
+    constexpr SQInteger kPushes = 5000;
+    for (SQInteger i = 0; i < kPushes; ++i)
+        sq_directpushbool(v, i % 3 == 0 ? SQTrue : SQFalse);
+    ASSERT_EQ(sq_gettop(v), before + kPushes);
+    for (SQInteger i = 0; i < kPushes; ++i) {
+        SQBool b = SQFalse;
+        ASSERT_EQ(sq_gettype(v, before + 1 + i), OT_BOOL);
+        sq_getbool(v, before + 1 + i, &b);
+        ASSERT_EQ(b != SQFalse, i % 3 == 0) << i;
+    }
+    sq_settop(v, before);
+}
+
 TEST(Api, HeldHandlesSurviveTheCollector)
 {
     Machine m;
