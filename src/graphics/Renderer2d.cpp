@@ -146,7 +146,9 @@ void Renderer2d::joinAsTriangles() {
 }
 
 void Renderer2d::flushFull() {
-    if (flush()) return;
+    const bool drawn = flush();
+    limit_ = MAX_BATCH_PRIMITIVES;
+    if (drawn) return;
     primitives_ = 0;
     quads_ = false;
     buffer_->clear();
@@ -206,7 +208,7 @@ bool Renderer2d::submit(int type, int blend, const std::shared_ptr<IEffect2d>& e
         type_ = TRIANGLE_LIST;
         break;
     }
-    if (primitives_ >= MAX_BATCH_PRIMITIVES) flushFull();
+    if (primitives_ >= limit_) flushFull();
     return true;
 }
 
@@ -220,6 +222,7 @@ std::shared_ptr<IShader> Renderer2d::shaderFor(IEffect2d& effect, bool textured)
 }
 
 bool Renderer2d::flush() {
+    limit_ = FIRST_BATCH_PRIMITIVES;
     if (primitives_ == 0) return true;
     if (first_) first_->flush();
     engine_->setTarget(target_);

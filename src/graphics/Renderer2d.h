@@ -15,10 +15,14 @@ namespace QvGraphics {
 class Renderer2d {
 public:
     // A batch that reaches this many primitives (10000 images) is drawn before the next request
-    // joins it. Small enough that a software rasteriser gets its first work early in the frame
-    // rather than idling while the first part is prepared, and large enough that a frame of ten
-    // thousand sprites from one image is still one draw call.
+    // joins it. Small enough that a software rasteriser works on one batch while the next is
+    // prepared, and large enough that a frame of many sprites from one image takes few calls.
     static constexpr std::uint32_t MAX_BATCH_PRIMITIVES = 20000;
+    // The first batch after a flush other than a full batch's (a frame's first, or one after a
+    // change of state) is drawn at this many primitives (3000 images): the device has had all
+    // the work queued so far, so a software rasteriser's threads would otherwise idle until a
+    // whole full batch was prepared.
+    static constexpr std::uint32_t FIRST_BATCH_PRIMITIVES = 6000;
 
     // Empty when the engine cannot make the batch's vertex buffer.
     static std::unique_ptr<Renderer2d> create(std::shared_ptr<IEngine> engine, std::shared_ptr<ITarget> target);
@@ -52,7 +56,7 @@ public:
         exact_ = exact_ && exact;
         if (!quads_) joinAsTriangles();
         primitives_ += 2;
-        if (primitives_ >= MAX_BATCH_PRIMITIVES) flushFull();
+        if (primitives_ >= limit_) flushFull();
     }
     // Draws the open batch; false (and the batch kept) when no program is available.
     bool flush();
@@ -97,6 +101,7 @@ private:
     bool exact_ = false;                        // every quad of the batch samples texel centres
     SpriteVertex2d pending_[4] = {};            // a quad on its way into a list of triangles
     std::uint32_t primitives_ = 0;
+    std::uint32_t limit_ = FIRST_BATCH_PRIMITIVES; // the open batch is drawn at this many
     std::map<int, std::shared_ptr<IShader>> shaders_; // by effect type and textured or not
     Effect2dParameters parameters_;
     Renderer2d* first_ = nullptr;

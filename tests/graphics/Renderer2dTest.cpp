@@ -150,17 +150,25 @@ TEST_F(Renderer2dTest, UnknownTypesAndEmptyFlushes) {
     EXPECT_TRUE(engine->draws.empty());
 }
 
+// The first batch after a flush is drawn early, at FIRST_BATCH_PRIMITIVES; the ones after it
+// when full. A flush of any other kind makes the next batch a first one again.
 TEST_F(Renderer2dTest, AFullBatchIsDrawnBeforeItGrowsFurther) {
-    // Quads as fans: two triangles each, so the cap is reached after half as many quads.
-    const std::uint32_t quads = Renderer2d::MAX_BATCH_PRIMITIVES / 2;
-    for (std::uint32_t i = 0; i < quads - 1; ++i) ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
-    EXPECT_TRUE(engine->draws.empty());
-    ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
-    ASSERT_EQ(engine->draws.size(), 1u);
-    EXPECT_EQ(engine->draws[0].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
-    EXPECT_EQ(renderer->getBatchPrimitives(), 0u);
+    // Quads as fans: two triangles each, so a cap is reached after half as many quads.
+    auto fillTo = [&](std::uint32_t cap, std::size_t drawsBefore) {
+        for (std::uint32_t i = 0; i < cap / 2 - 1; ++i) ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+        EXPECT_EQ(engine->draws.size(), drawsBefore);
+        ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
+        ASSERT_EQ(engine->draws.size(), drawsBefore + 1);
+        EXPECT_EQ(engine->draws.back().primitives, cap);
+        EXPECT_EQ(renderer->getBatchPrimitives(), 0u);
+    };
+    fillTo(Renderer2d::FIRST_BATCH_PRIMITIVES, 0);
+    fillTo(Renderer2d::MAX_BATCH_PRIMITIVES, 1);
+    fillTo(Renderer2d::MAX_BATCH_PRIMITIVES, 2);
     ASSERT_TRUE(submit(TRIANGLE_FAN, 4, NORMAL, nullptr, texture));
     EXPECT_EQ(renderer->getBatchPrimitives(), 2u);
+    ASSERT_TRUE(renderer->flush());
+    fillTo(Renderer2d::FIRST_BATCH_PRIMITIVES, 4);
 }
 
 // Images and glyphs come as quads: four corners each, drawn over shared indices while the batch
@@ -208,14 +216,15 @@ TEST_F(Renderer2dTest, QuadsKeepFourCornersUntilTrianglesJoin) {
         }
     }
 
-    // A batch of quads is full at the same number of triangles as any other.
+    // A batch of quads is drawn at the same numbers of triangles as any other.
     engine->draws.clear();
     const auto& corners = kCorners;
-    for (std::uint32_t i = 0; i < Renderer2d::MAX_BATCH_PRIMITIVES / 2; ++i)
+    for (std::uint32_t i = 0; i < (Renderer2d::FIRST_BATCH_PRIMITIVES + Renderer2d::MAX_BATCH_PRIMITIVES) / 2; ++i)
         ASSERT_TRUE(renderer->submitQuad(NORMAL, nullptr, texture, corners));
-    ASSERT_EQ(engine->draws.size(), 1u);
-    EXPECT_EQ(engine->draws[0].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
-    EXPECT_EQ(engine->draws[0].vertices.size(), std::size_t(Renderer2d::MAX_BATCH_PRIMITIVES) * 2 * sizeof(SpriteVertex2d));
+    ASSERT_EQ(engine->draws.size(), 2u);
+    EXPECT_EQ(engine->draws[0].primitives, Renderer2d::FIRST_BATCH_PRIMITIVES);
+    EXPECT_EQ(engine->draws[1].primitives, Renderer2d::MAX_BATCH_PRIMITIVES);
+    EXPECT_EQ(engine->draws[1].vertices.size(), std::size_t(Renderer2d::MAX_BATCH_PRIMITIVES) * 2 * sizeof(SpriteVertex2d));
 }
 
 // Image corners carry texel numbers, which the program divides by the texture's allocated size;
