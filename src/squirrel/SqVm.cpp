@@ -193,29 +193,22 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
 }
 
 namespace {
-// A native frame's walk over its slots (stack indexes) from `slot`, whose reference was its
-// object's last, down to `bottom`. The slot is nulled before anything is freed; most often the
-// object is an argument's array literal of numbers, which has a direct path. A release hook
-// may use the machine meanwhile, so the top stays just above the slots still held and the
-// stack is found again after each release.
-[[gnu::noinline]] void dropNativeSlotsFrom(SQVM* v, SQInteger bottom, SQInteger slot)
+// A slot whose reference was its object's last: nulled before anything is freed. Most often the
+// object is an argument's array literal of numbers, which has a direct path. A release hook may
+// use the machine meanwhile: the top is put just above the slot, so that the slots below stay
+// held, and the slot's address is found again (the stack may have moved).
+[[gnu::noinline]] SQObject* releaseLastInSlot(SQVM* v, SQObject* slot)
 {
-    SQObject& s = v->_stack[static_cast<size_t>(slot)];
-    SQRefCounted* const p = s._unVal.pRefCounted;
-    const SQObjectType t = s._type;
-    s = sqNull();
-    v->_top = slot;
+    const SQInteger index = slot - v->_stack.data();
+    SQRefCounted* const p = slot->_unVal.pRefCounted;
+    const SQObjectType t = slot->_type;
+    *slot = sqNull();
+    v->_top = index;
     if (t == OT_ARRAY)
         sqReleaseArrayZero(static_cast<SQArray*>(p));
     else
         sqReleaseZero(p);
-    while (slot > bottom) {
-        SQObject& below = v->_stack[static_cast<size_t>(--slot)];
-        SQObject old = below;
-        below = sqNull();
-        v->_top = slot;
-        sqReleaseObj(old._type, old._unVal.pRefCounted);
-    }
+    return v->_stack.data() + index;
 }
 } // namespace
 
@@ -276,24 +269,26 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
             sqAddRefObj(result);
     }
     if (_top > base) [[likely]] {
-        _top = base;
         // Mostly numbers: a slot is read for its pointer only when it holds a reference, and
         // nulled with one 16-byte copy.
         SQObject nullSlot;
         std::memset(static_cast<void*>(&nullSlot), 0, sizeof nullSlot); // padding included
         nullSlot._type = OT_NULL;
-        for (SQObject* slot = stk + top; slot != stk + base;) {
+        SQObject* bottom = stk + base;
+        for (SQObject* slot = stk + top; slot != bottom;) {
             --slot;
             if (slot->_type & SQOBJECT_REF_COUNTED) {
                 if (--slot->_unVal.pRefCounted->_uiRef == 0) {
-                    dropNativeSlotsFrom(this, base, slot - stk);
-                    break;
-                }
-                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
+                    SQObject* const moved = releaseLastInSlot(this, slot);
+                    bottom = moved - (slot - bottom);
+                    slot = moved;
+                } else
+                    std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             } else {
                 std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             }
         }
+        _top = base;
     } else {
         setTop(base);
     }
