@@ -1780,8 +1780,11 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     _suspendValue = value;
                     return true;
                 }
-                // The running frame is the same one (its closure, code and pc unchanged); only
-                // the frame list and the stack may have moved, and a hook may have been set.
+                // The call's hold goes first: a temporary closure dies here, and what it held
+                // may run a release hook that uses the machine. The running frame is the same
+                // one (its closure, code and pc unchanged); only the frame list and the stack
+                // may have moved, and a hook may have been set.
+                hold.reset();
                 f = &_frames.back();
                 bp = _stack.data() + f->base;
                 PICK_TABLE();

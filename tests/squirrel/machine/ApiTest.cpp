@@ -1172,6 +1172,15 @@ SQInteger deepHookThing(HSQUIRRELVM v)
     return 1;
 }
 
+// A native closure whose free variable is a thing: called as a temporary, the call holds its
+// last reference.
+SQInteger deepHookNative(HSQUIRRELVM v)
+{
+    deepHookThing(v);
+    sq_newclosure(v, [](HSQUIRRELVM) -> SQInteger { return 0; }, 1);
+    return 1;
+}
+
 TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
 {
     static const struct {
@@ -1205,6 +1214,7 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
          "function inner() { local a = 3, arr = [thing(), 1]; foreach (x in arr) arr[0] = 0; return a + 4; }"},
         {"a loop's key overwritten", "function inner() { local a = 3, t = thing(); foreach (k, x in [1, 2]) { k = t; t = null; } return a + 4; }"},
         {"a native's argument", "function inner() { local a = 3; type(thing()); return a + 4; }"},
+        {"a called native closure", "function inner() { local a = 3; thingNative()(); return a + 4; }"},
         {"a native's dropped result", "function inner() { local a = 3; thing(); return a + 4; }"},
         {"a tested value", "function inner() { local a = 3; if (thing()) a = a; return a + 4; }"},
         {"a compared value", "function inner() { local a = 3; if (thing() == null) a = 0; return a + 4; }"},
@@ -1218,6 +1228,7 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
         gDeepHooks = 0;
         gDeepResult = 0;
         setGlobal(m.vm(), _SC("thing"), deepHookThing);
+        setGlobal(m.vm(), _SC("thingNative"), deepHookNative);
         const std::string source = std::string("function deep(n) { return n == 0 ? 0 : 1 + deep(n - 1); }\n") + c.source +
                                    "\nfunction outer(a) { local b = a * 2; local r = inner(); return r + a + b; }\n"
                                    "out(outer(1), \" \", outer(2));";
