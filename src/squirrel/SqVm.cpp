@@ -274,16 +274,29 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         SQObject nullSlot;
         std::memset(static_cast<void*>(&nullSlot), 0, sizeof nullSlot); // padding included
         nullSlot._type = OT_NULL;
-        SQObject* bottom = stk + base;
-        for (SQObject* slot = stk + top; slot != bottom;) {
+        for (SQObject* slot = stk + top; slot != stk + base;) {
             --slot;
             if (slot->_type & SQOBJECT_REF_COUNTED) {
                 if (--slot->_unVal.pRefCounted->_uiRef == 0) {
-                    SQObject* const moved = releaseLastInSlot(this, slot);
-                    bottom = moved - (slot - bottom);
-                    slot = moved;
-                } else
-                    std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
+                    // The rest of the walk finds the slots again after each object that dies.
+                    SQObject* bottom = stk + base;
+                    for (bool dies = true; dies;) {
+                        SQObject* const moved = releaseLastInSlot(this, slot);
+                        bottom = moved - (slot - bottom);
+                        slot = moved;
+                        dies = false;
+                        while (slot != bottom) {
+                            --slot;
+                            if ((slot->_type & SQOBJECT_REF_COUNTED) && --slot->_unVal.pRefCounted->_uiRef == 0) {
+                                dies = true;
+                                break;
+                            }
+                            *slot = sqNull();
+                        }
+                    }
+                    break;
+                }
+                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             } else {
                 std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             }
