@@ -194,16 +194,21 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
 
 namespace {
 // A slot whose reference was its object's last: nulled before anything is freed. Most often the
-// object is an argument's array literal of numbers, which has a direct path.
-[[gnu::noinline]] void releaseLastInSlot(SQObject* slot)
+// object is an argument's array literal of numbers, which has a direct path. A release hook may
+// use the machine meanwhile: the top is put just above the slot, so that the slots below stay
+// held, and the slot's address is found again (the stack may have moved).
+[[gnu::noinline]] SQObject* releaseLastInSlot(SQVM* v, SQObject* slot)
 {
+    const SQInteger index = slot - v->_stack.data();
     SQRefCounted* const p = slot->_unVal.pRefCounted;
     const SQObjectType t = slot->_type;
     *slot = sqNull();
+    v->_top = index;
     if (t == OT_ARRAY)
         sqReleaseArrayZero(static_cast<SQArray*>(p));
     else
         sqReleaseZero(p);
+    return v->_stack.data() + index;
 }
 } // namespace
 
@@ -264,7 +269,6 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
             sqAddRefObj(result);
     }
     if (_top > base) [[likely]] {
-        _top = base;
         // Mostly numbers: a slot is read for its pointer only when it holds a reference, and
         // nulled with one 16-byte copy.
         SQObject nullSlot;
@@ -273,14 +277,31 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         for (SQObject* slot = stk + top; slot != stk + base;) {
             --slot;
             if (slot->_type & SQOBJECT_REF_COUNTED) {
-                if (--slot->_unVal.pRefCounted->_uiRef == 0)
-                    releaseLastInSlot(slot);
-                else
-                    std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
+                if (--slot->_unVal.pRefCounted->_uiRef == 0) {
+                    // The rest of the walk finds the slots again after each object that dies.
+                    SQObject* bottom = stk + base;
+                    for (bool dies = true; dies;) {
+                        SQObject* const moved = releaseLastInSlot(this, slot);
+                        bottom = moved - (slot - bottom);
+                        slot = moved;
+                        dies = false;
+                        while (slot != bottom) {
+                            --slot;
+                            if ((slot->_type & SQOBJECT_REF_COUNTED) && --slot->_unVal.pRefCounted->_uiRef == 0) {
+                                dies = true;
+                                break;
+                            }
+                            *slot = sqNull();
+                        }
+                    }
+                    break;
+                }
+                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             } else {
                 std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
             }
         }
+        _top = base;
     } else {
         setTop(base);
     }
@@ -638,15 +659,15 @@ static inline SQObject* plainSlot(const SQObject& obj, const SQObject& key)
     }
 }
 
-// Stores a number (no reference) into obj[key] when that is a plain store.
-static inline bool plainStoreNumber(const SQObject& obj, const SQObject& key, const SQObject& num)
+// Stores a number (no reference) into obj[key] when that is a plain store; the value it
+// replaced goes to `old`, whose reference the caller releases.
+static inline bool plainStoreNumber(const SQObject& obj, const SQObject& key, const SQObject& num, SQObject& old)
 {
     SQObject* slot = plainSlot(obj, key);
     if (!slot)
         return false;
-    SQObject old = *slot;
+    old = *slot;
     *slot = num;
-    sqReleaseObj(old._type, old._unVal.pRefCounted);
     return true;
 }
 
@@ -761,6 +782,12 @@ static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
     }
 }
 
+template <class... T>
+static inline void resetAll(T&... handles)
+{
+    (handles.reset(), ...);
+}
+
 // A push onto slots the running frame has reserved (see ROOM in the loop).
 static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
 {
@@ -839,10 +866,54 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
     } while (0)
 #define SAVE_PC() (f->ip = ip)
 
+    // Releasing a value may run a release hook that uses the machine (calls a script, which
+    // can grow the stack and the frame list). Where a step releases a value, the top is above
+    // every slot still held, and when an object dies (out of line) the running frame and its
+    // slots are found again; the common case, no object dying, costs what a release costs.
+#define REFIND()                                                                               \
+    do {                                                                                       \
+        f = &_frames.back();                                                                   \
+        bp = _stack.data() + f->base;                                                          \
+    } while (0)
+#define RELEASE(o)                                                                             \
+    do {                                                                                       \
+        if (((o)._type & SQOBJECT_REF_COUNTED) && --(o)._unVal.pRefCounted->_uiRef == 0) {      \
+            sqReleaseZero((o)._unVal.pRefCounted);                                             \
+            REFIND();                                                                          \
+        }                                                                                      \
+    } while (0)
+    // as sqAssign and sqClearSlot, the old value released as above
+#define ASSIGN(dst, src)                                                                       \
+    do {                                                                                       \
+        SQObject& assignDst_ = (dst);                                                          \
+        const SQObject assignOld_ = assignDst_;                                                \
+        assignDst_ = (src);                                                                    \
+        sqAddRefObj(assignDst_);                                                               \
+        RELEASE(assignOld_);                                                                   \
+    } while (0)
+#define CLEAR(dst)                                                                             \
+    do {                                                                                       \
+        SQObject& clearDst_ = (dst);                                                           \
+        const SQObject clearOld_ = clearDst_;                                                  \
+        clearDst_ = sqNull();                                                                  \
+        RELEASE(clearOld_);                                                                    \
+    } while (0)
+#define POPN(n)                                                                                \
+    do {                                                                                       \
+        for (SQInteger popLeft_ = (n); popLeft_ > 0 && _top > 0; --popLeft_)                   \
+            CLEAR(AT(--_top));                                                                 \
+    } while (0)
+    // A slow step's own handles let go before it ends, then the frame is found again.
+#define DROP(...)                                                                              \
+    do {                                                                                       \
+        resetAll(__VA_ARGS__);                                                                 \
+        REFIND();                                                                              \
+    } while (0)
+
     // The value stack moves only when a frame is entered (which reserves the frame's
-    // _stacksize slots) or when something calls out, and every call-out is followed by
-    // LOAD_FRAME: so `bp` stays valid from one step to the next, and a push inside a step
-    // needs no room check. The compiler counts the depth every step reaches, and for a
+    // _stacksize slots) or when something calls out (a release hook too, see REFIND), and
+    // every call-out is followed by LOAD_FRAME or REFIND: so `bp` stays valid from one step
+    // to the next, and a push inside a step needs no room check. The compiler counts the depth every step reaches, and for a
     // compiled file read from disk the verifier proves it (SqVerify.cpp).
 #define ROOM(n)                                                                                \
     assert(_top + (n) <= f->base + cl->_proto->_stacksize && _top + (n) <= static_cast<SQInteger>(_stack.size()))
@@ -965,15 +1036,17 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 SQObject& d = bp[ip[2].arg];
                 SQObject old = d;
                 d = r;
-                sqReleaseObj(old._type, old._unVal.pRefCounted);
                 ip += 3;
+                RELEASE(old);
                 continue;
             }
-            if ((i.b & 8) && plainStoreNumber(stk[_top - 2], stk[_top - 1], r)) {
+            SQObject replaced;
+            if ((i.b & 8) && plainStoreNumber(stk[_top - 2], stk[_top - 1], r, replaced)) {
                 // obj key -> nothing
-                sqClearSlot(AT(--_top));
-                sqClearSlot(AT(--_top));
+                CLEAR(AT(--_top));
+                CLEAR(AT(--_top));
                 ip += 3;
+                RELEASE(replaced);
                 continue;
             }
             if (i.b & 16) {
@@ -1010,17 +1083,19 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 SQObject& d = bp[ip[1].arg];
                 SQObject old = d;
                 d = r;
-                sqReleaseObj(old._type, old._unVal.pRefCounted);
                 ip += 2;
+                RELEASE(old);
                 continue;
             }
-            if ((i.b & 8) && plainStoreNumber(stk[_top - 3], stk[_top - 2], r)) {
+            SQObject replaced;
+            if ((i.b & 8) && plainStoreNumber(stk[_top - 3], stk[_top - 2], r, replaced)) {
                 // obj key operand -> nothing; the operand was a number
                 t = sqNull();
                 --_top;
-                sqClearSlot(AT(--_top));
-                sqClearSlot(AT(--_top));
+                CLEAR(AT(--_top));
+                CLEAR(AT(--_top));
                 ip += 2;
+                RELEASE(replaced);
                 continue;
             }
             if (i.b & 16) {
@@ -1052,8 +1127,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 SQObject& d = bp[ip[0].arg];
                 SQObject old = d;
                 d = r;
-                sqReleaseObj(old._type, old._unVal.pRefCounted);
                 ip += 1;
+                RELEASE(old);
                 continue;
             }
             ObjPtr out;
@@ -1063,8 +1138,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(_top - 2);
+            POPN(2);
             PUSH(out);
+            DROP(x, y, out);
             continue;
         }
         CASE(LCMPJZ): {
@@ -1159,9 +1235,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            pop(1);
-            sqAssign(bp[i.arg], out);
+            POPN(1);
+            ASSIGN(bp[i.arg], out);
             ip += 3;
+            DROP(a, b, out);
             continue;
         }
         CASE(EOPSET): {
@@ -1197,11 +1274,12 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 if (obj._type != OT_TABLE || obj._unVal.pTable->_delegate || key._type == OT_NULL)
                     goto getlocal;
                 obj._unVal.pTable->newSlot(key, *val);
+                REFIND(); // a value it replaced may have gone
             } else {
                 SQObject* slot = plainSlot(obj, key);
                 if (!slot)
                     goto getlocal;
-                sqAssign(*slot, *val);
+                ASSIGN(*slot, *val);
             }
             ip += 3;
             continue;
@@ -1277,7 +1355,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             continue;
         }
         CASE(POP2):
-            pop(i.arg + ip[0].arg);
+            POPN(i.arg + ip[0].arg);
             ip += 1;
             continue;
         CASE(INCJMP): {
@@ -1303,19 +1381,19 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             continue;
         }
         CASE(MOVLOCAL): {
-            sqAssign(bp[ip[0].arg], bp[i.arg]);
+            ASSIGN(bp[ip[0].arg], bp[i.arg]);
             ip += 1;
             continue;
         }
         CASE(SETLOCAL):
-            sqAssign(bp[i.arg], TOP);
+            ASSIGN(bp[i.arg], TOP);
             continue;
         CASE(SETLOCALPOP): {
             SQObject& dst = bp[i.arg];
             SQObject old = dst;
             dst = AT(_top - 1);
             AT(--_top) = sqNull();
-            sqReleaseObj(old._type, old._unVal.pRefCounted);
+            RELEASE(old);
             continue;
         }
         CASE(GETOUTER): {
@@ -1324,11 +1402,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             PUSH(v);
             continue;
         }
-        CASE(SETOUTER): {
-            ObjPtr v = TOP;
-            sqAssign(cl->_outers[static_cast<size_t>(i.arg)]->get(), v);
+        CASE(SETOUTER):
+            // the value stays on the stack, so the copy needs no handle of its own
+            ASSIGN(cl->_outers[static_cast<size_t>(i.arg)]->get(), TOP);
             continue;
-        }
         CASE(GETENV): {
         getenv:
             if (const SQObject* hit = envCached(bp[0], i.arg, cl, lits)) {
@@ -1370,9 +1447,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     }
                 }
                 if (slot) {
-                    sqAssign(*slot, TOP);
+                    ASSIGN(*slot, TOP);
                     if (i.a)
-                        pop(1);
+                        POPN(1);
                     continue;
                 }
             }
@@ -1394,7 +1471,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (!ok)
                 THROW_ERR();
             if (i.a)
-                pop(1);
+                POPN(1);
+            DROP(val, probe);
             continue;
         }
         CASE(GETROOT): {
@@ -1414,9 +1492,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 const SQObject& keyRef = i.op == OP_GET ? AT(_top - 1) : lits[i.arg];
                 SQObject tmp;
                 if (const SQObject* found = plainGet(objRef, keyRef, tmp)) {
+                    // the value first: a release hook run by the key could change the container
+                    ASSIGN(AT(objIdx), *found);
                     if (i.op == OP_GET)
-                        sqClearSlot(AT(--_top));
-                    sqAssign(AT(objIdx), *found);
+                        CLEAR(AT(--_top));
                     continue;
                 }
             }
@@ -1428,8 +1507,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 SQTable::Node* n = obj._unVal.pTable->find(key);
                 if (n && n->val._type != OT_WEAKREF) {
                     out = n->val;
-                    setTop(objIdx);
+                    POPN(_top - objIdx);
                     PUSH(out);
+                    DROP(obj, key, out);
                     continue;
                 }
             }
@@ -1438,27 +1518,27 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(objIdx);
+            POPN(_top - objIdx);
             PUSH(out);
+            DROP(obj, key, out);
             continue;
         }
         CASE(SET): {
             {
-                const SQObject& valRef = AT(_top - 1);
                 if (SQObject* slot = plainSlot(AT(_top - 3), AT(_top - 2))) {
-                    sqAssign(*slot, valRef);
+                    ASSIGN(*slot, AT(_top - 1));
                     if (i.a) {
-                        pop(3);
+                        POPN(3);
                         continue;
                     }
                     // obj key val -> val
-                    SQObject v = valRef;
+                    SQObject v = AT(_top - 1);
                     AT(_top - 1) = sqNull();
                     _top -= 1;
-                    sqClearSlot(AT(--_top));
+                    CLEAR(AT(--_top));
                     SQObject old = AT(_top - 1);
                     AT(_top - 1) = v;
-                    sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    RELEASE(old);
                     continue;
                 }
             }
@@ -1468,9 +1548,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(_top - 3);
+            POPN(3);
             if (!i.a)
                 PUSH(val);
+            DROP(obj, key, val);
             continue;
         }
         CASE(NEWSLOT): {
@@ -1478,17 +1559,18 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 AT(_top - 2)._type != OT_NULL) {
                 // A plain table (no delegate, so no _newslot): add the slot directly.
                 AT(_top - 3)._unVal.pTable->newSlot(AT(_top - 2), AT(_top - 1));
+                REFIND(); // a value it replaced may have gone
                 if (i.a & 4) {
                     // obj key val -> val
                     SQObject v = AT(_top - 1);
                     AT(_top - 1) = sqNull();
                     --_top;
-                    sqClearSlot(AT(--_top));
+                    CLEAR(AT(--_top));
                     SQObject old = AT(_top - 1);
                     AT(_top - 1) = v;
-                    sqReleaseObj(old._type, old._unVal.pRefCounted);
+                    RELEASE(old);
                 } else
-                    pop(3);
+                    POPN(3);
                 continue;
             }
             ObjPtr obj = AT(_top - 3), key = AT(_top - 2), val = AT(_top - 1);
@@ -1507,9 +1589,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(_top - ((i.a & 2) ? 4 : 3));
+            POPN((i.a & 2) ? 4 : 3);
             if (i.a & 4)
                 PUSH(val);
+            DROP(obj, key, val, attrs);
             continue;
         }
         CASE(DELETE): {
@@ -1520,8 +1603,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(_top - 2);
+            POPN(2);
             PUSH(out);
+            DROP(obj, key, out);
             continue;
         }
         CASE(GETMETHOD):
@@ -1536,7 +1620,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     SQObject o = objRef;
                     sqAddRefObj(o);
                     AT(_top++) = o;
-                    sqAssign(AT(_top - 2), *found);
+                    ASSIGN(AT(_top - 2), *found);
                     continue;
                 }
             }
@@ -1555,9 +1639,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             }
             if (!ok)
                 THROW_ERR();
-            setTop(objIdx);
+            POPN(_top - objIdx);
             PUSH(out);
             PUSH(obj);
+            DROP(obj, key, out);
             continue;
         }
         CASE(GETENVMETHOD): {
@@ -1708,8 +1793,11 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     _suspendValue = value;
                     return true;
                 }
-                // The running frame is the same one (its closure, code and pc unchanged); only
-                // the frame list and the stack may have moved, and a hook may have been set.
+                // The call's hold goes first: a temporary closure dies here, and what it held
+                // may run a release hook that uses the machine. The running frame is the same
+                // one (its closure, code and pc unchanged); only the frame list and the stack
+                // may have moved, and a hook may have been set.
+                hold.reset();
                 f = &_frames.back();
                 bp = _stack.data() + f->base;
                 PICK_TABLE();
@@ -1717,7 +1805,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     THROW_ERR();
                 if (i.op == OP_CALLPOP) {
                     // the POP 1 that follows, in the same step (script calls return to it)
-                    pop(1);
+                    POPN(1);
                     ++ip;
                 }
                 continue;
@@ -1754,8 +1842,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(_top - 2);
+            POPN(2);
             PUSH(out);
+            DROP(x, y, out);
             continue;
         }
         CASE(NEG): {
@@ -1777,11 +1866,12 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 if (!ok)
                     THROW_ERR();
             }
-            sqAssign(TOP, out);
+            ASSIGN(TOP, out);
+            DROP(a, out);
             continue;
         }
         CASE(NOT):
-            sqAssign(TOP, sqBool(sqIsFalse(TOP)));
+            ASSIGN(TOP, sqBool(sqIsFalse(TOP)));
             continue;
         CASE(BNOT):
             if (TOP._type != OT_INTEGER) {
@@ -1794,13 +1884,13 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             bool eq = sqIsEqual(AT(_top - 2), AT(_top - 1));
             if (ip->op == OP_JZ) {
                 // As for comparisons: the condition's jump is taken here.
-                setTop(_top - 2);
+                POPN(2);
                 const SqInstr j = *ip++;
                 if (!(i.arg ? !eq : eq))
                     ip += j.arg;
                 continue;
             }
-            setTop(_top - 2);
+            POPN(2);
             PUSH(sqBool(i.arg ? !eq : eq));
             continue;
         }
@@ -1829,6 +1919,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 LOAD_FRAME();
                 if (!ok)
                     THROW_ERR();
+                // the slots still hold the operands: their release below is the one that counts
+                x.reset();
+                y.reset();
             }
             SQObject res;
             switch (i.a) {
@@ -1838,7 +1931,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             case 3: res = sqBool(r >= 0); break;
             default: res = sqInt(r); break;
             }
-            setTop(_top - 2);
+            POPN(2);
             PUSH(res);
             continue;
         }
@@ -1850,7 +1943,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 THROW_ERR();
             }
             bool r = a._type == OT_INSTANCE && a._unVal.pInstance->instanceOf(b._unVal.pClass);
-            setTop(_top - 2);
+            POPN(2);
             PUSH(sqBool(r));
             continue;
         }
@@ -1862,8 +1955,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!found && _lasterror._type != OT_NULL)
                 THROW_ERR();
-            setTop(_top - 2);
+            POPN(2);
             PUSH(sqBool(found));
+            DROP(key, obj, out);
             continue;
         }
         CASE(TYPEOF): {
@@ -1873,7 +1967,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            sqAssign(TOP, out);
+            ASSIGN(TOP, out);
+            DROP(a, out);
             continue;
         }
         CASE(CLONE): {
@@ -1883,7 +1978,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            sqAssign(TOP, out);
+            ASSIGN(TOP, out);
+            DROP(a, out);
             continue;
         }
         CASE(JMP):
@@ -1891,14 +1987,14 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             continue;
         CASE(JZ): {
             bool z = sqIsFalse(TOP);
-            pop(1);
+            POPN(1);
             if (z)
                 ip += i.arg;
             continue;
         }
         CASE(JNZ): {
             bool z = sqIsFalse(TOP);
-            pop(1);
+            POPN(1);
             if (!z)
                 ip += i.arg;
             continue;
@@ -1907,13 +2003,13 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (sqIsFalse(TOP))
                 ip += i.arg;
             else
-                pop(1);
+                POPN(1);
             continue;
         CASE(JNZKEEP):
             if (!sqIsFalse(TOP))
                 ip += i.arg;
             else
-                pop(1);
+                POPN(1);
             continue;
         CASE(INCLOCAL):
         CASE(INCOUTER): {
@@ -1937,11 +2033,12 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (!ok)
                 THROW_ERR();
             slot = i.op != OP_INCOUTER ? &bp[i.arg] : &cl->_outers[static_cast<size_t>(i.arg)]->get();
-            sqAssign(*slot, out);
+            ASSIGN(*slot, out);
             if (pushes == 1)
                 PUSH(old);
             else if (pushes == 2)
                 PUSH(out);
+            DROP(old, out);
             continue;
         }
         CASE(INC): {
@@ -1953,8 +2050,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            setTop(_top - 2);
+            POPN(2);
             PUSH(i.a == 1 ? old : out);
+            DROP(obj, key, old, out);
             continue;
         }
         CASE(NEWTABLE):
@@ -1988,7 +2086,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             SQInteger nd = i.b;
             for (SQInteger k = 0; k < nd; ++k)
                 c->_defaults.emplace_back(AT(_top - nd + k));
-            setTop(_top - nd);
+            POPN(nd);
             PUSH(ch);
             continue;
         }
@@ -1996,11 +2094,11 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             ObjPtr attrs, base;
             if (i.a & 2) {
                 attrs = TOP;
-                pop(1);
+                POPN(1);
             }
             if (i.a & 1) {
                 base = TOP;
-                pop(1);
+                POPN(1);
                 if (base._type != OT_CLASS) {
                     raiseText(_SC("trying to inherit from a non-class"));
                     THROW_ERR();
@@ -2036,12 +2134,13 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     ip += i.arg;
                     continue;
                 }
-                sqClearSlot(AT(c + 2));
-                AT(c + 2) = sqInt(it);
                 // A weak reference in the slot reads as what it refers to, as an index does.
+                // The value is taken first: a release below may run a hook that changes the array.
                 const SQObject& av = a->_values[static_cast<size_t>(it)];
-                sqAssign(AT(c + 3), av._type == OT_WEAKREF ? av._unVal.pWeakRef->_obj : av);
-                sqClearSlot(AT(c + 1));
+                ASSIGN(AT(c + 3), av._type == OT_WEAKREF ? av._unVal.pWeakRef->_obj : av);
+                CLEAR(AT(c + 2));
+                AT(c + 2) = sqInt(it);
+                CLEAR(AT(c + 1));
                 AT(c + 1) = sqInt(it + 1);
                 continue;
             }
@@ -2106,7 +2205,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 ip += i.arg;
                 continue;
             }
-            sqAssign(AT(c + 3), val);
+            ASSIGN(AT(c + 3), val);
             continue;
             }
             ObjPtr cont = AT(c);
@@ -2121,9 +2220,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     continue;
                 }
                 ObjPtr kk = k, vv = v._type == OT_WEAKREF ? v._unVal.pWeakRef->_obj : v;
-                sqAssign(AT(c + 2), kk);
-                sqAssign(AT(c + 3), vv);
-                sqAssign(AT(c + 1), sqInt(n + 1));
+                ASSIGN(AT(c + 2), kk);
+                ASSIGN(AT(c + 3), vv);
+                ASSIGN(AT(c + 1), sqInt(n + 1));
                 continue;
             }
             case OT_STRING: {
@@ -2132,9 +2231,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     ip += i.arg;
                     continue;
                 }
-                sqAssign(AT(c + 2), sqInt(it));
-                sqAssign(AT(c + 3), sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[it])));
-                sqAssign(AT(c + 1), sqInt(it + 1));
+                ASSIGN(AT(c + 2), sqInt(it));
+                ASSIGN(AT(c + 3), sqInt(static_cast<std::make_unsigned_t<SQChar>>(s->_val[it])));
+                ASSIGN(AT(c + 1), sqInt(it + 1));
                 continue;
             }
             case OT_INSTANCE:
@@ -2153,15 +2252,15 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                         ip += i.arg;
                         continue;
                     }
-                    sqAssign(AT(c + 2), out);
+                    ASSIGN(AT(c + 2), out);
                     ObjPtr val;
                     SAVE_PC();
                     ok = get(cont, out, val, false, true);
                     LOAD_FRAME();
                     if (!ok)
                         THROW_ERR();
-                    sqAssign(AT(c + 3), val);
-                    sqAssign(AT(c + 1), sqInt(1));
+                    ASSIGN(AT(c + 3), val);
+                    ASSIGN(AT(c + 1), sqInt(1));
                     continue;
                 }
                 if (cont._type == OT_INSTANCE)
@@ -2184,7 +2283,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             continue;
         CASE(THROW):
             _lasterror = TOP;
-            pop(1);
+            POPN(1);
             THROW_ERR();
         CASE(CLOSE):
             closeOuters(f->base + i.arg);

@@ -1249,10 +1249,12 @@ TEST(Api, ArgumentArraysAreFreedWhenTheNativeReturns)
     sq_release(v, &gArrayWeak);
 }
 
-// A release hook that runs a script while a return drops what its frame held (a local, or the
-// closure that was called) or a statement drops its value: the hook's deep recursion grows the
-// frame list and the value stack under the step, which still goes on where it was. The
-// sanitizer build reports a stale frame or slot if one is used.
+// A release hook that runs a script while a step lets go of an object's last reference: a
+// return dropping what its frame held, a statement dropping its value, an assignment over a
+// local, a free variable or a container's slot, a member read from a temporary, a loop's
+// slots moving on, a native's arguments, a test or operator consuming its operand. The hook's
+// deep recursion grows the frame list and the value stack under the step, which still goes on
+// where it was. The sanitizer build reports a stale frame or slot if one is used.
 HSQUIRRELVM gDeepVm = nullptr;
 SQInteger gDeepHooks = 0;
 SQInteger gDeepResult = 0;
@@ -1278,6 +1280,15 @@ SQInteger deepHookThing(HSQUIRRELVM v)
     return 1;
 }
 
+// A native closure whose free variable is a thing: called as a temporary, the call holds its
+// last reference.
+SQInteger deepHookNative(HSQUIRRELVM v)
+{
+    deepHookThing(v);
+    sq_newclosure(v, [](HSQUIRRELVM) -> SQInteger { return 0; }, 1);
+    return 1;
+}
+
 TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
 {
     static const struct {
@@ -1289,6 +1300,34 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
         {"the called closure", "function make() { local t = thing(); return function() { return t ? 7 : 0; }; }\n"
                                "function inner() { return make()(); }"},
         {"a dropped result", "function wrap() { return thing(); }\nfunction inner() { local a = [1]; wrap(); return a[0] + 6; }"},
+        {"a local overwritten by a local", "function inner() { local t = thing(), a = 3; t = a; return a + 4; }"},
+        {"a local overwritten by null", "function inner() { local t = thing(), a = 3; t = null; return a + 4; }"},
+        {"a local overwritten by a sum", "function inner() { local t = thing(), a = 3; t = a + 1; return a + 4; }"},
+        {"a local overwritten by a sum of locals", "function inner() { local t = thing(), a = 3; t = a + a; return a + 4; }"},
+        {"a local overwritten by a product", "function inner() { local t = thing(), a = 3, b = [2]; t = b[0] * a; return a + 4; }"},
+        {"a local overwritten by an element plus one", "function inner() { local t = thing(), a = 3, b = [2]; t = b[0] + 1; return a + 4; }"},
+        {"a local overwritten by a string sum", "function inner() { local t = thing(), a = 3; t = \"x\" + a; return a + 4; }"},
+        {"a local assigned inside an expression", "function inner() { local t = thing(), a = 3; local s = (t = a) + 1; return s + 3; }"},
+        {"a free variable overwritten",
+         "function inner() { local t = thing(), a = 3; (function() { t = null; local q = 2; return q; })(); return a + 4; }"},
+        {"a temporary table's member", "function inner() { local a = 3; local n = {u = thing(), n = 4}.n; return a + n; }"},
+        {"a temporary array's element", "function inner() { local a = 3, i = 1; local n = [thing(), 4][i]; return a + n; }"},
+        {"a table field overwritten", "function inner() { local a = 3, o = {u = thing()}; o.u = null; return a + 4; }"},
+        {"a table field overwritten by a local", "function inner() { local a = 3, o = {u = thing()}, z = 0; o.u = z; return a + 4; }"},
+        {"a table field overwritten by a sum", "function inner() { local a = 3, o = {u = thing()}; o.u = a + 1; return a + 4; }"},
+        {"a table field taken by a new slot", "function inner() { local a = 3, o = {u = thing()}; o.u <- 1; return a + 4; }"},
+        {"an array element overwritten", "function inner() { local a = 3, o = [thing()], z = 0; o[z] = 1; return a + 4; }"},
+        {"a field of this overwritten", "g <- null;\nfunction inner() { local a = 3; g = thing(); g = null; return a + 4; }"},
+        {"a loop's value that the array let go",
+         "function inner() { local a = 3, arr = [thing(), 1]; foreach (x in arr) arr[0] = 0; return a + 4; }"},
+        {"a loop's key overwritten", "function inner() { local a = 3, t = thing(); foreach (k, x in [1, 2]) { k = t; t = null; } return a + 4; }"},
+        {"a native's argument", "function inner() { local a = 3; type(thing()); return a + 4; }"},
+        {"a called native closure", "function inner() { local a = 3; thingNative()(); return a + 4; }"},
+        {"a native's dropped result", "function inner() { local a = 3; thing(); return a + 4; }"},
+        {"a tested value", "function inner() { local a = 3; if (thing()) a = a; return a + 4; }"},
+        {"a compared value", "function inner() { local a = 3; if (thing() == null) a = 0; return a + 4; }"},
+        {"a negated value", "function inner() { local a = 3, n = !thing(); return a + 4; }"},
+        {"a value whose type is taken", "function inner() { local a = 3, n = typeof thing(); return a + 4; }"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1297,6 +1336,7 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
         gDeepHooks = 0;
         gDeepResult = 0;
         setGlobal(m.vm(), _SC("thing"), deepHookThing);
+        setGlobal(m.vm(), _SC("thingNative"), deepHookNative);
         const std::string source = std::string("function deep(n) { return n == 0 ? 0 : 1 + deep(n - 1); }\n") + c.source +
                                    "\nfunction outer(a) { local b = a * 2; local r = inner(); return r + a + b; }\n"
                                    "out(outer(1), \" \", outer(2));";
