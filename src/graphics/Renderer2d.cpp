@@ -222,8 +222,8 @@ std::shared_ptr<IShader> Renderer2d::shaderFor(IEffect2d& effect, bool textured)
 }
 
 bool Renderer2d::flush() {
-    limit_ = FIRST_BATCH_PRIMITIVES;
     if (primitives_ == 0) return true;
+    limit_ = FIRST_BATCH_PRIMITIVES;
     if (first_) first_->flush();
     engine_->setTarget(target_);
     engine_->setBlendMode(blend_);

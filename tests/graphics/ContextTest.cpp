@@ -129,7 +129,8 @@ TEST_F(ContextGlTest, ScreenCycleReproducesTheScreenCanvas) {
     EXPECT_TRUE(near(backPixel(95, 63), 0xFF808080u | 0x7Fu, 1));
 }
 
-TEST_F(ContextGlTest, TenThousandSpritesAreOneDrawCall) {
+// Ten thousand sprites of one image: the early first batch and one more.
+TEST_F(ContextGlTest, TenThousandSpritesAreTwoDrawCalls) {
     auto texture = solidTexture(32, 32, 0xFFFFFFFF);
     auto target = engine->createTarget(kWidth, kHeight, FORMAT_ARGB);
     auto renderer = Renderer2d::create(engine, target);
@@ -140,7 +141,7 @@ TEST_F(ContextGlTest, TenThousandSpritesAreOneDrawCall) {
         ASSERT_TRUE(renderer->submit(TRIANGLE_FAN, NORMAL, nullptr, texture, v.data(), v.size() * sizeof(Vertex2d)));
     }
     ASSERT_TRUE(renderer->flush());
-    EXPECT_EQ(engine->getDrawCalls() - before, 1u);
+    EXPECT_EQ(engine->getDrawCalls() - before, 2u);
 }
 
 // An opaque screen canvas reaches the window in one pass with the pixels the long way gives
