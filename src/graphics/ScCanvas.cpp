@@ -90,19 +90,19 @@ SQInteger result(HSQUIRRELVM v, bool value)
 }
 
 // The image and font arguments of the per-sprite and per-text calls: an image, a canvas, a font
-// by one tag compare here, anything else through the general readers.
+// by one tag compare here, anything else through the binding layer's lookup.
 inline const SuImage* imageAt(Script::CallFrame& frame, SQInteger idx)
 {
     if (const SuImage* known = ValueDetail::knownInstance<SuImage, ScImage, ScCanvas>(frame.at(idx)))
         return known;
-    return readImage(frame, idx);
+    return lookUpImage(frame, idx);
 }
 
 inline const SuFont* fontAt(Script::CallFrame& frame, SQInteger idx)
 {
     if (const SuFont* known = ValueDetail::knownInstance<SuFont, ScFont, ScFontG>(frame.at(idx)))
         return known;
-    return readFont(frame, idx);
+    return lookUpFont(frame, idx);
 }
 
 SQInteger boxResult(HSQUIRRELVM v, bool drawn, const BoundingBox& box)

@@ -4,10 +4,9 @@
 #include "graphics/SuGraphicsValues.h"
 
 #include "graphics/ScCanvas.h"
-#include "graphics/ScFont.h"
-#include "graphics/ScFontG.h"
 #include "graphics/ScImage.h"
 #include "graphics/SuEffect2d.h"
+#include "graphics/SuFont.h"
 #include "script/ScriptValue.h"
 
 #include <sqdirect.h>
@@ -91,12 +90,6 @@ const SQObject* elementsAt(HSQUIRRELVM v, SQInteger idx, SQInteger count)
 {
     const SQObject* values;
     return arrayAt(v, idx, values) >= count ? values : nullptr;
-}
-
-// Images and canvases; videos go through the base lookup.
-SuImage* knownImage(const SQObject& o)
-{
-    return ValueDetail::knownInstance<SuImage, ScImage, ScCanvas>(o);
 }
 
 // Reads `count` integers from the array at idx into out.
@@ -271,7 +264,8 @@ SuImage* readImage(HSQUIRRELVM v, SQInteger idx)
     const SQObject* o = slotAt(v, idx);
     if (!o || sq_directtype(o) != OT_INSTANCE)
         return nullptr;
-    if (SuImage* image = knownImage(*o))
+    // Images and canvases by their tags; videos go through the base lookup.
+    if (SuImage* image = ValueDetail::knownInstance<SuImage, ScImage, ScCanvas>(*o))
         return image;
     return Script::instanceAs<SuImage>(v, idx);
 }
@@ -288,31 +282,27 @@ bool readEffect(Script::CallFrame& frame, SQInteger idx, std::shared_ptr<QvGraph
 }
 
 namespace {
-// An argument's wrapper as Base: an instance of A or B by one tag compare where it lies,
-// anything else through the binding layer's base lookup (which may move the stack, so the
-// frame is refreshed).
-template<class Base, class A, class B>
-Base* readWrapper(Script::CallFrame& frame, SQInteger idx)
+// An argument's wrapper as Base through the binding layer's base lookup, which may move the
+// stack, so the frame is refreshed.
+template<class Base>
+Base* lookUpWrapper(Script::CallFrame& frame, SQInteger idx)
 {
-    const SQObject& o = frame.at(idx);
-    if (o._type != OT_INSTANCE)
+    if (frame.at(idx)._type != OT_INSTANCE)
         return nullptr;
-    if (Base* known = ValueDetail::knownInstance<Base, A, B>(o))
-        return known;
     Base* found = Script::instanceAs<Base>(frame.vm(), idx);
     frame.refresh();
     return found;
 }
 } // namespace
 
-SuImage* readImage(Script::CallFrame& frame, SQInteger idx)
+SuImage* lookUpImage(Script::CallFrame& frame, SQInteger idx)
 {
-    return readWrapper<SuImage, ScImage, ScCanvas>(frame, idx);
+    return lookUpWrapper<SuImage>(frame, idx);
 }
 
-SuFont* readFont(Script::CallFrame& frame, SQInteger idx)
+SuFont* lookUpFont(Script::CallFrame& frame, SQInteger idx)
 {
-    return readWrapper<SuFont, ScFont, ScFontG>(frame, idx);
+    return lookUpWrapper<SuFont>(frame, idx);
 }
 
 } // namespace Quorvantis

@@ -110,25 +110,27 @@ inline Base* knownInstance(const SQObject& o)
 
 } // namespace ValueDetail
 
+namespace ValueDetail {
+// The integers of an array of at most four numbers, and their count; -1 for anything else.
+inline SQInteger shortIntegerArray(const SQObject& o, int64_t (&out)[4])
+{
+    const SQObject* values;
+    const SQInteger n = sq_directarray(&o, &values);
+    return n >= 0 && n <= 4 && integersOf(values, n, out) ? n : -1;
+}
+} // namespace ValueDetail
+
 inline bool readColorAt(const SQObject& o, QvGraphics::Color& out)
 {
-    using namespace ValueDetail;
-    const SQObject* values;
     int64_t e[4];
-    switch (sq_directarray(&o, &values)) {
+    switch (ValueDetail::shortIntegerArray(o, e)) {
     case 1:
-        if (!integersOf(values, 1, e))
-            return false;
         out = QvGraphics::makeColor(uint8_t(e[0]), 0xFF, 0xFF, 0xFF);
         return true;
     case 3:
-        if (!integersOf(values, 3, e))
-            return false;
         out = QvGraphics::makeColor(0xFF, uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]));
         return true;
     case 4:
-        if (!integersOf(values, 4, e))
-            return false;
         out = QvGraphics::makeColor(uint8_t(e[0]), uint8_t(e[1]), uint8_t(e[2]), uint8_t(e[3]));
         return true;
     default:
@@ -138,18 +140,13 @@ inline bool readColorAt(const SQObject& o, QvGraphics::Color& out)
 
 inline bool readPlacementAt(const SQObject& o, QvGraphics::Placement& out)
 {
-    using namespace ValueDetail;
-    const SQObject* values;
+    using ValueDetail::narrow;
     int64_t e[4];
-    switch (sq_directarray(&o, &values)) {
+    switch (ValueDetail::shortIntegerArray(o, e)) {
     case 2:
-        if (!integersOf(values, 2, e))
-            return false;
         out = {QvGraphics::Placement::POSITION, narrow(e[0]), narrow(e[1]), 0, 0};
         return true;
     case 4:
-        if (!integersOf(values, 4, e))
-            return false;
         out = {QvGraphics::Placement::STRETCH, narrow(e[0]), narrow(e[1]), narrow(e[2]), narrow(e[3])};
         return true;
     default:
@@ -171,11 +168,13 @@ inline bool readRectAt(const SQObject& o, QvGraphics::Rect& out, bool atLeast = 
 
 bool readRotationAt(const SQObject& o, QvGraphics::Rotation& out);
 bool readBlendAt(const SQObject& o, int& out);
-// These two may look the value up through the machine, which refreshes the frame.
+// These three may look the value up through the machine, which refreshes the frame.
 bool readEffect(Script::CallFrame& frame, SQInteger idx, std::shared_ptr<QvGraphics::IEffect2d>& out);
-SuImage* readImage(Script::CallFrame& frame, SQInteger idx);
-// The wrapper of a Font or FontG instance (or of a script class derived from one).
-SuFont* readFont(Script::CallFrame& frame, SQInteger idx);
+// The wrapper of an Image, Canvas or Video instance, or of a Font or FontG one (or of a script
+// class derived from one), through the binding layer's base lookup; callers try
+// ValueDetail::knownInstance first, which finds the common classes by their tags.
+SuImage* lookUpImage(Script::CallFrame& frame, SQInteger idx);
+SuFont* lookUpFont(Script::CallFrame& frame, SQInteger idx);
 
 // [x, y, z]: exactly three numbers.
 bool readVector3(HSQUIRRELVM v, SQInteger idx, QvGraphics::Vector3& out);

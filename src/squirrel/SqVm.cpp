@@ -193,22 +193,27 @@ static inline bool checkNativeParams(SQVM* v, SQNativeClosure* nc, SQInteger fun
 }
 
 namespace {
-// A slot whose reference was its object's last: nulled before anything is freed. Most often the
-// object is an argument's array literal of numbers, which has a direct path. A release hook may
-// use the machine meanwhile: the top is put just above the slot, so that the slots below stay
-// held, and the slot's address is found again (the stack may have moved).
-[[gnu::noinline]] SQObject* releaseLastInSlot(SQVM* v, SQObject* slot)
+// A walk over slots (stack indexes) that lose their values, a return's, a pop's or a native
+// call's, once the object `dead` there has lost its last reference (its slot already null): the
+// object goes, then the slots below `slot` down to `bottom` lose their values as the walk would
+// have taken them. A release hook may use the machine meanwhile, so the top stays just above
+// the slots still held and the stack is found again after each release. Out of line, so that
+// the walks themselves make no call. Most often the object is a native's argument array
+// literal of numbers, which has a direct path.
+[[gnu::noinline]] void dropSlotsAfter(SQVM* v, const SQObject& dead, SQInteger bottom, SQInteger slot)
 {
-    const SQInteger index = slot - v->_stack.data();
-    SQRefCounted* const p = slot->_unVal.pRefCounted;
-    const SQObjectType t = slot->_type;
-    *slot = sqNull();
-    v->_top = index;
-    if (t == OT_ARRAY)
-        sqReleaseArrayZero(static_cast<SQArray*>(p));
+    v->_top = slot;
+    if (dead._type == OT_ARRAY)
+        sqReleaseArrayZero(dead._unVal.pArray);
     else
-        sqReleaseZero(p);
-    return v->_stack.data() + index;
+        sqReleaseZero(dead._unVal.pRefCounted);
+    while (slot > bottom) {
+        SQObject& s = v->_stack[static_cast<size_t>(--slot)];
+        SQObject old = s;
+        s = sqNull();
+        v->_top = slot;
+        sqReleaseObj(old._type, old._unVal.pRefCounted);
+    }
 }
 } // namespace
 
@@ -276,30 +281,13 @@ bool SQVM::callNative(SQNativeClosure* nc, SQInteger func, SQInteger nargs, SQIn
         nullSlot._type = OT_NULL;
         for (SQObject* slot = stk + top; slot != stk + base;) {
             --slot;
-            if (slot->_type & SQOBJECT_REF_COUNTED) {
-                if (--slot->_unVal.pRefCounted->_uiRef == 0) {
-                    // The rest of the walk finds the slots again after each object that dies.
-                    SQObject* bottom = stk + base;
-                    for (bool dies = true; dies;) {
-                        SQObject* const moved = releaseLastInSlot(this, slot);
-                        bottom = moved - (slot - bottom);
-                        slot = moved;
-                        dies = false;
-                        while (slot != bottom) {
-                            --slot;
-                            if ((slot->_type & SQOBJECT_REF_COUNTED) && --slot->_unVal.pRefCounted->_uiRef == 0) {
-                                dies = true;
-                                break;
-                            }
-                            *slot = sqNull();
-                        }
-                    }
-                    break;
-                }
+            if ((slot->_type & SQOBJECT_REF_COUNTED) && --slot->_unVal.pRefCounted->_uiRef == 0) {
+                const SQObject dead = *slot;
                 std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
-            } else {
-                std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
+                dropSlotsAfter(this, dead, base, slot - stk);
+                break;
             }
+            std::memcpy(static_cast<void*>(slot), &nullSlot, sizeof(SQObject));
         }
         _top = base;
     } else {
@@ -764,24 +752,6 @@ static bool trappedIn(const std::vector<SqTrap>& traps, SQInteger stopFrame)
     return !traps.empty() && traps.back().frameIndex >= stopFrame;
 }
 
-// A return's or a pop's walk over slots (stack indexes) once an object there has lost its last
-// reference: the object goes, then the slots below `slot` down to `bottom` lose their values
-// as the walk would have taken them. A release hook may use the machine meanwhile, so the top
-// stays just above the slots still held and the stack is found again after each release. Out
-// of line, so that the walk itself makes no call and keeps its pointer in a register.
-[[gnu::noinline]] static void dropSlotsAfter(SQVM* v, SQRefCounted* dead, SQInteger bottom, SQInteger slot)
-{
-    v->_top = slot;
-    sqReleaseZero(dead);
-    while (slot > bottom) {
-        SQObject& s = v->_stack[static_cast<size_t>(--slot)];
-        SQObject old = s;
-        s = sqNull();
-        v->_top = slot;
-        sqReleaseObj(old._type, old._unVal.pRefCounted);
-    }
-}
-
 template <class... T>
 static inline void resetAll(T&... handles)
 {
@@ -993,7 +963,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
                     // the rest out of line, as a return's walk does it; a release hook may
                     // have used the machine, so the frame and its slots are found again
-                    dropSlotsAfter(this, old._unVal.pRefCounted, _top, slot - _stack.data());
+                    dropSlotsAfter(this, old, _top, slot - _stack.data());
                     f = &_frames.back();
                     bp = _stack.data() + f->base;
                     break;
@@ -2387,7 +2357,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     SQObject old = *slot;
                     *slot = sqNull();
                     if ((old._type & SQOBJECT_REF_COUNTED) && --old._unVal.pRefCounted->_uiRef == 0) {
-                        dropSlotsAfter(this, old._unVal.pRefCounted, base, base + (slot - bp));
+                        dropSlotsAfter(this, old, base, base + (slot - bp));
                         // a release hook may have used the machine: the lists are found again
                         f = _frames.end(); // one past the caller
                         bp = _stack.data() + base;

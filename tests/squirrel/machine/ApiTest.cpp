@@ -190,6 +190,20 @@ SQInteger makeThing(HSQUIRRELVM v)
     return 0;
 }
 
+// A root class `Thing` carrying `tag`, whose instances hold 0x1234 and count their releases.
+void defineThing(HSQUIRRELVM v, void* tag)
+{
+    sq_pushroottable(v);
+    sq_pushstring(v, _SC("Thing"), -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_newclass(v, SQFalse)));
+    sq_settypetag(v, -1, tag);
+    sq_pushstring(v, _SC("constructor"), -1);
+    sq_newclosure(v, makeThing, 0);
+    sq_newslot(v, -3, SQFalse);
+    sq_newslot(v, -3, SQFalse);
+    sq_pop(v, 1);
+}
+
 TEST(Api, ClassesWithTypeTagsAndReleaseHooks)
 {
     static int tag = 0;
@@ -198,15 +212,7 @@ TEST(Api, ClassesWithTypeTagsAndReleaseHooks)
     {
         Machine m;
         HSQUIRRELVM v = m.vm();
-        sq_pushroottable(v);
-        sq_pushstring(v, _SC("Thing"), -1);
-        ASSERT_TRUE(SQ_SUCCEEDED(sq_newclass(v, SQFalse)));
-        sq_settypetag(v, -1, &tag);
-        sq_pushstring(v, _SC("constructor"), -1);
-        sq_newclosure(v, makeThing, 0);
-        sq_newslot(v, -3, SQFalse);
-        sq_newslot(v, -3, SQFalse);
-        sq_pop(v, 1);
+        ASSERT_NO_FATAL_FAILURE(defineThing(v, &tag));
         ASSERT_TRUE(m.run("class Sub extends Thing {} keep <- Sub(); Thing(); local t = Thing(); t = null;").ok);
         EXPECT_EQ(gReleased, 2);
         sq_pushroottable(v);
@@ -302,15 +308,7 @@ TEST(Api, DirectReadsSeeWhatTheStackApiSees)
     Machine m;
     HSQUIRRELVM v = m.vm();
     setGlobal(v, _SC("agree"), framesAgree);
-    sq_pushroottable(v);
-    sq_pushstring(v, _SC("Thing"), -1);
-    ASSERT_TRUE(SQ_SUCCEEDED(sq_newclass(v, SQFalse)));
-    sq_settypetag(v, -1, &gThingTag);
-    sq_pushstring(v, _SC("constructor"), -1);
-    sq_newclosure(v, makeThing, 0);
-    sq_newslot(v, -3, SQFalse);
-    sq_newslot(v, -3, SQFalse);
-    sq_pop(v, 1);
+    ASSERT_NO_FATAL_FAILURE(defineThing(v, &gThingTag));
     Result r = m.run(R"(
         class Sub extends Thing {}
         class Plain {}
