@@ -18,9 +18,6 @@ bool Effect2d::apply(IEngine& engine, IShader& shader, const Effect2dParameters&
     } else {
         shader.setInt(u"nTextured", 0);
     }
-    // The program's pass has the engine blend premultiplied colours; without blending the
-    // colour is written as it is.
-    shader.setInt(u"nPremultiplied", parameters.blendMode != NONE ? 1 : 0);
     shader.setInt(u"nTargetWidth", engine.getTargetWidth());
     shader.setInt(u"nTargetHeight", engine.getTargetHeight());
     // Scalars, which the device's programs take without allocating, once per batch.

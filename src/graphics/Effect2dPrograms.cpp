@@ -11,7 +11,7 @@ namespace {
 // clip space, with y = -1 the top row of every target.
 const std::string& effect2dVertexStage() {
     static const std::string text = R"(
-#pragma qv_pass cull_none premultiplied
+#pragma qv_pass cull_none
 #ifdef QV_VERTEX_SHADER
 in vec2 aPosition;
 in vec4 aColor;
@@ -41,19 +41,14 @@ const char* const kPixelStageHead = R"(
 in vec4 vColor;
 in vec2 vTexCoord;
 uniform sampler2D tBase;
-// Set while the engine blends: the colour leaves weighed by its alpha.
-uniform int nPremultiplied;
 out vec4 oColor;
 vec4 untextured();
 vec4 textured();
-void main() {
 #ifdef QV_TEXTURED
-    oColor = textured();
+void main() { oColor = textured(); }
 #else
-    oColor = untextured();
+void main() { oColor = untextured(); }
 #endif
-    if (nPremultiplied != 0) oColor.rgb *= oColor.a;
-}
 const vec3 kLuma = vec3(0.298912, 0.586611, 0.114478);
 )";
 

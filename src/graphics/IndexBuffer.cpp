@@ -25,25 +25,40 @@ void IndexBuffer::clear() {
 }
 
 std::uint32_t IndexBuffer::largestIndex() const {
-    if (largestRevision_ == revision_) return largest_;
-    std::uint32_t m = 0;
+    analyse();
+    return largest_;
+}
+
+bool IndexBuffer::repeatsQuads() const {
+    analyse();
+    return repeatsQuads_;
+}
+
+void IndexBuffer::analyse() const {
+    if (analysedRevision_ == revision_) return;
     const std::uint32_t count = getCount();
-    if (indexSize(format_) == 2) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            std::uint16_t v;
-            std::memcpy(&v, bytes_.data() + std::size_t(i) * 2, 2);
-            m = std::max<std::uint32_t>(m, v);
-        }
-    } else {
-        for (std::uint32_t i = 0; i < count; ++i) {
+    const bool wide = indexSize(format_) == 4;
+    auto at = [&](std::uint32_t i) {
+        if (wide) {
             std::uint32_t v;
             std::memcpy(&v, bytes_.data() + std::size_t(i) * 4, 4);
-            m = std::max(m, v);
+            return v;
         }
+        std::uint16_t v;
+        std::memcpy(&v, bytes_.data() + std::size_t(i) * 2, 2);
+        return std::uint32_t(v);
+    };
+    std::uint32_t m = 0;
+    bool quads = count > 0 && count % 6 == 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t v = at(i);
+        m = std::max(m, v);
+        // Six indices over four corners, each quad's the first's moved on by four corners a quad.
+        if (quads) quads = i < 6 ? v < 4 : v == at(i % 6) + 4 * (i / 6);
     }
     largest_ = m;
-    largestRevision_ = revision_;
-    return m;
+    repeatsQuads_ = quads;
+    analysedRevision_ = revision_;
 }
 
 bool IndexBuffer::append(const void* bytes, std::size_t size) {

@@ -26,14 +26,21 @@ public:
     // The largest index in the buffer (0 when empty), worked out once per revision, so that a
     // backend can check a whole buffer against its vertices without scanning every draw.
     std::uint32_t largestIndex() const;
+    // Whether the buffer is quads drawn alike: groups of six indices over four corners, each
+    // group the first moved on by four corners a group (worked out with the largest index).
+    // Such a draw can be cut into pieces that each start at the first group.
+    bool repeatsQuads() const;
 
 private:
+    void analyse() const;
+
     int format_;
     int storage_;
     std::vector<std::uint8_t> bytes_;
     std::uint64_t revision_ = 0;
-    mutable std::uint64_t largestRevision_ = UINT64_MAX;
+    mutable std::uint64_t analysedRevision_ = UINT64_MAX;
     mutable std::uint32_t largest_ = 0;
+    mutable bool repeatsQuads_ = false;
 };
 
 } // namespace QvGraphics

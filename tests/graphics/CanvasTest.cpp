@@ -424,7 +424,8 @@ TEST_F(CanvasPixels, TexturedFanMapsTheSourceRectangle) {
 // a patterned background, in each blend that draws ink only, with colours that have alpha,
 // overlapping one another, in the frame that makes the images and in the next that reuses them,
 // and while the images are too small for all strings (some then go glyph by glyph and the
-// images grow at the next frame).
+// images grow at the next frame). A channel may differ by one: a software rasteriser draws the
+// images' rectangles on a fast path that rounds its own way.
 TEST_F(CanvasPixels, StringImagesDrawTheSamePixelsAsGlyphs) {
     auto regular = Font::create(engine, u"DejaVu Sans", 12, false, false);
     auto italic = Font::create(engine, u"DejaVu Sans", 13, false, true);
@@ -477,9 +478,8 @@ TEST_F(CanvasPixels, StringImagesDrawTheSamePixelsAsGlyphs) {
         const auto images = frame();
         int wrong = 0;
         for (std::size_t i = 0; i < glyphs.size(); ++i)
-            if (images[i] != glyphs[i] && wrong++ < 5)
-                ADD_FAILURE() << "frame " << f << " at " << i % 48 << "," << i / 48 << std::hex << ": " << images[i]
-                              << " instead of " << glyphs[i];
+            if (!near(images[i], glyphs[i], 1) && wrong++ < 5)
+                ADD_FAILURE() << "frame " << f << " at " << i % 48 << "," << i / 48 << ": " << near(images[i], glyphs[i], 1).message();
         EXPECT_EQ(wrong, 0);
     }
     ASSERT_NE(canvas->getStringImageTexture(), nullptr) << "the strings were drawn from images";

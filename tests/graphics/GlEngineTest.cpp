@@ -319,6 +319,44 @@ TEST_F(GlEngineTest, BuffersDrawFromClientMemoryAndDeviceStorage) {
     }
 }
 
+// Many quads over indices that repeat one quad's are drawn in pieces, each moved on to its own
+// corners: every quad from the start index on lands on its own pixel in its own colour.
+TEST_F(GlEngineTest, QuadsDrawnAlikeLandWholeFromAnyStart) {
+    auto shader = engine->createShader(kFlatProgram, std::strlen(kFlatProgram));
+    ASSERT_TRUE(shader);
+    shader->setVector2(u"vSize", {float(kWidth), float(kHeight)});
+    shader->setColor(u"cTint", 0xFFFFFFFF);
+    constexpr std::uint32_t kQuads = 1500, kSkipped = 7;
+    auto vb = engine->createVertexBuffer(PositionColor, STORAGE_CLIENT);
+    auto ib = engine->createIndexBuffer(INDEX_16, STORAGE_DEVICE);
+    for (std::uint32_t q = 0; q < kQuads; ++q) {
+        const float x = float(q % kWidth), y = float(q / kWidth);
+        const Color c = 0xFF000000 | (q + 1);
+        const FlatVertex corners[4] = {{x - 0.5f, y - 0.5f, 0, c}, {x + 0.5f, y - 0.5f, 0, c},
+                                       {x + 0.5f, y + 0.5f, 0, c}, {x - 0.5f, y + 0.5f, 0, c}};
+        vb->append(corners, sizeof(corners));
+        const auto v = std::uint16_t(q * 4);
+        const std::uint16_t indices[6] = {v, std::uint16_t(v + 1), std::uint16_t(v + 2), v, std::uint16_t(v + 2),
+                                          std::uint16_t(v + 3)};
+        ib->append(indices, sizeof(indices));
+    }
+    engine->setTarget(nullptr);
+    engine->setBlendMode(NONE);
+    engine->clear(0xFF000000);
+    engine->setVertexBuffer(vb);
+    engine->setIndexBuffer(ib);
+    shader->begin();
+    EXPECT_TRUE(engine->drawIndexedPrimitive(TRIANGLE_LIST, 2 * (kQuads - kSkipped), 6 * kSkipped));
+    shader->end();
+    std::vector<int> seen(kQuads + 1);
+    for (Color c : backPixels()) {
+        const std::uint32_t q = c & 0xFFFFFF;
+        ASSERT_LE(q, kQuads);
+        ++seen[q];
+    }
+    for (std::uint32_t q = 0; q < kQuads; ++q) EXPECT_EQ(seen[q + 1], q < kSkipped ? 0 : 1) << "quad " << q;
+}
+
 TEST_F(GlEngineTest, CullModesNameTheWindingSeenOnTheTarget) {
     auto shader = engine->createShader(kFlatProgram, std::strlen(kFlatProgram));
     ASSERT_TRUE(shader);

@@ -1,4 +1,5 @@
-// Vertex and index buffer storage: counts, field accessors per format, clear and append.
+// Vertex and index buffer storage: counts, field accessors per format, clear and append, and
+// what index buffers work out about their indices for the backends.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,4 +78,46 @@ TEST(IndexBuffer, SizesAndAccess) {
             EXPECT_EQ(ib.indexAt(1), ib.indexAt(0) + c.size);
         }
     }
+}
+
+namespace {
+
+template <typename T>
+IndexBuffer buffer(int format, const std::vector<T>& indices) {
+    IndexBuffer b(format, STORAGE_DEVICE);
+    b.append(indices.data(), indices.size() * sizeof(T));
+    return b;
+}
+
+} // namespace
+
+TEST(IndexBuffer, KnowsItsLargestIndexAndWhetherItRepeatsQuads) {
+    const struct Case {
+        const char* name;
+        std::vector<std::uint32_t> indices;
+        std::uint32_t largest;
+        bool quads;
+    } cases[] = {
+        {"three quads", {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11}, 11, true},
+        {"another winding", {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5}, 7, true},
+        {"empty", {}, 0, false},
+        {"a triangle", {0, 1, 2}, 2, false},
+        {"a second quad on other corners", {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 8}, 8, false},
+        {"the first quad past four corners", {0, 1, 2, 0, 2, 4, 4, 5, 6, 4, 6, 8}, 8, false},
+        {"a quad short by one index", {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6}, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint16_t> narrow(c.indices.begin(), c.indices.end());
+        for (const IndexBuffer& b : {buffer(INDEX_16, narrow), buffer(INDEX_32, c.indices)}) {
+            EXPECT_EQ(b.largestIndex(), c.largest);
+            EXPECT_EQ(b.repeatsQuads(), c.quads);
+        }
+    }
+    // Worked out again once the indices change.
+    IndexBuffer b = buffer(INDEX_16, std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3});
+    EXPECT_TRUE(b.repeatsQuads());
+    *reinterpret_cast<std::uint16_t*>(b.indexAt(5)) = 9;
+    EXPECT_FALSE(b.repeatsQuads());
+    EXPECT_EQ(b.largestIndex(), 9u);
 }

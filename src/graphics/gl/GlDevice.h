@@ -17,11 +17,12 @@ struct GlDevice {
     bool alive = true;
     SDL_GLContext context = nullptr;
     GLuint program = 0;     // the program in use
-    GLuint framebuffer = 0; // the framebuffer of the current target
+    GLuint framebuffer = 0;      // the current target's colour alone
+    GLuint depthFramebuffer = 0; // the current target's colour with its depth buffer
+    bool depthBound = false;     // which of the two is bound
     int cullMode = 0;       // the engine's cull mode, restored after a program's pass
     int blendMode = 0;      // the engine's blend mode, restored after a program's pass
     bool passBlends = false; // a program's pass has put a blend state of its own in place
-    bool premultiplied = false; // the program in use has already weighed its colour by alpha
 
     // Whether GL may be called now: the engine lives and its context is current. It is not once
     // the window has gone (a script's quit closes it before the frame ends): every operation
@@ -33,6 +34,17 @@ struct GlDevice {
             glUseProgram(p);
             program = p;
         }
+    }
+
+    // Binds the current target, with its depth buffer when `depth`. Only programs that test or
+    // write depth need it: a software rasteriser fills screen-aligned rectangles on its fast path
+    // only in a target without one, which is most 2D drawing.
+    void bindTarget(bool depth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, depth ? depthFramebuffer : framebuffer);
+        depthBound = depth;
+    }
+    void useDepth(bool depth) {
+        if (depth != depthBound) bindTarget(depth);
     }
 
     void applyCull() const { applyCull(cullMode); }
@@ -55,40 +67,28 @@ struct GlDevice {
         glCullFace(mode == CULL_CW ? GL_FRONT : GL_BACK);
     }
 
-    // Switches the blend factors between colours as they are and colours a program has
-    // already multiplied by their alpha.
-    void setPremultiplied(bool on) {
-        if (premultiplied == on) return;
-        premultiplied = on;
-        if (!passBlends) applyBlend();
-    }
-
-    // The blend states of the engine's blend modes; anything else is NONE. With a premultiplied
-    // colour NORMAL is one factor pair for colour and alpha alike, which a software rasteriser
-    // blends in fewer steps than the separate pairs.
+    // The blend states of the engine's blend modes; anything else is NONE.
     void applyBlend() const {
-        const GLenum source = premultiplied ? GL_ONE : GL_SRC_ALPHA;
         switch (blendMode) {
         case NORMAL:
             glEnable(GL_BLEND);
-            glBlendEquation(GL_FUNC_ADD);
-            if (premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case ADD:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-            glBlendFuncSeparate(source, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case SUB:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-            glBlendFuncSeparate(source, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case COLORCOPY:
             glEnable(GL_BLEND);
             glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-            glBlendFuncSeparate(source, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             break;
         case ALPHACOPY:
             glEnable(GL_BLEND);

@@ -41,6 +41,9 @@ void main() { oColor = vec4(texture(tBack, vTexCoord).rgb, 1.0); }
 
 // Draws of at least this many vertices are flushed to the device straight away.
 constexpr std::uint32_t kFlushVertices = 16384;
+// Quads in one piece of a draw of quads: a software rasteriser's vertex stage takes up to 4096
+// indices whole and cuts a longer draw into pieces of 1023, which split quads.
+constexpr std::uint32_t kQuadsPerDraw = 4096 / 6;
 
 enum Attribute : GLuint { A_POSITION, A_NORMAL, A_COLOR, A_TEXCOORD, A_WEIGHTS, A_INDICES, A_COUNT };
 
@@ -122,6 +125,7 @@ GlEngine::~GlEngine() {
         return;
     }
     if (backFramebuffer_) glDeleteFramebuffers(1, &backFramebuffer_);
+    if (backDepthFramebuffer_) glDeleteFramebuffers(1, &backDepthFramebuffer_);
     if (backColor_) glDeleteTextures(1, &backColor_);
     if (backDepth_) glDeleteRenderbuffers(1, &backDepth_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
@@ -141,7 +145,8 @@ bool GlEngine::init() {
     glGenTextures(1, &backColor_);
     glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, backColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Unsized, so the driver stores it in the order of its data (see GlTexture::recreate).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -150,12 +155,10 @@ bool GlEngine::init() {
     glBindRenderbuffer(GL_RENDERBUFFER, backDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &backFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    if (!buildTargetFramebuffers(*device_, backColor_, backDepth_, backFramebuffer_, backDepthFramebuffer_)) return false;
     device_->framebuffer = backFramebuffer_;
+    device_->depthFramebuffer = backDepthFramebuffer_;
+    device_->bindTarget(false);
     glViewport(0, 0, width_, height_);
     glDepthRange(0.0, 1.0);
 
@@ -280,7 +283,7 @@ bool GlEngine::setCullMode(int mode) {
 }
 
 void GlEngine::bindTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
+    device_->bindTarget(device_->depthBound);
     glViewport(0, 0, targetWidth_, targetHeight_);
     glDepthRange(0.0, 1.0);
     if (device_->framebuffer == backFramebuffer_) settleBackBuffer();
@@ -293,7 +296,7 @@ void GlEngine::settleBackBuffer() {
     glClearColor(colorR(backClearColor_) / 255.0f, colorG(backClearColor_) / 255.0f,
                  colorB(backClearColor_) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
+    device_->bindTarget(device_->depthBound);
 }
 
 bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
@@ -301,12 +304,14 @@ bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
     if (target == target_) return true;
     if (!target) {
         device_->framebuffer = backFramebuffer_;
+        device_->depthFramebuffer = backDepthFramebuffer_;
         targetWidth_ = width_;
         targetHeight_ = height_;
     } else {
         auto* gl = dynamic_cast<GlTarget*>(target.get());
         if (!gl || gl->getFramebuffer() == 0) return false;
         device_->framebuffer = gl->getFramebuffer();
+        device_->depthFramebuffer = gl->getDepthFramebuffer();
         targetWidth_ = gl->getWidth();
         targetHeight_ = gl->getHeight();
     }
@@ -335,6 +340,7 @@ bool GlEngine::clear(Color color) {
 bool GlEngine::clearDepth(float z) {
     if (!device_->usable()) return false;
     GLboolean mask = GL_TRUE;
+    device_->useDepth(true);
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     glDepthMask(GL_TRUE);
     glClearDepth(z);
@@ -423,13 +429,30 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     auto* deviceVertices = dynamic_cast<GlVertexBuffer*>(vb);
     auto* deviceIndices = dynamic_cast<GlIndexBuffer*>(ib);
-    if (deviceVertices && deviceIndices && vb->getStorage() == STORAGE_DEVICE && ib->getStorage() == STORAGE_DEVICE) {
+    if (mode == GL_TRIANGLES && deviceIndices && ib->getStorage() == STORAGE_DEVICE && ib->repeatsQuads() &&
+        startIndex % 6 == 0) {
+        // Quads drawn alike (the 2D renderer's): pieces of whole quads over the first quads'
+        // indices, each moved on to its own corners. A software rasteriser fills a quad that
+        // covers a screen-aligned rectangle on a fast path, but only in a piece of whole quads,
+        // and its vertex stage takes at most kQuadsPerDraw of them in one piece.
+        if (deviceVertices && vb->getStorage() == STORAGE_DEVICE) {
+            setLayout(vb->getFormat(), deviceVertices->deviceBuffer());
+        } else {
+            setLayout(vb->getFormat(), streamVertices_);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
+        }
+        deviceIndices->deviceBuffer();
+        for (std::uint32_t done = 0; done < n; done += kQuadsPerDraw * 6) {
+            const std::uint32_t count = std::min(n - done, kQuadsPerDraw * 6);
+            glDrawRangeElementsBaseVertex(mode, 0, count / 6 * 4 - 1, GLsizei(count), indexType, nullptr,
+                                          GLint((startIndex + done) / 6 * 4));
+        }
+    } else if (deviceVertices && deviceIndices && vb->getStorage() == STORAGE_DEVICE && ib->getStorage() == STORAGE_DEVICE) {
         setLayout(vb->getFormat(), deviceVertices->deviceBuffer());
         deviceIndices->deviceBuffer();
         glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
     } else if (deviceIndices && ib->getStorage() == STORAGE_DEVICE) {
-        // Vertices made afresh for each draw over indices that stay (the 2D renderer's quads):
-        // only the vertices travel.
+        // Vertices made afresh for each draw over indices that stay: only the vertices travel.
         // New storage with the bytes in one call: the driver need not wait for the previous
         // draw, nor clear the storage before the copy.
         setLayout(vb->getFormat(), streamVertices_);
@@ -558,7 +581,7 @@ bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t wi
     settleBackBuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
+    device_->bindTarget(device_->depthBound);
     return true;
 }
 

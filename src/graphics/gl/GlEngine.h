@@ -100,7 +100,8 @@ private:
     Options options_;
     std::shared_ptr<GlDevice> device_;
     std::shared_ptr<IEngineCaps> caps_;
-    unsigned backFramebuffer_ = 0;
+    unsigned backFramebuffer_ = 0;      // the back buffer's colour alone
+    unsigned backDepthFramebuffer_ = 0; // its colour and depth
     unsigned backColor_ = 0;
     unsigned backDepth_ = 0;
     unsigned vertexArray_ = 0;

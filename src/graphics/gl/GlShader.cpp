@@ -31,7 +31,6 @@ GlShader::PassState readPassStates(std::string_view text) {
         pass.cullCcw |= line.find("cull_ccw") != line.npos;
         pass.blendAlpha |= line.find("blend_alpha") != line.npos;
         pass.clip3d |= line.find("clip_3d") != line.npos;
-        pass.premultiplied |= line.find("premultiplied") != line.npos;
     }
     return pass;
 }
@@ -345,6 +344,7 @@ void GlShader::bindTextures() {
 bool GlShader::begin() {
     if (!device_->usable()) return false;
     device_->useProgram(program_);
+    device_->useDepth(pass_.depthTest || pass_.depthWrite);
     if (pass_.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     glDepthMask(pass_.depthWrite ? GL_TRUE : GL_FALSE);
@@ -356,7 +356,6 @@ bool GlShader::begin() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         device_->passBlends = true;
     }
-    if (pass_.premultiplied) device_->setPremultiplied(true);
     bindTextures();
     begun_ = true;
     return true;
@@ -371,7 +370,6 @@ bool GlShader::end() {
         device_->applyBlend();
         device_->passBlends = false;
     }
-    if (pass_.premultiplied) device_->setPremultiplied(false);
     return true;
 }
 

@@ -57,9 +57,6 @@ public:
         bool cullCcw = false;   // cull triangles counter-clockwise on the target
         bool blendAlpha = false; // source alpha over one minus source alpha, alpha included
         bool clip3d = false;    // the vertex stage writes y-up, depth 0..w clip coordinates
-        // The program multiplies its colour by its alpha whenever the engine blends, so the
-        // engine's blend modes take the colour as it comes rather than weighing it by alpha.
-        bool premultiplied = false;
     };
 
 private:

@@ -5,6 +5,26 @@
 
 namespace QvGraphics::Gl {
 
+bool buildTargetFramebuffers(GlDevice& device, GLuint color, GLuint depth, GLuint& colorOnly, GLuint& withDepth) {
+    GLuint names[2] = {};
+    glGenFramebuffers(2, names);
+    bool complete = true;
+    for (GLuint name : names) {
+        glBindFramebuffer(GL_FRAMEBUFFER, name);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (name == names[1]) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    device.bindTarget(device.depthBound);
+    if (!complete) {
+        glDeleteFramebuffers(2, names);
+        names[0] = names[1] = 0;
+    }
+    colorOnly = names[0];
+    withDepth = names[1];
+    return complete;
+}
+
 std::shared_ptr<GlTarget> GlTarget::create(std::shared_ptr<GlDevice> device, std::shared_ptr<GlTexture> texture) {
     if (!device || !texture) return nullptr;
     std::shared_ptr<GlTarget> target(new GlTarget(std::move(device), std::move(texture)));
@@ -28,12 +48,7 @@ bool GlTarget::build() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, GLsizei(texture_->getAllocWidth()),
                           GLsizei(texture_->getAllocHeight()));
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->getName(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, device_->framebuffer);
+    const bool complete = buildTargetFramebuffers(*device_, texture_->getName(), depth, framebuffer_, depthFramebuffer_);
     color_->replace(texture_->getName());
     depth_->replace(depth);
     if (!complete) {
@@ -46,10 +61,12 @@ bool GlTarget::build() {
 void GlTarget::releaseDeviceObjects() {
     if (device_->usable()) {
         if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+        if (depthFramebuffer_ != 0) glDeleteFramebuffers(1, &depthFramebuffer_);
         GLuint depth = depth_->getName();
         if (depth != 0) glDeleteRenderbuffers(1, &depth);
     }
     framebuffer_ = 0;
+    depthFramebuffer_ = 0;
     color_->release();
     depth_->release();
 }

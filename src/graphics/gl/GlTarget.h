@@ -11,6 +11,11 @@
 
 namespace QvGraphics::Gl {
 
+// Makes a target's two framebuffers over the texture `color`: the colour alone and the colour
+// with the renderbuffer `depth`. False, with neither left, when one is incomplete. Leaves the
+// device's current target bound.
+bool buildTargetFramebuffers(GlDevice& device, GLuint color, GLuint depth, GLuint& colorOnly, GLuint& withDepth);
+
 class GlTarget : public ITarget, public IGlCallback {
 public:
     static std::shared_ptr<GlTarget> create(std::shared_ptr<GlDevice> device, std::shared_ptr<GlTexture> texture);
@@ -27,8 +32,10 @@ public:
     void onLostDevice() override;
     void onResetDevice() override;
 
-    // 0 after a device loss until the reset.
+    // 0 after a device loss until the reset: the framebuffer of the colour alone, and the one
+    // with the depth buffer too.
     GLuint getFramebuffer() const { return framebuffer_; }
+    GLuint getDepthFramebuffer() const { return depthFramebuffer_; }
 
 private:
     GlTarget(std::shared_ptr<GlDevice> device, std::shared_ptr<GlTexture> texture);
@@ -40,6 +47,7 @@ private:
     std::shared_ptr<GlTargetBuffer> color_;
     std::shared_ptr<GlTargetBuffer> depth_;
     GLuint framebuffer_ = 0;
+    GLuint depthFramebuffer_ = 0;
     std::vector<std::uint8_t> backup_;
 };
 

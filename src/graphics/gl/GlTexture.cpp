@@ -28,16 +28,17 @@ bool GlTexture::recreate() {
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     // New textures start transparent black rather than with whatever the driver left there.
-    // Given in BGRA order, the zeros make the driver keep the storage in the order every later
-    // upload and read-back uses (and a software rasteriser's own), so none of them is swizzled.
-    // calloc's fresh pages need no clearing.
+    // calloc's fresh pages need no clearing. With an unsized format and the zeros given in BGRA
+    // order, the driver keeps the storage in that order, which every later upload and read-back
+    // uses: none of them is swizzled, and a software rasteriser's fast paths, which read and
+    // write BGRA only, take the texture (a sized GL_RGBA8 would be stored RGBA).
     std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(std::size_t(allocWidth_) * allocHeight_, 4), &std::free);
     if (!zeros) {
         release();
         return false;
     }
     while (glGetError() != GL_NO_ERROR) {}
-    glTexImage2D(GL_TEXTURE_2D, 0, format_ == FORMAT_XRGB ? GL_RGB8 : GL_RGBA8, GLsizei(allocWidth_),
+    glTexImage2D(GL_TEXTURE_2D, 0, format_ == FORMAT_XRGB ? GL_RGB8 : GL_RGBA, GLsizei(allocWidth_),
                  GLsizei(allocHeight_), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
