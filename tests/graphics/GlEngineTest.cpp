@@ -53,6 +53,15 @@ struct FlatVertex {
     Color color;
 };
 
+// Makes the back buffer black and current, unblended, with `vb` and `ib` to draw from.
+void onClearedBackBuffer(IEngine& engine, const std::shared_ptr<IVertexBuffer>& vb, const std::shared_ptr<IIndexBuffer>& ib) {
+    engine.setTarget(nullptr);
+    engine.setBlendMode(NONE);
+    engine.clear(0xFF000000);
+    engine.setVertexBuffer(vb);
+    engine.setIndexBuffer(ib);
+}
+
 } // namespace
 
 using GlEngineTest = GlFixture;
@@ -293,11 +302,7 @@ TEST_F(GlEngineTest, BuffersDrawFromClientMemoryAndDeviceStorage) {
         vb->append(v, sizeof(v));
         if (c.indexFormat == INDEX_16) ib->append(idx16, sizeof(idx16));
         else ib->append(idx32, sizeof(idx32));
-        engine->setTarget(nullptr);
-        engine->setBlendMode(NONE);
-        engine->clear(0xFF000000);
-        engine->setVertexBuffer(vb);
-        engine->setIndexBuffer(ib);
+        onClearedBackBuffer(*engine, vb, ib);
         shader->begin();
         EXPECT_TRUE(engine->drawIndexedPrimitive(TRIANGLE_LIST, 2, 0));
         EXPECT_FALSE(engine->drawIndexedPrimitive(TRIANGLE_LIST, 2, 1)); // runs past the indices
@@ -340,11 +345,7 @@ TEST_F(GlEngineTest, QuadsDrawnAlikeLandWholeFromAnyStart) {
                                           std::uint16_t(v + 3)};
         ib->append(indices, sizeof(indices));
     }
-    engine->setTarget(nullptr);
-    engine->setBlendMode(NONE);
-    engine->clear(0xFF000000);
-    engine->setVertexBuffer(vb);
-    engine->setIndexBuffer(ib);
+    onClearedBackBuffer(*engine, vb, ib);
     shader->begin();
     EXPECT_TRUE(engine->drawIndexedPrimitive(TRIANGLE_LIST, 2 * (kQuads - kSkipped), 6 * kSkipped));
     shader->end();
