@@ -2434,6 +2434,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             if (!ok)
                 THROW_ERR();
             sqAssign(TOP, val);
+            // the generator may have been the operand's last reference
+            DROP(g, val);
             continue;
         }
         default:
@@ -2446,7 +2448,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         }
 
     exception_handler: {
-        // An error value is in _lasterror. Find the closest handler within this run.
+        // An error value is in _lasterror. Find the closest handler within this run. A step's
+        // handles let go on the way here, and a release hook may have moved the frame list.
+        f = &_frames.back();
         SAVE_PC();
         // Reported when no try of this run catches it, even if one of an outer run (behind a
         // native call) will.
@@ -2469,9 +2473,12 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 popFrame();
                 setTop(fr.base);
             }
+            // The try's own slots above its level go too (a release hook may run): the frame
+            // is loaded once they have.
+            const SQInteger tryTop = _frames.back().base + t.stackTop;
+            closeOuters(tryTop);
+            setTop(tryTop);
             LOAD_FRAME();
-            closeOuters(f->base + t.stackTop);
-            setTop(f->base + t.stackTop);
             ObjPtr err = _lasterror;
             _lasterror.reset();
             PUSH(err);

@@ -1250,7 +1250,9 @@ TEST(Api, ArgumentArraysAreFreedWhenTheNativeReturns)
 // A release hook that runs a script while a step lets go of an object's last reference: a
 // return dropping what its frame held, a statement dropping its value, an assignment over a
 // local, a free variable or a container's slot, a member read from a temporary, a loop's
-// slots moving on, a native's arguments, a test or operator consuming its operand. The hook's
+// slots moving on (over an array, a table, a class, an instance or a generator), a native's
+// arguments, a test or operator consuming its operand, a class or closure made, a throw
+// unwinding frames and slots to its catch, a generator let go or resumed. The hook's
 // deep recursion grows the frame list and the value stack under the step, which still goes on
 // where it was. The sanitizer build reports a stale frame or slot if one is used.
 HSQUIRRELVM gDeepVm = nullptr;
@@ -1326,6 +1328,57 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
         {"a compared value", "function inner() { local a = 3; if (thing() == null) a = 0; return a + 4; }"},
         {"a negated value", "function inner() { local a = 3, n = !thing(); return a + 4; }"},
         {"a value whose type is taken", "function inner() { local a = 3, n = typeof thing(); return a + 4; }"},
+        // A lookup that falls back to the function's root table, whose _get lets go of the table's
+        // last other reference: the step's own handle on the root table is the last one.
+        {"a global read from a root table that dies",
+         "holder <- null;\n"
+         "function inner() { local a = 3, r = {t = thing()}.setdelegate({_get = function(k) { ::holder = null; return 4; }});\n"
+         "  ::holder = r; local fn = function() { return n; }; fn.setroot(r); r = null; return a + fn.call({}); }"},
+        {"a global method from a root table that dies",
+         "holder <- null;\n"
+         "function inner() { local a = 3, r = {t = thing()}.setdelegate({_get = function(k) { ::holder = null; return function() { return 4; }; }});\n"
+         "  ::holder = r; local fn = function() { return n(); }; fn.setroot(r); r = null; return a + fn.call({}); }"},
+        {"a local overwritten by a global", "g <- 4;\nfunction inner() { local t = thing(), a = 3; t = g; return a + t; }"},
+        {"a local overwritten by an outer",
+         "function inner() { local t = thing(), a = 3; return (function() { local x = t; t = null; x = a; return x + 4; })(); }"},
+        {"a local overwritten by a closure",
+         "function inner() { local t = thing(), a = 3; t = function(x = 4) { return x; }; return a + t(); }"},
+        {"a closure's default let go", "function inner() { local a = 3, fn = function(x = thing()) { return 4; }; local n = fn(1); fn = null; return a + n; }"},
+        {"a class's attributes let go", "function inner() { local a = 3, C = class </ u = thing() /> { n = 4; }; local n = C().n; C = null; return a + n; }"},
+        {"a base that is no class",
+         "function inner() { local a = 3; try { local C = class extends thing() {}; a = 0; } catch (e) { a = a; } return a + 4; }"},
+        {"a class refused by its base",
+         "class B { function _inherited(attrs) { throw \"refused\"; } }\n"
+         "function inner() { local a = 3; try { local C = class extends B </ u = thing() /> {}; a = 0; } catch (e) { a = a; } return a + 4; }"},
+        {"a table loop's value", "function inner() { local a = 3, o = {u = thing(), v = 1}; foreach (k, x in o) o[k] = 0; return a + 4; }"},
+        {"a table loop's key", "function inner() { local a = 3, o = {}, n = 0; o[thing()] <- 1; o.v <- 2;\n"
+                               "  foreach (k, x in o) { if (typeof k != \"string\") delete o[k]; } return a + 4; }"},
+        {"a class loop's value", "function inner() { local a = 3, C = class { u = null; v = 1; }; C.u <- thing(); foreach (k, x in C) C[k] <- 0; return a + 4; }"},
+        {"an instance loop's value",
+         "class I { u = null; v = 1; function _nexti(p) { return p == null ? \"u\" : (p == \"u\" ? \"v\" : null); } }\n"
+         "function inner() { local a = 3, o = I(); o.u = thing(); foreach (k, x in o) o[k] = 0; return a + 4; }"},
+        {"a generator loop's value", "function gen() { yield thing(); yield 4; }\nfunction inner() { local a = 3, n = 0; foreach (x in gen()) n = 4; return a + n; }"},
+        {"a generator left by a loop", "function gen() { local t = thing(); yield 1; yield 2; }\n"
+                                       "function inner() { local a = 3; foreach (x in gen()) break; return a + 4; }"},
+        {"a callee's local while a throw unwinds", "function thrower(a) { local t = thing(); throw a; }\n"
+                                                   "function inner() { local a = 3; try { thrower(a); a = 0; } catch (e) { a = e; } return a + 4; }"},
+        {"a local of the try while a throw unwinds",
+         "function inner() { local a = 3; try { local t = thing(), u = a; throw u; } catch (e) { a = e; } return a + 4; }"},
+        {"locals of frames a throw unwinds",
+         "function thrower(a) { local t = thing(); throw a; }\nfunction middle(a) { local u = [a]; return thrower(u[0]) + 1; }\n"
+         "function inner() { local a = 3; try { middle(a); a = 0; } catch (e) { a = e; } return a + 4; }"},
+        {"a script call's argument when the call is refused",
+         "function two(x, y) { return 0; }\nfunction inner() { local a = 3; try { two(thing()); a = 0; } catch (e) { a = a; } return a + 4; }"},
+        {"a native's argument when the call is refused",
+         "function inner() { local a = 3; try { \"abc\".slice(thing()); a = 0; } catch (e) { a = a; } return a + 4; }"},
+        {"a thrown value", "function inner() { local a = 3; try { throw thing(); } catch (e) { a = a; } return a + 4; }"},
+        {"a suspended generator let go", "function inner() { local a = 3, g = (function() { local t = thing(); yield 1; })(); resume g; g = null; return a + 4; }"},
+        {"a resumed temporary generator", "function inner() { local a = 3; local n = resume (function() { local t = thing(); yield 4; })(); return a + n; }"},
+        {"a generator's local let go on resume",
+         "function inner() { local a = 3, g = (function() { local t = thing(); yield 1; t = null; yield 4; })(); resume g; return a + resume g; }"},
+        {"a generator ending with a local", "function inner() { local a = 3, g = (function() { local t = thing(); yield 1; return 4; })(); resume g; return a + resume g; }"},
+        {"a tail call's frame", "function tail(n) { return n; }\nfunction inner() { local t = thing(), a = 3; return tail(a + 4); }"},
+        {"a deleted slot's value", "function inner() { local a = 3, o = {u = thing()}; delete o.u; return a + 4; }"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
