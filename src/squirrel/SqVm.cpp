@@ -758,6 +758,22 @@ static inline void resetAll(T&... handles)
     (handles.reset(), ...);
 }
 
+// `resume` on the top value, which the result replaces. Out of line, with the handles it
+// holds: the generator may lose its last reference here, and a release hook use the machine,
+// before the loop finds its frame again.
+[[gnu::noinline]] static bool resumeTop(SQVM* v, bool raiseerror)
+{
+    ObjPtr g = v->top();
+    if (g._type != OT_GENERATOR)
+        return v->raiseFmt("trying to resume a '%s',only genenerator can be resumed", sqTypeNameA(g._type));
+    ObjPtr val;
+    bool yielded;
+    if (!v->resumeGeneratorNested(g._unVal.pGenerator, val, yielded, raiseerror))
+        return false;
+    sqAssign(v->top(), val);
+    return true;
+}
+
 // A push onto slots the running frame has reserved (see ROOM in the loop).
 static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
 {
@@ -1390,6 +1406,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 if (root._type == OT_NULL)
                     root = _roottable;
                 if (_lasterror._type != OT_NULL || !get(root, lits[i.arg], out, false, true)) {
+                    root.reset(); // it may have been the root table's last reference
                     LOAD_FRAME();
                     THROW_ERR();
                 }
@@ -1634,6 +1651,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 if (root._type == OT_NULL)
                     root = _roottable;
                 if (_lasterror._type != OT_NULL || !get(root, lits[i.arg], out, false, true)) {
+                    root.reset(); // it may have been the root table's last reference
                     LOAD_FRAME();
                     THROW_ERR();
                 }
@@ -1731,7 +1749,8 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 SQFunctionProto* p = c->_proto;
                 if (!p->_generator) {
                     if (!startScriptCall(c, func, nargs, func, false)) {
-                        setTop(func + 1);
+                        setTop(func + 1); // the arguments go, and may run a release hook
+                        REFIND();
                         THROW_ERR();
                     }
                     LOAD_FRAME();
@@ -2071,6 +2090,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 POPN(1);
                 if (base._type != OT_CLASS) {
                     raiseText(_SC("trying to inherit from a non-class"));
+                    DROP(attrs, base); // what they held may run a release hook
                     THROW_ERR();
                 }
             }
@@ -2086,8 +2106,10 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     SAVE_PC();
                     bool ok = callValue(mm, args, 2, ignored, false);
                     LOAD_FRAME();
-                    if (!ok)
+                    if (!ok) {
+                        DROP(attrs, base, ch); // the refused class goes, and what it held
                         THROW_ERR();
+                    }
                 }
             }
             PUSH(ch);
@@ -2421,21 +2443,11 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
             continue;
         }
         CASE(RESUME): {
-            ObjPtr g = TOP;
-            if (g._type != OT_GENERATOR) {
-                raiseFmt("trying to resume a '%s',only genenerator can be resumed", sqTypeNameA(g._type));
-                THROW_ERR();
-            }
-            ObjPtr val;
-            bool yielded;
             SAVE_PC();
-            bool ok = resumeGeneratorNested(g._unVal.pGenerator, val, yielded, raiseerror && !trappedIn(_traps, stopFrame));
+            const bool ok = resumeTop(this, raiseerror && !trappedIn(_traps, stopFrame));
             LOAD_FRAME();
             if (!ok)
                 THROW_ERR();
-            sqAssign(TOP, val);
-            // the generator may have been the operand's last reference
-            DROP(g, val);
             continue;
         }
         default:
@@ -2448,9 +2460,9 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
         }
 
     exception_handler: {
-        // An error value is in _lasterror. Find the closest handler within this run. A step's
-        // handles let go on the way here, and a release hook may have moved the frame list.
-        f = &_frames.back();
+        // An error value is in _lasterror. Find the closest handler within this run. `f` is
+        // current here: a step whose handles may hold a last reference lets them go, and finds
+        // its frame again, before it jumps here (a release hook may move the frame list).
         SAVE_PC();
         // Reported when no try of this run catches it, even if one of an outer run (behind a
         // native call) will.

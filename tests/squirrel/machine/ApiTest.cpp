@@ -1338,6 +1338,16 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
          "holder <- null;\n"
          "function inner() { local a = 3, r = {t = thing()}.setdelegate({_get = function(k) { ::holder = null; return function() { return 4; }; }});\n"
          "  ::holder = r; local fn = function() { return n(); }; fn.setroot(r); r = null; return a + fn.call({}); }"},
+        {"a failed global read from a root table that dies",
+         "holder <- null;\n"
+         "function inner() { local a = 3, r = {t = thing()}.setdelegate({_get = function(k) { ::holder = null; throw null; }});\n"
+         "  ::holder = r; local fn = function() { return n; }; fn.setroot(r); r = null;\n"
+         "  try { fn.call({}); a = 0; } catch (e) { a = a; } return a + 4; }"},
+        {"a failed global method from a root table that dies",
+         "holder <- null;\n"
+         "function inner() { local a = 3, r = {t = thing()}.setdelegate({_get = function(k) { ::holder = null; throw null; }});\n"
+         "  ::holder = r; local fn = function() { return n(); }; fn.setroot(r); r = null;\n"
+         "  try { fn.call({}); a = 0; } catch (e) { a = a; } return a + 4; }"},
         {"a local overwritten by a global", "g <- 4;\nfunction inner() { local t = thing(), a = 3; t = g; return a + t; }"},
         {"a local overwritten by an outer",
          "function inner() { local t = thing(), a = 3; return (function() { local x = t; t = null; x = a; return x + 4; })(); }"},
