@@ -1361,7 +1361,7 @@ TEST(Api, ReleaseHooksMayCallScriptsWhileSlotsAreDropped)
          "class B { function _inherited(attrs) { throw \"refused\"; } }\n"
          "function inner() { local a = 3; try { local C = class extends B </ u = thing() /> {}; a = 0; } catch (e) { a = a; } return a + 4; }"},
         {"a table loop's value", "function inner() { local a = 3, o = {u = thing(), v = 1}; foreach (k, x in o) o[k] = 0; return a + 4; }"},
-        {"a table loop's key", "function inner() { local a = 3, o = {}, n = 0; o[thing()] <- 1; o.v <- 2;\n"
+        {"a table loop's key", "function inner() { local a = 3, o = {}; o[thing()] <- 1; o.v <- 2;\n"
                                "  foreach (k, x in o) { if (typeof k != \"string\") delete o[k]; } return a + 4; }"},
         {"a class loop's value", "function inner() { local a = 3, C = class { u = null; v = 1; }; C.u <- thing(); foreach (k, x in C) C[k] <- 0; return a + 4; }"},
         {"an instance loop's value",
