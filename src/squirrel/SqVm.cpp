@@ -980,8 +980,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                     // the rest out of line, as a return's walk does it; a release hook may
                     // have used the machine, so the frame and its slots are found again
                     dropSlotsAfter(this, old, _top, slot - _stack.data());
-                    f = &_frames.back();
-                    bp = _stack.data() + f->base;
+                    REFIND();
                     break;
                 }
             }
@@ -1786,9 +1785,7 @@ static inline void pushInRoom(SQObject* stk, SQInteger& top, const SQObject& o)
                 // may run a release hook that uses the machine. The running frame is the same
                 // one (its closure, code and pc unchanged); only the frame list and the stack
                 // may have moved, and a hook may have been set.
-                hold.reset();
-                f = &_frames.back();
-                bp = _stack.data() + f->base;
+                DROP(hold);
                 PICK_TABLE();
                 if (!ok)
                     THROW_ERR();

@@ -36,15 +36,14 @@ struct GlDevice {
         }
     }
 
-    // Binds the current target, with its depth buffer when `depth`. Only programs that test or
-    // write depth need it: a software rasteriser fills screen-aligned rectangles on its fast path
-    // only in a target without one, which is most 2D drawing.
-    void bindTarget(bool depth) {
-        glBindFramebuffer(GL_FRAMEBUFFER, depth ? depthFramebuffer : framebuffer);
-        depthBound = depth;
-    }
+    // Binds the current target, with its depth buffer while the last program tested or wrote
+    // depth. Only such programs need it: a software rasteriser fills screen-aligned rectangles
+    // on its fast path only in a target without one, which is most 2D drawing.
+    void bindTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, depthBound ? depthFramebuffer : framebuffer); }
     void useDepth(bool depth) {
-        if (depth != depthBound) bindTarget(depth);
+        if (depth == depthBound) return;
+        depthBound = depth;
+        bindTarget();
     }
 
     void applyCull() const { applyCull(cullMode); }

@@ -158,7 +158,7 @@ bool GlEngine::init() {
     if (!buildTargetFramebuffers(*device_, backColor_, backDepth_, backFramebuffer_, backDepthFramebuffer_)) return false;
     device_->framebuffer = backFramebuffer_;
     device_->depthFramebuffer = backDepthFramebuffer_;
-    device_->bindTarget(false);
+    device_->bindTarget();
     glViewport(0, 0, width_, height_);
     glDepthRange(0.0, 1.0);
 
@@ -283,7 +283,7 @@ bool GlEngine::setCullMode(int mode) {
 }
 
 void GlEngine::bindTarget() {
-    device_->bindTarget(device_->depthBound);
+    device_->bindTarget();
     glViewport(0, 0, targetWidth_, targetHeight_);
     glDepthRange(0.0, 1.0);
     if (device_->framebuffer == backFramebuffer_) settleBackBuffer();
@@ -296,7 +296,7 @@ void GlEngine::settleBackBuffer() {
     glClearColor(colorR(backClearColor_) / 255.0f, colorG(backClearColor_) / 255.0f,
                  colorB(backClearColor_) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    device_->bindTarget(device_->depthBound);
+    device_->bindTarget();
 }
 
 bool GlEngine::setTarget(const std::shared_ptr<ITarget>& target) {
@@ -429,44 +429,36 @@ bool GlEngine::drawIndexedPrimitive(int type, std::uint32_t primitiveCount, std:
     const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     auto* deviceVertices = dynamic_cast<GlVertexBuffer*>(vb);
     auto* deviceIndices = dynamic_cast<GlIndexBuffer*>(ib);
-    if (mode == GL_TRIANGLES && deviceIndices && ib->getStorage() == STORAGE_DEVICE && ib->repeatsQuads() &&
-        startIndex % 6 == 0) {
-        // Quads drawn alike (the 2D renderer's): pieces of whole quads over the first quads'
-        // indices, each moved on to its own corners. A software rasteriser fills a quad that
-        // covers a screen-aligned rectangle on a fast path, but only in a piece of whole quads,
-        // and its vertex stage takes at most kQuadsPerDraw of them in one piece.
-        if (deviceVertices && vb->getStorage() == STORAGE_DEVICE) {
-            setLayout(vb->getFormat(), deviceVertices->deviceBuffer());
-        } else {
-            setLayout(vb->getFormat(), streamVertices_);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
-        }
-        deviceIndices->deviceBuffer();
-        for (std::uint32_t done = 0; done < n; done += kQuadsPerDraw * 6) {
-            const std::uint32_t count = std::min(n - done, kQuadsPerDraw * 6);
-            glDrawRangeElementsBaseVertex(mode, 0, count / 6 * 4 - 1, GLsizei(count), indexType, nullptr,
-                                          GLint((startIndex + done) / 6 * 4));
-        }
-    } else if (deviceVertices && deviceIndices && vb->getStorage() == STORAGE_DEVICE && ib->getStorage() == STORAGE_DEVICE) {
+    const bool indicesStay = deviceIndices && ib->getStorage() == STORAGE_DEVICE;
+    if (indicesStay && deviceVertices && vb->getStorage() == STORAGE_DEVICE) {
         setLayout(vb->getFormat(), deviceVertices->deviceBuffer());
-        deviceIndices->deviceBuffer();
-        glDrawElements(mode, GLsizei(n), indexType, reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
-    } else if (deviceIndices && ib->getStorage() == STORAGE_DEVICE) {
-        // Vertices made afresh for each draw over indices that stay: only the vertices travel.
-        // New storage with the bytes in one call: the driver need not wait for the previous
-        // draw, nor clear the storage before the copy.
-        setLayout(vb->getFormat(), streamVertices_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
-        deviceIndices->deviceBuffer();
-        // The range is known (checked above), so the driver need not scan the indices for it.
-        glDrawRangeElements(mode, 0, vb->getCount() - 1, GLsizei(n), indexType,
-                            reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
     } else {
+        // Vertices made afresh for each draw travel with it, in new storage with the bytes in
+        // one call: the driver need not wait for the previous draw, nor clear the storage first.
         setLayout(vb->getFormat(), streamVertices_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb->getSize()), vb->bytes(), GL_STREAM_DRAW);
+    }
+    if (!indicesStay) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * indexSize), indexBytes, GL_STREAM_DRAW);
         glDrawElements(mode, GLsizei(n), indexType, nullptr);
+    } else {
+        deviceIndices->deviceBuffer();
+        if (mode == GL_TRIANGLES && ib->repeatsQuads() && startIndex % 6 == 0) {
+            // Quads drawn alike (the 2D renderer's): pieces of whole quads over the first quads'
+            // indices, each moved on to its own corners. A software rasteriser fills a quad that
+            // covers a screen-aligned rectangle on a fast path, but only in a piece of whole
+            // quads, and its vertex stage takes at most kQuadsPerDraw of them in one piece.
+            for (std::uint32_t done = 0; done < n; done += kQuadsPerDraw * 6) {
+                const std::uint32_t count = std::min(n - done, kQuadsPerDraw * 6);
+                glDrawRangeElementsBaseVertex(mode, 0, count / 6 * 4 - 1, GLsizei(count), indexType, nullptr,
+                                              GLint((startIndex + done) / 6 * 4));
+            }
+        } else {
+            // The range is known (checked above), so the driver need not scan the indices for it.
+            glDrawRangeElements(mode, 0, vb->getCount() - 1, GLsizei(n), indexType,
+                                reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize));
+        }
     }
     // As for lists: a large draw goes to the rasteriser's threads at once.
     if (n >= kFlushVertices) glFlush();
@@ -581,7 +573,7 @@ bool GlEngine::readBackBuffer(std::uint16_t x, std::uint16_t y, std::uint16_t wi
     settleBackBuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
-    device_->bindTarget(device_->depthBound);
+    device_->bindTarget();
     return true;
 }
 

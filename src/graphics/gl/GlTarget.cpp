@@ -15,7 +15,7 @@ bool buildTargetFramebuffers(GlDevice& device, GLuint color, GLuint depth, GLuin
         if (name == names[1]) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    device.bindTarget(device.depthBound);
+    device.bindTarget();
     if (!complete) {
         glDeleteFramebuffers(2, names);
         names[0] = names[1] = 0;
